@@ -1,0 +1,46 @@
+# Shared build helpers.
+
+# Warning flags for our own targets.
+function(dm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(DIORAMIX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# dm_sources(<out-var> <dir>): the .cpp files of a directory (not its tests).
+function(dm_sources out dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# dm_add_library(<name> DIR <dir> [LIBS <libs...>]): a static library from the
+# sources of one directory, with the repository root on the include path.
+function(dm_add_library name)
+  cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
+  dm_sources(srcs ${A_DIR})
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  dm_warnings(${name})
+endfunction()
+
+# dm_add_tests(<dir> LIBS <libs...>): one GoogleTest executable for the tests
+# of <dir>/tests, registered with ctest and labelled by directory. The test
+# data folder is passed as DM_TESTDATA.
+function(dm_add_tests dir)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB tsrcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(NOT tsrcs)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  string(REPLACE "/" "_" tname "${rel}")
+  string(TOLOWER "${tname}_tests" tname)
+  add_executable(${tname} ${tsrcs})
+  target_link_libraries(${tname} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${tname} PRIVATE DM_TESTDATA="${dir}/tests/testdata"
+                                              DM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  dm_warnings(${tname})
+  gtest_discover_tests(${tname} PROPERTIES LABELS "${rel}" DISCOVERY_TIMEOUT 60)
+endfunction()
