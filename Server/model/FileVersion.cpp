@@ -4,6 +4,8 @@
 
 namespace DmData {
 
-std::string GetFileVersionText() { return DM_FILE_VERSION_TEXT; }
+std::string GetFileVersionText() {
+    return DM_FILE_VERSION_TEXT;
+}
 
 } // namespace DmData

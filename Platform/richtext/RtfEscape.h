@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace RichText {
+
+// Makes UTF-8 text safe to paste into an RTF document: backslash and braces
+// are escaped, every character outside ASCII becomes \uN? (UTF-16 units,
+// signed, '?' as the fallback). Bytes that are not valid UTF-8 are read as
+// Windows-1252.
+std::string EscapeRtf(std::string_view text);
+
+// Decodes one character at text[pos], advancing pos; invalid UTF-8 bytes are
+// taken as Windows-1252.
+char32_t DecodeUtf8Lenient(std::string_view text, size_t& pos);
+
+// The Unicode character of a Windows-1252 byte.
+char32_t Cp1252ToUnicode(unsigned char byte);
+
+} // namespace RichText
