@@ -1,0 +1,11 @@
+#include "Platform/desktop/QtPresence.h"
+
+#include <QGuiApplication>
+
+namespace Desktop {
+
+bool GuiApplicationRunning() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace Desktop

@@ -1,0 +1,113 @@
+#include "Platform/desktop/Screens.h"
+
+#include "Platform/desktop/QtPresence.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace Desktop {
+
+namespace {
+
+std::atomic<Screens*> replacement{nullptr};
+std::mutex fallbackMutex;
+Size fallbackSize{1920, 1080};
+
+class QtScreens : public Screens {
+public:
+    std::vector<Rect> WorkAreas() const override {
+        std::vector<Rect> areas;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        auto add = [&](const QScreen* s) {
+            const QRect g = s->availableGeometry();
+            areas.push_back({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+        };
+        if (primary)
+            add(primary);
+        for (const QScreen* s : QGuiApplication::screens())
+            if (s != primary)
+                add(s);
+        if (areas.empty()) {
+            std::lock_guard lock(fallbackMutex);
+            areas.push_back({0, 0, fallbackSize.cx, fallbackSize.cy});
+        }
+        return areas;
+    }
+};
+
+class FallbackScreens : public Screens {
+public:
+    std::vector<Rect> WorkAreas() const override {
+        std::lock_guard lock(fallbackMutex);
+        return {{0, 0, fallbackSize.cx, fallbackSize.cy}};
+    }
+};
+
+long long OverlapArea(const Rect& a, const Rect& b) {
+    const long long w = static_cast<long long>(std::min(a.right, b.right)) - std::max(a.left, b.left);
+    const long long h = static_cast<long long>(std::min(a.bottom, b.bottom)) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Squared distance between two rectangles (0 when they touch or overlap).
+long long GapSquared(const Rect& a, const Rect& b) {
+    const long long dx =
+        std::max({0LL, static_cast<long long>(b.left) - a.right, static_cast<long long>(a.left) - b.right});
+    const long long dy =
+        std::max({0LL, static_cast<long long>(b.top) - a.bottom, static_cast<long long>(a.top) - b.bottom});
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+Screens& SystemScreens() {
+    if (Screens* s = replacement.load())
+        return *s;
+    if (GuiApplicationRunning()) {
+        static QtScreens qt;
+        return qt;
+    }
+    static FallbackScreens fallback;
+    return fallback;
+}
+
+void SetSystemScreens(Screens* screens) {
+    replacement.store(screens);
+}
+
+void SetFallbackScreenSize(Size size) {
+    std::lock_guard lock(fallbackMutex);
+    fallbackSize = size;
+}
+
+Rect NearestWorkArea(const std::vector<Rect>& areas, const Rect& r) {
+    if (areas.empty())
+        return {};
+    size_t best = 0;
+    long long bestOverlap = -1;
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const long long o = OverlapArea(areas[i], r);
+        if (o > bestOverlap) {
+            bestOverlap = o;
+            best = i;
+        }
+    }
+    if (bestOverlap > 0)
+        return areas[best];
+    long long bestGap = GapSquared(areas[0], r);
+    best = 0;
+    for (size_t i = 1; i < areas.size(); ++i) {
+        const long long g = GapSquared(areas[i], r);
+        if (g < bestGap) {
+            bestGap = g;
+            best = i;
+        }
+    }
+    return areas[best];
+}
+
+} // namespace Desktop
