@@ -355,6 +355,8 @@ Status Store::CreateKey(std::string_view key) {
 }
 
 Status Store::SetValue(std::string_view key, std::string_view name, const Value& value) {
+    if (value.type == ValueType::None)
+        return Status::Failed; // nothing the file could hold
     // A read first: setting a value to what it holds already writes nothing.
     if (auto old = GetValue(key, name); old && *old == value)
         return Status::Ok;

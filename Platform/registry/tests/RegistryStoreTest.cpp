@@ -113,6 +113,8 @@ TEST_F(RegistryStoreTest, KeysValuesAndEnumerationSurviveAReload) {
     EXPECT_TRUE(store.KeyExists("Software"));
     EXPECT_EQ(Status::NotFound, store.DeleteKey("Software\\Dioramix"));
     EXPECT_EQ(Status::Failed, store.DeleteKey(""));
+    EXPECT_EQ(Status::Failed, store.SetValue("Software", "untyped", Value{}));
+    EXPECT_FALSE(store.QueryValue("Software", "untyped"));
     EXPECT_TRUE(store.TakeErrors().empty());
 }
 
