@@ -1,5 +1,6 @@
 #include "Server/model/DeploymentDefaults.h"
 
+#include "Server/model/CNumber.h"
 #include "Server/model/FileHelpers.h"
 
 #include <climits>
@@ -22,22 +23,6 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     }
 }
 
-// atoi in the C locale, clamped instead of overflowing.
-int LeadingInt(std::string_view text) {
-    size_t p = 0;
-    while (p < text.size() && (text[p] == ' ' || (text[p] >= '\t' && text[p] <= '\r')))
-        ++p;
-    bool negative = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-'))
-        negative = text[p++] == '-';
-    long long n = 0;
-    for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p)
-        if (n <= INT_MAX)
-            n = n * 10 + (text[p] - '0');
-    n = negative ? -n : n;
-    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
-}
-
 } // namespace
 
 void ApplyDeploymentDefaultsLine(std::string_view line, DeploymentDefaults& defaults) {
@@ -47,7 +32,7 @@ void ApplyDeploymentDefaultsLine(std::string_view line, DeploymentDefaults& defa
     } else if (fields[0] == "background") {
         defaults.transparencyLevel = 0;
         if (fields.size() >= 3 && fields[1] == "transparent")
-            defaults.transparencyLevel = LeadingInt(fields[2]);
+            defaults.transparencyLevel = DmData::StrToInt(fields[2]);
     }
 }
 

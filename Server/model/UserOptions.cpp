@@ -1,5 +1,6 @@
 #include "Server/model/UserOptions.h"
 
+#include "Server/model/CNumber.h"
 #include "Server/model/FileHelpers.h"
 #include "Server/model/FileVersion.h"
 
@@ -20,23 +21,6 @@ std::string OptionPath(const char* name) {
 
 std::string SharedPath(const char* name) {
     return std::string(UserOptions::kSharedKey) + "\\" + name;
-}
-
-// The leading whole number of a text as atoi reads it in the C locale (0 when
-// there is none), clamped instead of overflowing.
-int LeadingInt(std::string_view text) {
-    size_t p = 0;
-    while (p < text.size() && (text[p] == ' ' || (text[p] >= '\t' && text[p] <= '\r')))
-        ++p;
-    bool negative = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-'))
-        negative = text[p++] == '-';
-    long long n = 0;
-    for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p)
-        if (n <= INT_MAX)
-            n = n * 10 + (text[p] - '0');
-    n = negative ? -n : n;
-    return n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
 }
 
 int TruncateFactor(double factor) {
@@ -406,16 +390,16 @@ void UserOptions::SetWindowTransparencyBrightness(int percent) {
 }
 
 double UserOptions::GetDraftQualityResolution() const {
-    return LeadingInt(draftQualityResolution_.GetText()) * 0.001;
+    return DmData::StrToInt(draftQualityResolution_.GetText()) * 0.001;
 }
 double UserOptions::GetBestQualityResolution() const {
-    return LeadingInt(bestQualityResolution_.GetText()) * 0.001;
+    return DmData::StrToInt(bestQualityResolution_.GetText()) * 0.001;
 }
 double UserOptions::GetBestAnimationQualityResolution() const {
-    return LeadingInt(bestAnimationQualityResolution_.GetText()) * 0.001;
+    return DmData::StrToInt(bestAnimationQualityResolution_.GetText()) * 0.001;
 }
 double UserOptions::GetBestTextTextureScale() const {
-    return LeadingInt(bestTextTextureScale_.GetText()) * 0.001;
+    return DmData::StrToInt(bestTextTextureScale_.GetText()) * 0.001;
 }
 
 bool UserOptions::GetNoSplash() const {
