@@ -4,6 +4,7 @@
 
 #include <EGL/eglext.h>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -53,7 +54,6 @@ bool Display::Open(EGLDisplay d, const char* platform, std::string& why) {
     // Desktop OpenGL is the word "OpenGL" on its own; "OpenGL_ES" does not count.
     if ((std::string(" ") + (apis ? apis : "") + " ").find(" OpenGL ") == std::string::npos) {
         why += std::string(platform) + ": no desktop OpenGL; ";
-        eglTerminate(d);
         return false;
     }
     handle_ = d;
@@ -86,7 +86,6 @@ bool Display::Open(EGLDisplay d, const char* platform, std::string& why) {
         config_ = nullptr;
     if ((!surfaceless_ && !pbuffers_) || (!configless_ && !config_)) {
         why += std::string(platform) + ": no config for OpenGL contexts; ";
-        eglTerminate(d);
         handle_ = EGL_NO_DISPLAY;
         return false;
     }

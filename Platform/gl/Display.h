@@ -6,7 +6,8 @@ namespace Gl {
 
 // The process-wide EGL display the contexts are made on: Mesa's surfaceless
 // platform first, then the first EGL device, then the default display.
-// Initialised once, on first use, from any thread; never terminated.
+// Initialised once, on first use, from any thread; never terminated (other
+// code of the process may share the same display).
 class Display {
 public:
     // The display; raises Gl::Error with every reason when none works.
