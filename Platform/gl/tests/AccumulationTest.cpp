@@ -1,0 +1,276 @@
+#include "Platform/gl/BitmapTarget.h"
+#include "Platform/gl/WindowTarget.h"
+#include "Platform/gl/tests/GlTestSupport.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+using GlTest::FillRect;
+using GlTest::GlFixture;
+using GlTest::OnGlThread;
+using GlTest::PixelOrtho;
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+void ClearTo(Gl::RenderTarget& t, Rgb c) {
+    t.Bind();
+    glClearColor(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+Rgb PixelAt(const Gl::RenderTarget& t, int x, int y, Gl::ColorBuffer b = Gl::ColorBuffer::Front) {
+    const auto rgba = t.ReadRgba(b);
+    const std::size_t i = 4 * (static_cast<std::size_t>(y) * t.Width() + x);
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+} // namespace
+
+using AccumulationTest = GlFixture;
+
+TEST_F(AccumulationTest, JitteredPassesAverageIntoEdgePixels) {
+    OnGlThread([](Gl::Context& c) {
+        Gl::BitmapTarget target(c, 16, 4);
+        auto& acc = target.Accumulation();
+        // Four passes of a half-intensity bar moved one pixel each time.
+        for (int pass = 0; pass < 4; ++pass) {
+            ClearTo(target, {0, 0, 0});
+            PixelOrtho(16, 4);
+            FillRect(4.0f + pass, 0, 8.0f + pass, 4, 128, 128, 128);
+            if (pass == 0)
+                acc.Load(0.25f);
+            else
+                acc.Accumulate(0.25f);
+        }
+        acc.Return(1.0f);
+        const int expected[16] = {0, 0, 0, 0, 32, 64, 96, 128, 96, 64, 32, 0, 0, 0, 0, 0};
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ((Rgb{expected[x], expected[x], expected[x]}), PixelAt(target, x, 2)) << "x " << x;
+    });
+}
+
+TEST_F(AccumulationTest, FollowsGlAccumArithmetic) {
+    enum Op { Load, Accumulate, Multiply, Return };
+    struct Step {
+        Op op;
+        float value;
+        Rgb frame; // drawn before Load and Accumulate
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        Rgb expected;
+        int tolerance;
+    };
+    std::vector<Step> sixteen{{Load, 1 / 16.0f, {255, 51, 3}}};
+    for (int i = 1; i < 16; ++i)
+        sixteen.push_back({Accumulate, 1 / 16.0f, {255, 51, 3}});
+    sixteen.push_back({Return, 1, {}});
+    const Case cases[] = {
+        {"mean of four frames",
+         {{Load, 0.25f, {255, 0, 0}},
+          {Accumulate, 0.25f, {0, 255, 0}},
+          {Accumulate, 0.25f, {0, 0, 255}},
+          {Accumulate, 0.25f, {255, 255, 255}},
+          {Return, 1, {}}},
+         {128, 128, 128},
+         1},
+        {"sixteen passes lose nothing", sixteen, {255, 51, 3}, 0},
+        {"load replaces",
+         {{Load, 1, {9, 9, 9}}, {Load, 1, {200, 100, 50}}, {Return, 1, {}}},
+         {200, 100, 50},
+         0},
+        {"multiply halves",
+         {{Load, 1, {200, 100, 50}}, {Multiply, 0.5f, {}}, {Return, 1, {}}},
+         {100, 50, 25},
+         0},
+        {"values above one are kept",
+         {{Load, 1, {200, 100, 50}}, {Multiply, 2, {}}, {Return, 0.5f, {}}},
+         {200, 100, 50},
+         0},
+        {"return scales", {{Load, 1, {200, 100, 50}}, {Return, 0.5f, {}}}, {100, 50, 25}, 0},
+        {"return clamps at one", {{Load, 1, {200, 100, 50}}, {Return, 2, {}}}, {255, 200, 100}, 0},
+        {"return clamps at zero",
+         {{Load, 1, {100, 100, 100}}, {Accumulate, -1, {200, 50, 100}}, {Return, 1, {}}},
+         {0, 50, 0},
+         0},
+        {"multiply by zero clears",
+         {{Load, 1, {200, 100, 50}}, {Multiply, 0, {}}, {Return, 1, {}}},
+         {0, 0, 0},
+         0},
+    };
+    OnGlThread([&](Gl::Context& c) {
+        Gl::BitmapTarget target(c, 8, 8);
+        auto& acc = target.Accumulation();
+        for (const auto& k : cases) {
+            for (const auto& s : k.steps) {
+                switch (s.op) {
+                case Load:
+                case Accumulate:
+                    ClearTo(target, s.frame);
+                    s.op == Load ? acc.Load(s.value) : acc.Accumulate(s.value);
+                    break;
+                case Multiply:
+                    acc.Multiply(s.value);
+                    break;
+                case Return:
+                    ClearTo(target, {77, 77, 77});
+                    acc.Return(s.value);
+                    break;
+                }
+            }
+            const Rgb got = PixelAt(target, 3, 5);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(k.expected[i], got[i], k.tolerance) << k.what << ", channel " << i;
+        }
+    });
+}
+
+TEST_F(AccumulationTest, ReadsTheBackBufferAndReturnsToTheDrawBufferWithinScissorAndMask) {
+    OnGlThread([](Gl::Context& c) {
+        Gl::WindowTarget window(c, 16, 16);
+        ClearTo(window, {200, 150, 100}); // back buffer
+        window.Accumulation().Load(1);
+        ClearTo(window, {0, 0, 0});
+        window.SwapBuffers(); // front and back black
+
+        window.SetDrawBuffer(Gl::ColorBuffer::Front);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 8, 8);
+        glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE);
+        window.Accumulation().Return(1);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        window.SetDrawBuffer(Gl::ColorBuffer::Back);
+
+        EXPECT_EQ((Rgb{200, 0, 100}), PixelAt(window, 2, 2)); // inside, green masked
+        EXPECT_EQ((Rgb{0, 0, 0}), PixelAt(window, 12, 12));   // outside the scissor box
+        EXPECT_EQ((Rgb{0, 0, 0}), PixelAt(window, 2, 2, Gl::ColorBuffer::Back));
+    });
+}
+
+TEST_F(AccumulationTest, LeavesTheCallersStateAsItWas) {
+    OnGlThread([](Gl::Context& c) {
+        const Gl::Functions& fn = c.Fn();
+        Gl::BitmapTarget target(c, 32, 32), other(c, 4, 4);
+        ClearTo(target, {60, 120, 240});
+
+        // The fixed-function state of a renderer in the middle of its work.
+        fn.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target.Framebuffer());
+        fn.BindFramebuffer(GL_READ_FRAMEBUFFER, other.Framebuffer());
+        glViewport(3, 4, 20, 10);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 32, 32);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.9f);
+        glEnable(GL_COLOR_LOGIC_OP);
+        glLogicOp(GL_XOR);
+        glEnable(GL_CLIP_PLANE0);
+        const GLdouble plane[4] = {1, 0, 0, -1000};
+        glClipPlane(GL_CLIP_PLANE0, plane);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        GLuint textures[2];
+        glGenTextures(2, textures);
+        glBindTexture(GL_TEXTURE_2D, textures[0]);
+        glEnable(GL_TEXTURE_2D);
+        fn.ActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, textures[1]);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-2, 2, -2, 2, 1, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(1, 2, 3);
+        fn.ClampColor(GL_CLAMP_FRAGMENT_COLOR, GL_TRUE);
+        glPixelStorei(GL_PACK_ALIGNMENT, 8);
+
+        const GLenum values[] = {GL_DRAW_FRAMEBUFFER_BINDING,
+                                 GL_READ_FRAMEBUFFER_BINDING,
+                                 GL_VIEWPORT,
+                                 GL_SCISSOR_BOX,
+                                 GL_BLEND_SRC_RGB,
+                                 GL_BLEND_DST_RGB,
+                                 GL_BLEND_SRC_ALPHA,
+                                 GL_BLEND_DST_ALPHA,
+                                 GL_BLEND_EQUATION_RGB,
+                                 GL_CULL_FACE_MODE,
+                                 GL_POLYGON_MODE,
+                                 GL_COLOR_WRITEMASK,
+                                 GL_ACTIVE_TEXTURE,
+                                 GL_TEXTURE_BINDING_2D,
+                                 GL_CURRENT_PROGRAM,
+                                 GL_MATRIX_MODE,
+                                 GL_MODELVIEW_MATRIX,
+                                 GL_PROJECTION_MATRIX,
+                                 GL_CLAMP_FRAGMENT_COLOR,
+                                 GL_PACK_ALIGNMENT,
+                                 GL_LOGIC_OP_MODE,
+                                 GL_ALPHA_TEST_FUNC,
+                                 GL_DRAW_BUFFER,
+                                 GL_READ_BUFFER,
+                                 GL_CURRENT_COLOR};
+        const GLenum caps[] = {GL_SCISSOR_TEST, GL_BLEND,        GL_DEPTH_TEST,     GL_CULL_FACE,
+                               GL_LIGHTING,     GL_ALPHA_TEST,   GL_COLOR_LOGIC_OP, GL_CLIP_PLANE0,
+                               GL_TEXTURE_2D,   GL_STENCIL_TEST, GL_DITHER};
+        auto snapshot = [&] {
+            std::vector<double> s;
+            for (GLenum v : values) {
+                GLdouble d[16];
+                std::fill(std::begin(d), std::end(d), -1.0);
+                glGetDoublev(v, d);
+                s.insert(s.end(), std::begin(d), std::end(d));
+            }
+            for (GLenum cap : caps)
+                s.push_back(glIsEnabled(cap));
+            fn.ActiveTexture(GL_TEXTURE0); // unit 0's binding too
+            GLint unit0 = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &unit0);
+            fn.ActiveTexture(GL_TEXTURE1);
+            s.push_back(unit0);
+            return s;
+        };
+
+        const auto before = snapshot();
+        auto& acc = target.Accumulation();
+        acc.Load(0.5f);
+        acc.Accumulate(0.5f);
+        acc.Multiply(0.5f);
+        acc.Return(2.0f);
+        EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+        const auto after = snapshot();
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(before[i], after[i]) << "state value " << i;
+
+        // And the state did not get into the arithmetic.
+        EXPECT_EQ((Rgb{60, 120, 240}), PixelAt(target, 16, 16));
+        glDeleteTextures(2, textures);
+    });
+}
+
+TEST_F(AccumulationTest, StartsClearedAndFollowsItsTargetsSize) {
+    OnGlThread([](Gl::Context& c) {
+        Gl::WindowTarget window(c, 8, 8);
+        ClearTo(window, {90, 90, 90});
+        window.Accumulation().Return(1); // never loaded: zero
+        EXPECT_EQ((Rgb{0, 0, 0}), PixelAt(window, 4, 4, Gl::ColorBuffer::Back));
+
+        ClearTo(window, {255, 255, 255});
+        window.Accumulation().Load(1);
+        window.Resize(12, 10);
+        ClearTo(window, {90, 90, 90});
+        window.Accumulation().Accumulate(0.5f);
+        window.Accumulation().Return(1);
+        EXPECT_EQ((Rgb{45, 45, 45}), PixelAt(window, 11, 9, Gl::ColorBuffer::Back));
+    });
+}

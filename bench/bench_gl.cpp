@@ -1,0 +1,78 @@
+// Prints how long the offscreen GL layer takes for the things a render does:
+// making a context, clearing and reading back a picture-sized bitmap target,
+// and one accumulation pass.
+#include "Platform/gl/BitmapTarget.h"
+#include "Platform/gl/Context.h"
+#include "Platform/gl/Error.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Median of n runs, in milliseconds.
+double Median(int n, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) {
+        const auto t0 = Clock::now();
+        run();
+        times.push_back(Ms(Clock::now() - t0));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main() {
+    try {
+        const double create = Median(9, [] {
+            Gl::Context c;
+            c.MakeCurrent();
+        });
+        Gl::Context context;
+        context.MakeCurrent();
+        std::printf("renderer: %s, OpenGL %s\n", context.Renderer().c_str(), context.Version().c_str());
+        std::printf("context creation + make current: %.2f ms\n", create);
+
+        const int size = 1000;
+        Gl::BitmapTarget target(context, size, size);
+        std::vector<unsigned char> rows(std::size_t(3) * size * size);
+        int frame = 0;
+        auto clearAndRead = [&] {
+            target.Bind();
+            glClearColor(float(++frame % 255) / 255.0f, 0.5f, 0.25f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            target.ReadBgr(rows.data(), std::size_t(3) * size);
+        };
+        clearAndRead(); // first use allocates
+        std::printf("1000x1000 bitmap target clear + BGR readback: %.2f ms\n", Median(21, clearAndRead));
+
+        auto& acc = target.Accumulation();
+        acc.Load(1.0f); // first use allocates and compiles
+        auto pass = [&] {
+            target.Bind();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            acc.Accumulate(0.25f);
+            glFinish();
+        };
+        std::printf("1000x1000 accumulation pass (clear + accumulate): %.2f ms\n", Median(21, pass));
+        std::printf("1000x1000 return: %.2f ms\n", Median(21, [&] {
+                        acc.Return(1.0f);
+                        glFinish();
+                    }));
+    } catch (const Gl::Error& e) {
+        std::fprintf(stderr, "bench_gl: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
