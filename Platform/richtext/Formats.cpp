@@ -141,13 +141,19 @@ void ApplyParaFormat(ParaFormat& t, const ParaFormat& c) {
         t.wNumberingStart = c.wNumberingStart;
 }
 
-std::string TruncateFaceName(std::string_view name) {
-    if (name.size() <= CharFormat::MaxFaceNameBytes)
-        return std::string(name);
-    size_t n = CharFormat::MaxFaceNameBytes;
-    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
-        --n; // do not cut a UTF-8 sequence
-    return std::string(name.substr(0, n));
+std::string NormalizeFaceName(std::string_view name) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!name.empty() && blank(name.front()))
+        name.remove_prefix(1);
+    if (name.size() > CharFormat::MaxFaceNameBytes) {
+        size_t n = CharFormat::MaxFaceNameBytes;
+        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
+            --n; // do not cut a UTF-8 sequence
+        name = name.substr(0, n);
+    }
+    while (!name.empty() && blank(name.back()))
+        name.remove_suffix(1);
+    return std::string(name);
 }
 
 CharFormat CanonicalCharFormat(CharFormat f) {
@@ -162,8 +168,7 @@ CharFormat CanonicalCharFormat(CharFormat f) {
     f.bPitchAndFamily = static_cast<uint8_t>((family <= 0x50 ? family : 0) | (pitch <= 2 ? pitch : 0));
     if (f.dwEffects & CFE_AUTOCOLOR)
         f.crTextColor = 0;
-    if (f.szFaceName.size() > CharFormat::MaxFaceNameBytes)
-        f.szFaceName = TruncateFaceName(f.szFaceName);
+    f.szFaceName = NormalizeFaceName(f.szFaceName);
     return f;
 }
 

@@ -143,7 +143,8 @@ void ApplyParaFormat(ParaFormat& target, const ParaFormat& change);
 CharFormat CanonicalCharFormat(CharFormat f);
 ParaFormat CanonicalParaFormat(ParaFormat f);
 
-// Cuts a UTF-8 face name to MaxFaceNameBytes on a character boundary.
-std::string TruncateFaceName(std::string_view name);
+// A face name as the control keeps it: without leading and trailing blanks,
+// cut to MaxFaceNameBytes on a UTF-8 character boundary.
+std::string NormalizeFaceName(std::string_view name);
 
 } // namespace RichText

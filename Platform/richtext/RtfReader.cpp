@@ -299,6 +299,8 @@ private:
             --skip_;
             return;
         }
+        if (w == "u" && !hasParam)
+            return;
         // Destinations.
         if (w == "pn") {
             st_.dest = Dest::Pn;
@@ -577,12 +579,8 @@ private:
         if (!fontOpen_)
             return;
         fontOpen_ = false;
-        std::string name = fontName_;
+        font_.name = NormalizeFaceName(fontName_);
         fontName_.clear();
-        const auto notSpace = [](unsigned char c) { return c != ' ' && c != '\t'; };
-        name.erase(name.begin(), std::find_if(name.begin(), name.end(), notSpace));
-        name.erase(std::find_if(name.rbegin(), name.rend(), notSpace).base(), name.end());
-        font_.name = TruncateFaceName(name);
         if (!fonts_.contains(fontNumber_) && fonts_.size() < 4096)
             fonts_.emplace(fontNumber_, font_);
     }
@@ -648,15 +646,15 @@ private:
                 doc_.Append(c, Resolve(st_));
             break;
         case Dest::FontTable:
-            if (fontOpen_ && fontName_.size() < 256)
+            if (fontOpen_ && fontName_.size() < 256 && c >= 0x20)
                 AppendUtf8(fontName_, c);
             break;
         case Dest::PnTextBefore:
-            if (pnBefore_.size() < MaxTextInPn)
+            if (pnBefore_.size() < MaxTextInPn && c >= 0x20)
                 AppendUtf8(pnBefore_, c);
             break;
         case Dest::PnTextAfter:
-            if (pnAfter_.size() < MaxTextInPn)
+            if (pnAfter_.size() < MaxTextInPn && c >= 0x20)
                 AppendUtf8(pnAfter_, c);
             break;
         default:

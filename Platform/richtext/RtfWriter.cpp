@@ -78,7 +78,8 @@ public:
             }
             out_ += '}';
         }
-        out_ += "\n\\uc1";
+        out_ += '\n';
+        Word("uc", 1);
 
         // What the reader holds before any control: the default format in font 0.
         cur_ = DefaultCharFormat();
@@ -271,8 +272,8 @@ private:
             return;
         }
         unsigned char byte = 0;
-        if (charset == SYMBOL_CHARSET && c >= 0x80 && c <= 0xFF)
-            byte = static_cast<unsigned char>(c);
+        if (charset == SYMBOL_CHARSET)
+            byte = c <= 0xFF ? static_cast<unsigned char>(c) : 0;
         else
             byte = Cp1252Byte(c);
         if (byte != 0) {
