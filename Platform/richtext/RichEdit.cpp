@@ -10,6 +10,14 @@ RichEdit::RichEdit() : layout_(CreateDefaultLayout()) {}
 
 RichEdit::~RichEdit() = default;
 
+void RichEdit::SetDocument(const Document& doc) {
+    doc_ = doc;
+    selStart_ = selEnd_ = 0;
+    selIncludesEnd_ = false;
+    pending_.reset();
+    Changed();
+}
+
 int RichEdit::ClampPos(int pos) const {
     return std::clamp(pos, 0, doc_.Length());
 }
@@ -186,7 +194,7 @@ int RichEdit::LineLength(int charIndex) const {
     return lines.empty() ? 0 : lines[LineFromChar(charIndex)].length;
 }
 
-std::string RichEdit::GetLineText(int line) const {
+std::string RichEdit::GetLine(int line) const {
     const auto& lines = Laid().Lines();
     if (line < 0 || line >= static_cast<int>(lines.size()))
         return {};
@@ -197,7 +205,7 @@ Point RichEdit::PosFromChar(int charIndex) const {
     return Laid().PosFromChar(ClampPos(charIndex));
 }
 
-Size RichEdit::GetTextExtent() const {
+Size RichEdit::GetLayoutExtent() const {
     return Laid().Extent();
 }
 

@@ -26,6 +26,8 @@ public:
     RichEdit& operator=(const RichEdit&) = delete;
 
     const Document& GetDocument() const { return doc_; }
+    // Replaces the whole content by a copy of a document.
+    void SetDocument(const Document& doc);
 
     // Content.
     int GetTextLength() const { return doc_.Length(); }
@@ -75,10 +77,10 @@ public:
     int LineFromChar(int charIndex = -1) const;
     // Text of a line without its break character; empty for a line that
     // does not exist.
-    std::string GetLineText(int line) const;
+    std::string GetLine(int line) const;
     Point PosFromChar(int charIndex) const;
     // Widest line and total height of the laid-out text, in pixels.
-    Size GetTextExtent() const;
+    Size GetLayoutExtent() const;
 
     // The formatting rectangle's width in pixels (0: no wrapping) and the
     // resolution of the layout.

@@ -212,8 +212,8 @@ TEST(RichEdit, LineQueriesOfTheSimpleLayout) {
         EXPECT_EQ(lengths[i], e.LineLength(firsts[i])) << i;
     }
     EXPECT_EQ(-1, e.LineIndex(4));
-    EXPECT_EQ("cde", e.GetLineText(1));
-    EXPECT_EQ("", e.GetLineText(9));
+    EXPECT_EQ("cde", e.GetLine(1));
+    EXPECT_EQ("", e.GetLine(9));
     EXPECT_EQ(0, e.LineFromChar(2)); // the break character belongs to its line
     EXPECT_EQ(1, e.LineFromChar(3));
     EXPECT_EQ(3, e.LineFromChar(999));
@@ -225,7 +225,7 @@ TEST(RichEdit, LineQueriesOfTheSimpleLayout) {
     EXPECT_EQ((Point{10, 24}), e.PosFromChar(4));
     EXPECT_EQ((Point{0, 72}), e.PosFromChar(8));
     EXPECT_EQ((Point{72, 72}), e.PosFromChar(10)); // after the tab: the half-inch stop
-    EXPECT_EQ((Size{82, 96}), e.GetTextExtent());
+    EXPECT_EQ((Size{82, 96}), e.GetLayoutExtent());
 
     // Centred in a formatting width.
     e.SetFormatWidth(200);
