@@ -215,7 +215,7 @@ std::vector<Paragraph> Document::Paragraphs() const {
                 out.push_back({paragraphs_[out.size()], {}, {}});
             continue;
         }
-        if (p.runs.empty() || (i > 0 && !SameFormat(i, i - 1)) || (i > 0 && text_[i - 1] == ParagraphMark))
+        if (p.runs.empty() || !SameFormat(i, i - 1))
             p.runs.push_back({CharFormatAt(i), {}});
         AppendUtf8(p.runs.back().text, text_[i]);
     }
