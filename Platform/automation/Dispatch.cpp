@@ -1,0 +1,79 @@
+#include "Platform/automation/Dispatch.h"
+
+#include "Platform/automation/DispatchException.h"
+
+#include <utility>
+
+namespace Automation {
+
+Dispatch::Dispatch(std::shared_ptr<Transport> transport, ObjectId id, bool addRef)
+    : transport_(std::move(transport)), id_(id) {
+    if (!transport_)
+        id_ = 0;
+    if (addRef && !IsEmpty())
+        transport_->AddRef(id_);
+}
+
+Dispatch::Dispatch(const Dispatch& other) : transport_(other.transport_), id_(other.id_) {
+    if (!IsEmpty())
+        transport_->AddRef(id_);
+}
+
+Dispatch::Dispatch(Dispatch&& other) noexcept
+    : transport_(std::move(other.transport_)), id_(std::exchange(other.id_, 0)) {}
+
+Dispatch& Dispatch::operator=(const Dispatch& other) {
+    if (this != &other) {
+        Dispatch copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Dispatch& Dispatch::operator=(Dispatch&& other) noexcept {
+    if (this != &other) {
+        Release();
+        transport_ = std::move(other.transport_);
+        id_ = std::exchange(other.id_, 0);
+    }
+    return *this;
+}
+
+Dispatch::~Dispatch() {
+    Release();
+}
+
+void Dispatch::Release() {
+    if (!IsEmpty()) {
+        try {
+            transport_->Release(id_);
+        } catch (...) {
+            // A server that is gone has nothing left to release.
+        }
+    }
+    id_ = 0;
+    transport_.reset();
+}
+
+Variant Dispatch::Invoke(std::string_view member, CallKind kind, std::vector<Variant> args) const {
+    if (IsEmpty())
+        return {};
+    Request request;
+    request.object = id_;
+    request.member = std::string(member);
+    request.kind = kind;
+    request.args = std::move(args);
+    Reply reply = transport_->Invoke(request);
+    if (!reply.ok)
+        throw DispatchException(std::move(reply.description), reply.code, std::move(reply.source));
+    return std::move(reply.value);
+}
+
+Dispatch Dispatch::Wrap(const Variant& result) const {
+    const ObjectId id = result.ToObject();
+    if (id == 0)
+        return {};
+    return Dispatch(transport_, id);
+}
+
+} // namespace Automation

@@ -1,0 +1,56 @@
+#pragma once
+#include "Platform/automation/Transport.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Automation {
+
+// A client's reference to one server object: the dispatch driver. It holds
+// one reference, taken over from the call that returned the object; copies
+// add a reference and destruction releases it. An empty driver stands for
+// no object and makes no call.
+class Dispatch {
+public:
+    Dispatch() = default;
+    // Takes over one reference to `id` (addRef false) or takes a new one.
+    Dispatch(std::shared_ptr<Transport> transport, ObjectId id, bool addRef = false);
+    Dispatch(const Dispatch& other);
+    Dispatch(Dispatch&& other) noexcept;
+    Dispatch& operator=(const Dispatch& other);
+    Dispatch& operator=(Dispatch&& other) noexcept;
+    ~Dispatch();
+
+    bool IsEmpty() const { return id_ == 0 || !transport_; }
+    explicit operator bool() const { return !IsEmpty(); }
+    ObjectId GetId() const { return id_; }
+    const std::shared_ptr<Transport>& GetTransport() const { return transport_; }
+    void Release();
+
+    // One call; a failure reported by the server raises DispatchException.
+    // On an empty driver nothing is called and the result is empty.
+    Variant Invoke(std::string_view member, CallKind kind, std::vector<Variant> args = {}) const;
+    Variant Get(std::string_view member, std::vector<Variant> args = {}) const {
+        return Invoke(member, CallKind::Get, std::move(args));
+    }
+    void Put(std::string_view member, Variant value) const {
+        Invoke(member, CallKind::Put, {std::move(value)});
+    }
+    Variant Call(std::string_view member, std::vector<Variant> args = {}) const {
+        return Invoke(member, CallKind::Call, std::move(args));
+    }
+
+    // Wraps an object result of a call on this driver (taking over its
+    // reference); an empty value gives an empty driver.
+    Dispatch Wrap(const Variant& result) const;
+
+    // The argument that passes this object to a call.
+    Variant AsArgument() const { return Variant::Object(id_); }
+
+private:
+    std::shared_ptr<Transport> transport_;
+    ObjectId id_ = 0;
+};
+
+} // namespace Automation

@@ -1,0 +1,240 @@
+#include "Platform/automation/Dispatch.h"
+#include "Platform/automation/DispatchException.h"
+#include "Platform/automation/InProcessTransport.h"
+#include "Platform/automation/RunningObjectTable.h"
+#include "Platform/automation/Wire.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Automation;
+
+namespace {
+
+// A server of "counter" objects: Value get/put, Add(n) call, Child get
+// returns a new object, Item(i) fails outside 1..3.
+class CounterServer : public ObjectServer {
+public:
+    ObjectId Publish(int value) {
+        const ObjectId id = next_++;
+        objects_[id] = {value, 1};
+        return id;
+    }
+    Reply Invoke(const Request& q) override {
+        auto it = objects_.find(q.object);
+        if (it == objects_.end())
+            return Reply::Error(Status::Disconnected, "gone");
+        Obj& o = it->second;
+        if (q.member == "Value" && q.kind == CallKind::Get)
+            return Reply::Value(Variant::Long(o.value));
+        if (q.member == "Value" && q.kind == CallKind::Put) {
+            o.value = q.args.at(0).ToLong();
+            return {};
+        }
+        if (q.member == "Add" && q.kind == CallKind::Call)
+            return Reply::Value(Variant::Long(o.value += q.args.at(0).ToLong()));
+        if (q.member == "Child" && q.kind == CallKind::Get)
+            return Reply::Value(Variant::Object(Publish(o.value * 10)));
+        if (q.member == "Nothing")
+            return Reply::Value(Variant());
+        if (q.member == "Item") {
+            const int i = q.args.at(0).ToLong();
+            if (i < 1 || i > 3)
+                return Reply::Error(Status::InvalidArgument, "Index out of range", "Counter");
+            return Reply::Value(Variant::Object(Publish(i)));
+        }
+        return Reply::Error(Status::MemberNotFound, "Unknown member " + q.member);
+    }
+    void AddRef(ObjectId id) override { ++objects_.at(id).refs; }
+    void Release(ObjectId id) override {
+        if (--objects_.at(id).refs == 0)
+            objects_.erase(id);
+    }
+    size_t Live() const { return objects_.size(); }
+    int Refs(ObjectId id) const { return objects_.count(id) ? objects_.at(id).refs : 0; }
+    int calls = 0;
+
+private:
+    struct Obj {
+        int value;
+        int refs;
+    };
+    std::map<ObjectId, Obj> objects_;
+    ObjectId next_ = 1;
+};
+
+struct Fixture : ::testing::Test {
+    std::shared_ptr<CounterServer> server = std::make_shared<CounterServer>();
+    std::shared_ptr<InProcessTransport> transport = std::make_shared<InProcessTransport>(server);
+    Dispatch Root(int value = 5) { return Dispatch(transport, server->Publish(value)); }
+};
+
+} // namespace
+
+TEST(Variant, Conversions) {
+    struct Case {
+        Variant v;
+        std::int32_t asLong;
+        double asDouble;
+        std::string asText;
+    };
+    const Case cases[] = {
+        {Variant(), 0, 0.0, ""},
+        {Variant::Long(-7), -7, -7.0, "-7"},
+        {Variant::Double(2.5), 2, 2.5, "2.5"},
+        {Variant::Double(3.5), 4, 3.5, "3.5"},
+        {Variant::Bool(true), -1, -1.0, "True"},
+        {Variant::Bool(false), 0, 0.0, "False"},
+        {Variant::Text(" 42 "), 42, 42.0, " 42 "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.asLong, c.v.ToLong()) << c.asText;
+        EXPECT_DOUBLE_EQ(c.asDouble, c.v.ToDouble()) << c.asText;
+        EXPECT_EQ(c.asText, c.v.ToText());
+    }
+}
+
+TEST(Variant, MismatchesRaiseTheDispatchException) {
+    EXPECT_THROW(Variant::Text("12abc").ToLong(), DispatchException);
+    EXPECT_THROW(Variant::Text("").ToDouble(), DispatchException);
+    EXPECT_THROW(Variant::Object(3).ToLong(), DispatchException);
+    EXPECT_THROW(Variant::Long(3).ToObject(), DispatchException);
+    EXPECT_THROW(Variant::Double(1e12).ToLong(), DispatchException);
+    try {
+        Variant::Long(1).ToArray();
+        FAIL();
+    } catch (const DispatchException& e) {
+        EXPECT_EQ(Status::TypeMismatch, e.GetCode());
+    }
+}
+
+TEST(Variant, FloatArrayIsOneBased) {
+    FloatArray a{1, 2, {10.5f, 20.25f}};
+    EXPECT_FLOAT_EQ(10.5f, a.At(1, 1));
+    EXPECT_FLOAT_EQ(20.25f, a.At(1, 2));
+    EXPECT_THROW(a.At(2, 1), DispatchException);
+    EXPECT_THROW(a.At(1, 0), DispatchException);
+}
+
+TEST(Wire, RoundTripsEveryType) {
+    Request q;
+    q.object = 0x1122334455667788ull;
+    q.member = "Größe";
+    q.kind = CallKind::Put;
+    q.args = {Variant(),
+              Variant::Long(-5),
+              Variant::Double(0.1),
+              Variant::Bool(true),
+              Variant::Text("a\0b"),
+              Variant::Object(9),
+              Variant::Array(FloatArray{2, 1, {1.5f, -2.5f}})};
+    const Request back = DecodeRequest(EncodeRequest(q));
+    EXPECT_EQ(q.object, back.object);
+    EXPECT_EQ(q.member, back.member);
+    EXPECT_EQ(q.kind, back.kind);
+    EXPECT_EQ(q.args, back.args);
+
+    const Reply e = Reply::Error(Status::InvalidArgument, "bad", "src");
+    const Reply eb = DecodeReply(EncodeReply(e));
+    EXPECT_FALSE(eb.ok);
+    EXPECT_EQ(e.code, eb.code);
+    EXPECT_EQ("bad", eb.description);
+    EXPECT_EQ("src", eb.source);
+}
+
+TEST(Wire, MalformedBytesAreRejected) {
+    std::string bytes = EncodeRequest(Request{1, "Item", CallKind::Call, {Variant::Text("name")}});
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        EXPECT_THROW(DecodeRequest(std::string_view(bytes).substr(0, cut)), OleException) << cut;
+    EXPECT_THROW(DecodeRequest(bytes + "x"), OleException);
+    std::string huge = EncodeRequest(Request{1, "A", CallKind::Call, {}});
+    huge.replace(huge.size() - 4, 4, std::string("\xff\xff\xff\x7f", 4));
+    EXPECT_THROW(DecodeRequest(huge), OleException);
+}
+
+TEST_F(Fixture, MemberCallsThroughTheDriver) {
+    Dispatch d = Root(5);
+    struct Step {
+        const char* member;
+        CallKind kind;
+        std::vector<Variant> args;
+        std::int32_t expected;
+    };
+    const Step steps[] = {
+        {"Value", CallKind::Get, {}, 5},  {"Value", CallKind::Put, {Variant::Long(8)}, 0},
+        {"Value", CallKind::Get, {}, 8},  {"Add", CallKind::Call, {Variant::Text("4")}, 12},
+        {"Value", CallKind::Get, {}, 12},
+    };
+    for (const Step& s : steps)
+        EXPECT_EQ(s.expected, d.Invoke(s.member, s.kind, s.args).ToLong()) << s.member;
+}
+
+TEST_F(Fixture, ServerErrorsRaiseTheDispatchExceptionWithDescription) {
+    Dispatch d = Root();
+    try {
+        d.Call("Item", {Variant::Long(4)});
+        FAIL();
+    } catch (const DispatchException& e) {
+        EXPECT_EQ("Index out of range", e.GetDescription());
+        EXPECT_EQ("Counter", e.GetSource());
+        EXPECT_EQ(Status::InvalidArgument, e.GetCode());
+    }
+    EXPECT_THROW(d.Get("Bogus"), DispatchException);
+}
+
+TEST_F(Fixture, EmptyDriverMakesNoCall) {
+    Dispatch empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_TRUE(empty.Get("Value").IsEmpty());
+    EXPECT_NO_THROW(empty.Call("Bogus"));
+    Dispatch d = Root();
+    EXPECT_TRUE(d.Wrap(d.Get("Nothing")).IsEmpty());
+}
+
+TEST_F(Fixture, ReferencesAreReleasedOncePerReference) {
+    {
+        Dispatch d = Root();
+        const ObjectId id = d.GetId();
+        Dispatch child = d.Wrap(d.Get("Child"));
+        EXPECT_EQ(50, child.Get("Value").ToLong());
+        EXPECT_EQ(2u, server->Live());
+        {
+            Dispatch copy = d;
+            Dispatch assigned;
+            assigned = copy;
+            EXPECT_EQ(3, server->Refs(id));
+            Dispatch moved = std::move(copy);
+            EXPECT_EQ(3, server->Refs(id));
+            assigned = child; // releases d's reference first
+            EXPECT_EQ(2, server->Refs(id));
+        }
+        EXPECT_EQ(1, server->Refs(id));
+    }
+    EXPECT_EQ(0u, server->Live());
+}
+
+TEST_F(Fixture, DisconnectedServerRaisesOleException) {
+    Dispatch d = Root();
+    transport->Disconnect();
+    EXPECT_THROW(d.Get("Value"), OleException);
+    try {
+        d.Get("Value");
+    } catch (const Exception&) { // the common base catches both kinds
+        SUCCEED();
+    }
+}
+
+TEST_F(Fixture, RunningObjectLookup) {
+    EXPECT_TRUE(RunningObjectTable::GetActiveObject("Powerpoint.Application").IsEmpty());
+    Dispatch app = Root(3);
+    {
+        auto reg = RunningObjectTable::Register("PowerPoint.Application", app);
+        Dispatch found = RunningObjectTable::GetActiveObject("powerpoint.application");
+        ASSERT_FALSE(found.IsEmpty());
+        EXPECT_EQ(3, found.Get("Value").ToLong());
+        EXPECT_TRUE(RunningObjectTable::GetActiveObject("Excel.Application").IsEmpty());
+    }
+    EXPECT_TRUE(RunningObjectTable::GetActiveObject("Powerpoint.Application").IsEmpty());
+    EXPECT_EQ(1, server->Refs(app.GetId()));
+}

@@ -1,0 +1,466 @@
+// Automation objects of the application, presentations, windows and slides.
+#include "Platform/office/ServerObjects.h"
+
+#include <cmath>
+
+namespace Office {
+
+namespace {
+
+namespace Status = Automation::Status;
+
+std::shared_ptr<Presentation> Live(const std::shared_ptr<Presentation>& p) {
+    if (!p || !p->IsAlive())
+        Fail("The presentation has been closed.");
+    return p;
+}
+
+class ValueObject : public ServerObject {
+public:
+    using Handler = std::function<bool(const Call&, Variant&)>;
+    ValueObject(const char* type, Handler h) : type_(type), h_(std::move(h)) {}
+    const char* TypeName() const override { return type_; }
+    bool Invoke(const Call& c, Variant& r) override { return h_(c, r); }
+
+private:
+    const char* type_;
+    Handler h_;
+};
+
+std::shared_ptr<ServerObject> Make(const char* type, ValueObject::Handler h) {
+    return std::make_shared<ValueObject>(type, std::move(h));
+}
+
+std::shared_ptr<ServerObject> PageSetupObject(std::shared_ptr<Presentation> p) {
+    return Make("PageSetup", [p](const Call& c, Variant& r) {
+        Live(p);
+        if (c.Get("SlideWidth"))
+            r = Variant::Double(p->SlideWidth());
+        else if (c.Get("SlideHeight"))
+            r = Variant::Double(p->SlideHeight());
+        else if (c.Put("SlideWidth"))
+            p->SetSlideSize(c.Value().ToDouble(), p->SlideHeight());
+        else if (c.Put("SlideHeight"))
+            p->SetSlideSize(p->SlideWidth(), c.Value().ToDouble());
+        else if (c.Put("SlideSize")) {
+            const int size = c.Value().ToLong();
+            if (size == 1)
+                p->SetSlideSize(720, 540);
+            else if (size != 7)
+                Fail("The slide size " + std::to_string(size) + " is not available.");
+        } else if (c.Get("SlideSize"))
+            r = Variant::Long(
+                std::fabs(p->SlideWidth() - 720) < 0.01 && std::fabs(p->SlideHeight() - 540) < 0.01 ? 1 : 7);
+        else if (c.Get("SlideOrientation"))
+            r = Variant::Long(p->SlideHeight() > p->SlideWidth() ? 2 : 1);
+        else
+            return false;
+        return true;
+    });
+}
+
+std::shared_ptr<ServerObject> ColorSchemeObject(std::shared_ptr<SlideBase> master) {
+    return Make("ColorScheme", [master](const Call& c, Variant& r) {
+        static const char* const names[] = {"bg1",     "tx1",     "bg2",   "tx2",
+                                            "accent1", "accent2", "hlink", "folHlink"};
+        if (c.Get("Count"))
+            r = Variant::Long(8);
+        else if (c.Method("Colors") || c.Method("Item")) {
+            const int i = c.Arg(0).ToLong();
+            if (i < 1 || i > 8)
+                OutOfRange(i, 8);
+            master->Owner();
+            const std::uint32_t rgb = RgbToColorRef(master->SchemeRgb(names[i - 1]));
+            r = c.Object(Make("RGBColor", [rgb](const Call& cc, Variant& rr) {
+                if (!cc.Get("RGB"))
+                    return false;
+                rr = Variant::Long(static_cast<std::int32_t>(rgb));
+                return true;
+            }));
+        } else
+            return false;
+        return true;
+    });
+}
+
+class SlideObject : public ServerObject {
+public:
+    explicit SlideObject(std::shared_ptr<SlideBase> s) : s_(std::move(s)) {}
+    const char* TypeName() const override {
+        return s_->Kind() == SlideKind::Slide    ? "Slide"
+               : s_->Kind() == SlideKind::Master ? "Master"
+                                                 : "CustomLayout";
+    }
+    bool Invoke(const Call& c, Variant& r) override {
+        Presentation& p = s_->Owner();
+        const bool slide = s_->Kind() == SlideKind::Slide;
+        if (c.Get("Shapes"))
+            r = c.Object(MakeShapesObject(s_));
+        else if (c.Get("Name"))
+            r = Variant::Text(s_->Name());
+        else if (c.Put("Name"))
+            s_->SetName(c.Value().ToText());
+        else if (c.Get("Background"))
+            r = c.Object(MakeBackgroundObject(s_));
+        else if (c.Get("SlideID") && slide)
+            r = Variant::Long(static_cast<std::int32_t>(p.SlideId(*s_)));
+        else if (c.Get("SlideIndex") || c.Get("SlideNumber")) {
+            if (!slide)
+                Fail("SlideIndex is not available for a master.");
+            r = Variant::Long(p.IndexOf(*s_));
+        } else if (c.Get("SlideShowTransition") && slide) {
+            auto s = s_;
+            r = c.Object(Make("SlideShowTransition", [s](const Call& cc, Variant& rr) {
+                if (cc.Get("Hidden"))
+                    rr = Bool(s->Owner().IsHidden(*s));
+                else if (cc.Put("Hidden"))
+                    s->Owner().SetHidden(*s, cc.Value().ToLong() != 0);
+                else
+                    return false;
+                return true;
+            }));
+        } else if (c.Method("Duplicate") && slide) {
+            auto copy = p.DuplicateSlide(*s_);
+            r = c.Object(MakeSlideObject(copy));
+        } else if (c.Method("Delete") && slide)
+            p.DeleteSlide(*s_);
+        else if (c.Method("MoveTo") && slide)
+            p.MoveSlide(*s_, c.Arg(0).ToLong());
+        else if (c.Get("DisplayMasterShapes"))
+            r = Bool(std::string_view(s_->Root().attribute("showMasterSp").value()) != "0");
+        else if (c.Put("DisplayMasterShapes")) {
+            if (c.Value().ToLong() != 0)
+                RemoveAttr(s_->Root(), "showMasterSp");
+            else
+                SetAttr(s_->Root(), "showMasterSp", "0");
+            s_->Changed();
+        } else if (c.Get("FollowMasterBackground") && s_->Kind() != SlideKind::Master)
+            r = Bool(!s_->Root().child("p:cSld").child("p:bg"));
+        else if (c.Put("FollowMasterBackground") && s_->Kind() != SlideKind::Master) {
+            const bool follow = c.Value().ToLong() != 0;
+            pugi::xml_node cSld = s_->Root().child("p:cSld");
+            if (follow)
+                RemoveChildren(cSld, {"p:bg"});
+            else if (!cSld.child("p:bg"))
+                FillAccess(FormatTarget{nullptr, s_}).MakeSolid();
+            s_->Changed();
+        } else if ((c.Get("Master") || c.Get("SlideMaster")) && s_->Kind() != SlideKind::Master)
+            r = c.Object(MakeSlideObject(s_->Master()));
+        else if (c.Get("Design"))
+            r = c.Object(MakeSlideObject(s_->Master())); // a design answers as its master
+        else if (c.Get("CustomLayout") && slide)
+            r = c.Object(s_->Parent() ? MakeSlideObject(s_->Parent()) : nullptr);
+        else if (c.Get("ColorScheme"))
+            r = c.Object(ColorSchemeObject(s_->Master()));
+        else if (c.Get("TitleMaster"))
+            r = Variant();
+        else if (c.Get("HasTitleMaster"))
+            r = Bool(false);
+        else if (c.Get("CustomLayouts") && s_->Kind() == SlideKind::Master) {
+            auto layouts = p.LayoutsOf(*s_);
+            r = c.Object(Make("CustomLayouts", [layouts](const Call& cc, Variant& rr) {
+                if (cc.Get("Count"))
+                    rr = Variant::Long(static_cast<int>(layouts.size()));
+                else if (cc.Method("Item")) {
+                    const int i = cc.Arg(0).ToLong();
+                    if (i < 1 || i > static_cast<int>(layouts.size()))
+                        OutOfRange(i, static_cast<int>(layouts.size()));
+                    rr = cc.Object(MakeSlideObject(layouts[static_cast<size_t>(i - 1)]));
+                } else
+                    return false;
+                return true;
+            }));
+        } else if (c.Method("Export"))
+            Fail("Pictures of slides cannot be made here: there is no renderer.");
+        else if (c.Get("TimeLine"))
+            Fail("Animation timelines are not available.");
+        else
+            return false;
+        return true;
+    }
+    std::shared_ptr<SlideBase> s_;
+};
+
+std::shared_ptr<ServerObject> SlidesObject(std::shared_ptr<Presentation> p) {
+    return Make("Slides", [p](const Call& c, Variant& r) {
+        Live(p);
+        if (c.Get("Count"))
+            r = Variant::Long(p->SlideCount());
+        else if (c.Method("Item")) {
+            const Variant& index = c.Arg(0);
+            if (index.GetType() == Variant::Type::Text) {
+                for (int i = 1; i <= p->SlideCount(); ++i)
+                    if (p->SlideAt(i)->Name() == index.ToText()) {
+                        r = c.Object(MakeSlideObject(p->SlideAt(i)));
+                        return true;
+                    }
+                throw Automation::DispatchException("No slide is named \"" + index.ToText() + "\".",
+                                                    Status::InvalidArgument);
+            }
+            const int i = index.ToLong();
+            if (i < 1 || i > p->SlideCount())
+                OutOfRange(i, p->SlideCount());
+            r = c.Object(MakeSlideObject(p->SlideAt(i)));
+        } else if (c.Method("FindBySlideID")) {
+            auto s = p->FindSlideById(static_cast<std::uint32_t>(c.Arg(0).ToLong()));
+            if (!s)
+                throw Automation::DispatchException("No slide has the id " + c.Arg(0).ToText() + ".",
+                                                    Status::InvalidArgument);
+            r = c.Object(MakeSlideObject(s));
+        } else if (c.Method("Add"))
+            r = c.Object(MakeSlideObject(p->AddSlide(c.Arg(0).ToLong(), c.Arg(1).ToLong())));
+        else
+            return false;
+        return true;
+    });
+}
+
+std::shared_ptr<ServerObject> DesignsObject(std::shared_ptr<Presentation> p) {
+    return Make("Designs", [p](const Call& c, Variant& r) {
+        Live(p);
+        const int count = static_cast<int>(p->Masters().size());
+        if (c.Get("Count"))
+            r = Variant::Long(count);
+        else if (c.Method("Item")) {
+            const int i = c.Arg(0).ToLong();
+            if (i < 1 || i > count)
+                OutOfRange(i, count);
+            r = c.Object(MakeSlideObject(p->Masters()[static_cast<size_t>(i - 1)]));
+        } else
+            return false;
+        return true;
+    });
+}
+
+std::shared_ptr<ServerObject> PresentationObject(std::shared_ptr<Application> app,
+                                                 std::shared_ptr<Presentation> p);
+
+std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<DocumentWindow> w) {
+    return Make("Selection", [w](const Call& c, Variant& r) {
+        std::erase_if(w->selectedShapes, [](const auto& s) { return !s->IsAlive(); });
+        if (w->selectedShapes.empty() && w->selectionType >= 2)
+            w->selectionType = 0;
+        if (c.Method("Unselect")) {
+            w->selectionType = 0;
+            w->selectedShapes.clear();
+        } else if (c.Get("Type"))
+            r = Variant::Long(w->selectionType);
+        else if (c.Get("ShapeRange")) {
+            if (w->selectionType < 2)
+                Fail("Nothing is selected.");
+            r = c.Object(MakeShapeRangeObject(w->selectedShapes));
+        } else if (c.Get("TextRange")) {
+            if (w->selectionType != 3)
+                Fail("No text is selected.");
+            r = c.Object(MakeTextRangeObject(TextRange::Whole(w->selectedShapes.front())));
+        } else
+            return false;
+        return true;
+    });
+}
+
+std::shared_ptr<ServerObject> ViewObject(std::shared_ptr<DocumentWindow> w) {
+    return Make("View", [w](const Call& c, Variant& r) {
+        auto p = Live(w->presentation);
+        if (c.Get("Slide")) {
+            if (w->viewType == 2)
+                r = c.Object(MakeSlideObject(p->Masters().front()));
+            else {
+                auto s = p->SlideAt(std::clamp(w->slideIndex, 1, std::max(1, p->SlideCount())));
+                r = c.Object(s ? MakeSlideObject(s) : nullptr);
+            }
+        } else if (c.Method("GotoSlide")) {
+            const int i = c.Arg(0).ToLong();
+            if (i < 1 || i > p->SlideCount())
+                OutOfRange(i, p->SlideCount());
+            w->slideIndex = i;
+            w->viewType = 1;
+            w->selectionType = 0;
+            w->selectedShapes.clear();
+        } else if (c.Get("Type"))
+            r = Variant::Long(w->viewType);
+        else
+            return false;
+        return true;
+    });
+}
+
+std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
+                                           std::shared_ptr<DocumentWindow> w) {
+    return Make("DocumentWindow", [app, w](const Call& c, Variant& r) {
+        auto pane = [w]() {
+            return Make("Pane", [w](const Call& cc, Variant& rr) {
+                if (cc.Method("Activate"))
+                    return true;
+                if (!cc.Get("ViewType"))
+                    return false;
+                rr = Variant::Long(w->viewType);
+                return true;
+            });
+        };
+        if (c.Get("Selection"))
+            r = c.Object(SelectionObject(w));
+        else if (c.Get("View"))
+            r = c.Object(ViewObject(w));
+        else if (c.Get("ActivePane"))
+            r = c.Object(pane());
+        else if (c.Get("Panes")) {
+            r = c.Object(Make("Panes", [pane](const Call& cc, Variant& rr) {
+                if (cc.Get("Count"))
+                    rr = Variant::Long(1);
+                else if (cc.Method("Item")) {
+                    if (cc.Arg(0).ToLong() != 1)
+                        OutOfRange(cc.Arg(0).ToLong(), 1);
+                    rr = cc.Object(pane());
+                } else
+                    return false;
+                return true;
+            }));
+        } else if (c.Method("PointsToScreenPixelsX"))
+            r = Variant::Long(static_cast<std::int32_t>(
+                std::lround(w->originX + c.Arg(0).ToDouble() * w->zoom * 96.0 / 72.0)));
+        else if (c.Method("PointsToScreenPixelsY"))
+            r = Variant::Long(static_cast<std::int32_t>(
+                std::lround(w->originY + c.Arg(0).ToDouble() * w->zoom * 96.0 / 72.0)));
+        else if (c.Get("ViewType"))
+            r = Variant::Long(w->viewType);
+        else if (c.Put("ViewType")) {
+            const int v = c.Value().ToLong();
+            if (v != 1 && v != 2 && v != 9)
+                Fail("The view type " + std::to_string(v) + " is not available.");
+            w->viewType = v == 2 ? 2 : 1;
+        } else if (c.Get("Presentation"))
+            r = c.Object(PresentationObject(app, w->presentation));
+        else if (c.Method("Activate")) {
+            std::erase(app->windows, w);
+            app->windows.push_back(w);
+        } else
+            return false;
+        return true;
+    });
+}
+
+std::shared_ptr<ServerObject> PresentationObject(std::shared_ptr<Application> app,
+                                                 std::shared_ptr<Presentation> p) {
+    return Make("Presentation", [app, p](const Call& c, Variant& r) {
+        Live(p);
+        if (c.Get("Slides"))
+            r = c.Object(SlidesObject(p));
+        else if (c.Get("SlideMaster"))
+            r = c.Object(MakeSlideObject(p->Masters().front()));
+        else if (c.Get("TitleMaster"))
+            r = Variant();
+        else if (c.Get("HasTitleMaster"))
+            r = Bool(false);
+        else if (c.Get("PageSetup"))
+            r = c.Object(PageSetupObject(p));
+        else if (c.Get("Designs"))
+            r = c.Object(DesignsObject(p));
+        else if (c.Get("DefaultShape"))
+            r = Variant();
+        else if (c.Get("FullName"))
+            r = Variant::Text(p->FullName());
+        else if (c.Get("Path"))
+            r = Variant::Text(p->Folder());
+        else if (c.Get("Name"))
+            r = Variant::Text(p->Name());
+        else if (c.Method("Close"))
+            app->Close(p);
+        else if (c.Method("Save"))
+            p->Save();
+        else if (c.Method("SaveAs"))
+            p->SaveAs(c.Arg(0).ToText());
+        else
+            return false;
+        return true;
+    });
+}
+
+class ApplicationObject : public ServerObject {
+public:
+    explicit ApplicationObject(std::shared_ptr<Application> app) : app_(std::move(app)) {}
+    const char* TypeName() const override { return "Application"; }
+    bool Invoke(const Call& c, Variant& r) override {
+        auto app = app_;
+        if (c.Get("Version"))
+            r = Variant::Text(app->version);
+        else if (c.Get("LanguageSettings"))
+            r = c.Object(Make("LanguageSettings", [app](const Call& cc, Variant& rr) {
+                if (!cc.Method("LanguageID"))
+                    return false;
+                rr = Variant::Long(app->languageId);
+                return true;
+            }));
+        else if (c.Get("ActivePresentation")) {
+            auto p = app->ActivePresentation();
+            if (!p)
+                Fail("No presentation is open.");
+            r = c.Object(PresentationObject(app, p));
+        } else if (c.Get("ActiveWindow")) {
+            auto w = app->ActiveWindow();
+            if (!w)
+                Fail("No document window is open.");
+            r = c.Object(WindowObject(app, w));
+        } else if (c.Get("Windows"))
+            r = c.Object(Make("DocumentWindows", [app](const Call& cc, Variant& rr) {
+                const int count = static_cast<int>(app->windows.size());
+                if (cc.Get("Count"))
+                    rr = Variant::Long(count);
+                else if (cc.Method("Item")) {
+                    const int i = cc.Arg(0).ToLong();
+                    if (i < 1 || i > count)
+                        OutOfRange(i, count);
+                    rr = cc.Object(WindowObject(app, app->windows[static_cast<size_t>(i - 1)]));
+                } else
+                    return false;
+                return true;
+            }));
+        else if (c.Get("Presentations"))
+            r = c.Object(Make("Presentations", [app](const Call& cc, Variant& rr) {
+                const int count = static_cast<int>(app->presentations.size());
+                if (cc.Get("Count"))
+                    rr = Variant::Long(count);
+                else if (cc.Method("Item")) {
+                    const int i = cc.Arg(0).ToLong();
+                    if (i < 1 || i > count)
+                        OutOfRange(i, count);
+                    rr = cc.Object(PresentationObject(app, app->presentations[static_cast<size_t>(i - 1)]));
+                } else if (cc.Method("Add"))
+                    rr = cc.Object(PresentationObject(app, app->Add(!cc.Has(0) || cc.Arg(0).ToLong() != 0)));
+                else if (cc.Method("Open"))
+                    rr = cc.Object(PresentationObject(
+                        app, app->Open(cc.Arg(0).ToText(), !cc.Has(3) || cc.Arg(3).ToLong() != 0)));
+                else
+                    return false;
+                return true;
+            }));
+        else
+            return false;
+        return true;
+    }
+
+private:
+    std::shared_ptr<Application> app_;
+};
+
+} // namespace
+
+std::shared_ptr<ServerObject> MakeApplicationObject(std::shared_ptr<Application> app) {
+    return std::make_shared<ApplicationObject>(std::move(app));
+}
+
+std::shared_ptr<ServerObject> MakeSlideObject(std::shared_ptr<SlideBase> slide) {
+    return slide ? std::make_shared<SlideObject>(std::move(slide)) : nullptr;
+}
+
+std::shared_ptr<ServerObject> MakeBackgroundObject(std::shared_ptr<SlideBase> slide) {
+    return Make("ShapeRange", [slide](const Call& c, Variant& r) {
+        slide->Owner();
+        if (!c.Get("Fill"))
+            return false;
+        r = c.Object(MakeFillObject(FormatTarget{nullptr, slide}));
+        return true;
+    });
+}
+
+} // namespace Office

@@ -1,0 +1,66 @@
+#pragma once
+// Objects of the automation server, one class per object type.
+#include "Platform/automation/DispatchException.h"
+#include "Platform/office/AutomationServer.h"
+#include "Platform/office/model/Formats.h"
+#include "Platform/office/model/Text.h"
+#include "Platform/office/model/Xml.h"
+#include "Platform/office/package/OfficeError.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Office {
+
+using Automation::CallKind;
+using Automation::Variant;
+
+// One member call as an object sees it.
+struct Call {
+    AutomationServer& server;
+    const std::string& member;
+    CallKind kind;
+    const std::vector<Variant>& args;
+
+    bool Get(const char* name) const { return kind == CallKind::Get && EqualNoCase(member, name); }
+    bool Put(const char* name) const { return kind == CallKind::Put && EqualNoCase(member, name); }
+    // A method; property reads with arguments (Item, Colors) count too.
+    bool Method(const char* name) const { return kind != CallKind::Put && EqualNoCase(member, name); }
+    const Variant& Arg(size_t i) const;
+    bool Has(size_t i) const { return i < args.size() && !args[i].IsEmpty(); }
+    // The value of a property write.
+    const Variant& Value() const;
+    Variant Object(std::shared_ptr<class ServerObject> object) const;
+};
+
+Variant Bool(bool v);
+[[noreturn]] void Fail(const std::string& description);
+[[noreturn]] void OutOfRange(int index, int count);
+
+class ServerObject {
+public:
+    virtual ~ServerObject() = default;
+    virtual const char* TypeName() const = 0;
+    // Answers a call; returns false when the member is unknown.
+    virtual bool Invoke(const Call& call, Variant& result) = 0;
+};
+
+std::shared_ptr<ServerObject> MakeApplicationObject(std::shared_ptr<Application> app);
+std::shared_ptr<ServerObject> MakeSlideObject(std::shared_ptr<SlideBase> slide);
+std::shared_ptr<ServerObject> MakeShapeObject(std::shared_ptr<Shape> shape);
+std::shared_ptr<ServerObject> MakeShapesObject(std::shared_ptr<SlideBase> slide);
+std::shared_ptr<ServerObject> MakeShapeRangeObject(std::vector<std::shared_ptr<Shape>> shapes);
+std::shared_ptr<ServerObject> MakeBackgroundObject(std::shared_ptr<SlideBase> slide);
+std::shared_ptr<ServerObject> MakeFillObject(FormatTarget target);
+std::shared_ptr<ServerObject> MakeColorObject(ColorSlot slot);
+std::shared_ptr<ServerObject> MakeTextFrameObject(std::shared_ptr<Shape> shape);
+std::shared_ptr<ServerObject> MakeTextRangeObject(TextRange range);
+// Shape-level format objects (line, tags, picture format...) by member name.
+bool InvokeShapeFormats(const std::shared_ptr<Shape>& shape, const Call& call, Variant& result);
+// A colour object passed as an argument.
+ColorSlot* ColorOf(const std::shared_ptr<ServerObject>& object);
+std::shared_ptr<Shape> ShapeOf(const std::shared_ptr<ServerObject>& object);
+
+} // namespace Office

@@ -1,0 +1,128 @@
+#include "Platform/office/model/Application.h"
+
+#include "Platform/office/model/Xml.h"
+#include "Platform/office/package/OfficeError.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Office {
+
+std::shared_ptr<Presentation> Application::Open(const std::string& path, bool withWindow) {
+    auto p = Presentation::Open(path);
+    presentations.push_back(p);
+    if (withWindow) {
+        auto w = std::make_shared<DocumentWindow>();
+        w->presentation = p;
+        windows.push_back(w);
+    }
+    return p;
+}
+
+std::shared_ptr<Presentation> Application::Add(bool withWindow) {
+    auto p = Presentation::CreateNew();
+    presentations.push_back(p);
+    if (withWindow) {
+        auto w = std::make_shared<DocumentWindow>();
+        w->presentation = p;
+        windows.push_back(w);
+    }
+    return p;
+}
+
+void Application::Close(const std::shared_ptr<Presentation>& presentation) {
+    std::erase_if(windows, [&](const auto& w) { return w->presentation == presentation; });
+    std::erase(presentations, presentation);
+    presentation->Close();
+}
+
+std::shared_ptr<DocumentWindow> Application::ActiveWindow() const {
+    return windows.empty() ? nullptr : windows.back();
+}
+
+std::shared_ptr<Presentation> Application::ActivePresentation() const {
+    if (auto w = ActiveWindow())
+        return w->presentation;
+    return presentations.empty() ? nullptr : presentations.back();
+}
+
+void Application::Copy(const std::vector<std::shared_ptr<Shape>>& shapes) {
+    std::vector<ClipItem> items;
+    for (const auto& s : shapes) {
+        pugi::xml_document doc;
+        doc.append_copy(s->Node());
+        std::string xml;
+        struct Writer : pugi::xml_writer {
+            std::string* out;
+            void write(const void* data, size_t size) override {
+                out->append(static_cast<const char*>(data), size);
+            }
+        } w;
+        w.out = &xml;
+        doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
+        items.push_back({xml, s->Owner().Owner().IsAlive() ? std::shared_ptr<Presentation>() : nullptr,
+                         s->Owner().PartName()});
+        // Keep the source presentation alive while its shapes are on the clipboard.
+        for (const auto& p : presentations)
+            if (&s->Owner().Owner() == p.get())
+                items.back().source = p;
+    }
+    clipboard = std::move(items);
+}
+
+std::vector<std::shared_ptr<Shape>> Application::Paste(SlideBase& slide) {
+    if (clipboard.empty())
+        throw Error("The clipboard holds no shapes.");
+    Presentation& target = slide.Owner();
+    Package& pkg = target.Pkg();
+    std::vector<std::shared_ptr<Shape>> out;
+    int nextId = slide.NextShapeId();
+    for (const auto& item : clipboard) {
+        if (!item.source || !item.source->IsAlive())
+            throw Error("The copied shapes are no longer available.");
+        pugi::xml_document doc;
+        doc.load_string(("<x xmlns:a=\"" + std::string(Ns::A) + "\" xmlns:r=\"" + Ns::R + "\" xmlns:p=\"" +
+                         Ns::P + "\">" + item.xml + "</x>")
+                            .c_str(),
+                        pugi::parse_default | pugi::parse_ws_pcdata);
+        pugi::xml_node copy = slide.Tree().append_copy(doc.first_child().first_child());
+        // New ids, and the copy's own relationships (pictures shared, tags copied).
+        for (pugi::xpath_node n : copy.select_nodes("descendant-or-self::*/p:cNvPr"))
+            SetAttrInt(n.node(), "id", nextId++);
+        for (pugi::xpath_node a : copy.select_nodes(".//@r:embed | .//@r:id | .//@r:link")) {
+            pugi::xml_attribute attr = a.attribute();
+            std::string sourceTarget;
+            std::string type;
+            for (const auto& r : item.source->Pkg().Relationships(item.sourcePart))
+                if (r.id == attr.value() && !r.external) {
+                    sourceTarget = Package::ResolveTarget(item.sourcePart, r.target);
+                    type = r.type;
+                }
+            if (sourceTarget.empty()) {
+                attr.set_value("");
+                continue;
+            }
+            std::string part = sourceTarget;
+            if (type == RelType::Tags || item.source.get() != &target) {
+                const std::string bytes = item.source->Pkg().Bytes(sourceTarget);
+                if (type == RelType::Tags) {
+                    part = pkg.UniqueName("ppt/tags/tag", ".xml");
+                    pkg.SetBytes(part, bytes);
+                    pkg.SetOverride(part, ContentTypeName::Tags);
+                } else if (type == RelType::Image) {
+                    const std::string ext = sourceTarget.substr(sourceTarget.rfind('.') + 1);
+                    part = target.AddMedia(bytes, ext);
+                } else {
+                    attr.set_value("");
+                    continue;
+                }
+            }
+            attr.set_value(pkg.AddRelationship(slide.PartName(), type, part).c_str());
+        }
+        out.push_back(slide.ShapeFor(copy));
+    }
+    slide.Changed();
+    return out;
+}
+
+} // namespace Office

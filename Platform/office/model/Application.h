@@ -1,0 +1,50 @@
+#pragma once
+#include "Platform/office/model/Presentation.h"
+#include "Platform/office/model/Shape.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Office {
+
+// A document window of a presentation: what it shows and what is selected.
+struct DocumentWindow {
+    std::shared_ptr<Presentation> presentation;
+    int viewType = 1;      // 1 slide, 2 slide master
+    int slideIndex = 1;    // the slide shown in slide view
+    int selectionType = 0; // 0 none, 1 slides, 2 shapes, 3 text
+    std::vector<std::shared_ptr<Shape>> selectedShapes;
+    // Screen mapping: pixels = origin + points * zoom * 96 / 72.
+    double originX = 0, originY = 0, zoom = 1.0;
+};
+
+// The presentation program: open presentations, their windows, the
+// selection and the shape clipboard.
+class Application {
+public:
+    std::string version = "16.0";
+    int languageId = 1033;
+
+    std::vector<std::shared_ptr<Presentation>> presentations;
+    std::vector<std::shared_ptr<DocumentWindow>> windows; // the last is the active one
+
+    std::shared_ptr<Presentation> Open(const std::string& path, bool withWindow);
+    std::shared_ptr<Presentation> Add(bool withWindow);
+    void Close(const std::shared_ptr<Presentation>& presentation);
+    std::shared_ptr<DocumentWindow> ActiveWindow() const;
+    std::shared_ptr<Presentation> ActivePresentation() const;
+
+    // Shapes copied: their XML and where they came from.
+    struct ClipItem {
+        std::string xml;
+        std::shared_ptr<Presentation> source;
+        std::string sourcePart;
+    };
+    std::vector<ClipItem> clipboard;
+    void Copy(const std::vector<std::shared_ptr<Shape>>& shapes);
+    // Pastes into the container (a slide's shape tree); returns the copies.
+    std::vector<std::shared_ptr<Shape>> Paste(SlideBase& slide);
+};
+
+} // namespace Office

@@ -1,0 +1,472 @@
+#include "Platform/office/package/Package.h"
+
+#include "Platform/office/package/OfficeError.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Office {
+
+namespace {
+
+constexpr zip_int64_t MaxEntries = 20000;
+constexpr zip_uint64_t MaxPartSize = 256ull << 20;
+constexpr zip_uint64_t MaxTotalSize = 1ull << 30;
+
+const char* const ContentTypesName = "[Content_Types].xml";
+const char* const RelsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool SafePartName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.size() > 1024)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        const std::string_view seg = name.substr(start, end - start);
+        if (seg.empty() || seg == "." || seg == "..")
+            return false;
+        start = end + 1;
+    }
+    for (char c : name)
+        if (c == '\\' || c == '\0' || c == ':')
+            return false;
+    return true;
+}
+
+std::string Dir(std::string_view part) {
+    const size_t slash = part.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash));
+}
+
+} // namespace
+
+struct Package::Part {
+    std::string name;
+    std::string bytes;
+    std::unique_ptr<pugi::xml_document> doc;
+    bool changed = false;
+};
+
+Package::Package() = default;
+Package::~Package() = default;
+Package::Package(Package&&) noexcept = default;
+Package& Package::operator=(Package&&) noexcept = default;
+
+void ParseXml(pugi::xml_document& doc, std::string_view text, std::string_view partName) {
+    const pugi::xml_parse_result r = doc.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    if (!r)
+        throw Error("The part " + std::string(partName) + " is not well-formed XML (" + r.description() +
+                    " at offset " + std::to_string(r.offset) + ").");
+}
+
+std::string SerializeXml(const pugi::xml_document& doc) {
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
+
+Package Package::Open(const std::string& path) {
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        std::string why = zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        if (err == ZIP_ER_NOENT || err == ZIP_ER_OPEN)
+            throw Error("Cannot open " + path + ": " + why + ".");
+        throw Error(path + " is not a presentation file (" + why + ").");
+    }
+    struct Closer {
+        zip_t* za;
+        ~Closer() { zip_discard(za); }
+    } closer{za};
+
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n < 0 || n > MaxEntries)
+        throw Error(path + " holds too many parts to be a presentation.");
+    Package pkg;
+    std::set<std::string> seen;
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
+            throw Error(path + " is damaged: an entry cannot be read.");
+        std::string name = st.name;
+        if (!name.empty() && name.back() == '/')
+            continue; // folder entry
+        if (!SafePartName(name))
+            throw Error(path + " is damaged: the part name \"" + name + "\" is not allowed.");
+        if (!seen.insert(Lower(name)).second)
+            throw Error(path + " is damaged: the part " + name + " occurs twice.");
+        if (st.size > MaxPartSize || (total += st.size) > MaxTotalSize)
+            throw Error(path + " is too large: the part " + name + " would unpack to " +
+                        std::to_string(st.size) + " bytes.");
+        auto part = std::make_unique<Part>();
+        part->name = name;
+        part->bytes.resize(static_cast<size_t>(st.size));
+        zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+        if (!zf)
+            throw Error(path + " is damaged: the part " + name + " cannot be unpacked (" + zip_strerror(za) +
+                        ").");
+        zip_uint64_t got = 0;
+        bool ok = true;
+        while (got < st.size) {
+            const zip_int64_t r = zip_fread(zf, part->bytes.data() + got, st.size - got);
+            if (r <= 0) {
+                ok = false;
+                break;
+            }
+            got += static_cast<zip_uint64_t>(r);
+        }
+        char extra;
+        if (ok && zip_fread(zf, &extra, 1) != 0) // more data than declared, or a CRC error
+            ok = false;
+        zip_fclose(zf);
+        if (!ok)
+            throw Error(path + " is damaged: the part " + name + " cannot be unpacked.");
+        pkg.parts_.push_back(std::move(part));
+    }
+    if (!pkg.Has(ContentTypesName))
+        throw Error(path + " is not a presentation file: it has no [Content_Types].xml.");
+    pugi::xml_node types = pkg.Xml(ContentTypesName).child("Types");
+    if (!types)
+        throw Error(path + " is damaged: [Content_Types].xml has no Types element.");
+    return pkg;
+}
+
+Package::Part* Package::Find(std::string_view name) const {
+    for (const auto& p : parts_)
+        if (p->name == name)
+            return p.get();
+    // Part names compare without regard to case.
+    const std::string lower = Lower(name);
+    for (const auto& p : parts_)
+        if (Lower(p->name) == lower)
+            return p.get();
+    return nullptr;
+}
+
+Package::Part& Package::Get(std::string_view name) const {
+    Part* p = Find(name);
+    if (!p)
+        throw Error("The presentation is damaged: the part " + std::string(name) + " is missing.");
+    return *p;
+}
+
+bool Package::Has(std::string_view name) const {
+    return Find(name) != nullptr;
+}
+
+const std::string& Package::Bytes(std::string_view name) const {
+    Part& p = Get(name);
+    if (p.changed && p.doc)
+        p.bytes = SerializeXml(*p.doc);
+    return p.bytes;
+}
+
+pugi::xml_document& Package::Xml(std::string_view name) {
+    Part& p = Get(name);
+    if (!p.doc) {
+        auto doc = std::make_unique<pugi::xml_document>();
+        ParseXml(*doc, p.bytes, p.name);
+        p.doc = std::move(doc);
+    }
+    return *p.doc;
+}
+
+pugi::xml_document& Package::CreateXml(const std::string& name, std::string_view text) {
+    Part* p = Find(name);
+    if (!p) {
+        parts_.push_back(std::make_unique<Part>());
+        p = parts_.back().get();
+        p->name = name;
+    }
+    p->doc = std::make_unique<pugi::xml_document>();
+    ParseXml(*p->doc, text, name);
+    p->changed = true;
+    return *p->doc;
+}
+
+void Package::MarkChanged(std::string_view name) {
+    Get(name).changed = true;
+}
+bool Package::IsChanged(std::string_view name) const {
+    const Part* p = Find(name);
+    return p && p->changed;
+}
+
+void Package::SetBytes(const std::string& name, std::string bytes) {
+    Part* p = Find(name);
+    if (!p) {
+        parts_.push_back(std::make_unique<Part>());
+        p = parts_.back().get();
+        p->name = name;
+    }
+    p->bytes = std::move(bytes);
+    p->doc.reset();
+    p->changed = true;
+}
+
+void Package::Remove(std::string_view name) {
+    std::erase_if(parts_, [&](const auto& p) { return Lower(p->name) == Lower(name); });
+}
+
+std::vector<std::string> Package::PartNames() const {
+    std::vector<std::string> names;
+    for (const auto& p : parts_)
+        names.push_back(p->name);
+    return names;
+}
+
+void Package::Save(const std::string& path) {
+    // Serialise changed parts first, so that a failure leaves nothing behind.
+    std::vector<const Part*> order;
+    for (const auto& p : parts_)
+        if (p->name == ContentTypesName)
+            order.insert(order.begin(), p.get());
+        else
+            order.push_back(p.get());
+    for (const auto& p : parts_)
+        if (p->changed && p->doc)
+            p->bytes = SerializeXml(*p->doc);
+
+    std::string dir = Dir(path);
+    const std::string base = path.substr(dir.empty() ? 0 : dir.size() + 1);
+    std::string tmpl = (dir.empty() ? std::string(".") : dir) + "/.~" + base + ".XXXXXX";
+    const int fd = mkstemp(tmpl.data());
+    if (fd < 0)
+        throw Error("Cannot write " + path + ": " + std::strerror(errno) + ".");
+    close(fd);
+    const std::string tmp = tmpl;
+    auto fail = [&](const std::string& why) -> void {
+        unlink(tmp.c_str());
+        throw Error("Cannot write " + path + ": " + why + ".");
+    };
+
+    int err = 0;
+    zip_t* za = zip_open(tmp.c_str(), ZIP_TRUNCATE, &err);
+    if (!za)
+        fail("cannot create the temporary file");
+    for (const Part* p : order) {
+        zip_source_t* src = zip_source_buffer(za, p->bytes.data(), p->bytes.size(), 0);
+        if (!src) {
+            zip_discard(za);
+            fail(zip_strerror(za));
+        }
+        if (zip_file_add(za, p->name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(src);
+            const std::string why = zip_strerror(za);
+            zip_discard(za);
+            fail(why);
+        }
+    }
+    if (zip_close(za) != 0) {
+        const std::string why = zip_strerror(za);
+        zip_discard(za);
+        fail(why);
+    }
+    const int wfd = open(tmp.c_str(), O_RDONLY);
+    if (wfd >= 0) {
+        fsync(wfd);
+        close(wfd);
+    }
+    struct stat st;
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(tmp.c_str(), stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+    if (rename(tmp.c_str(), path.c_str()) != 0)
+        fail(std::strerror(errno));
+    for (const auto& p : parts_)
+        p->changed = false;
+}
+
+std::string Package::ContentType(std::string_view part) {
+    pugi::xml_node types = Xml(ContentTypesName).child("Types");
+    const std::string lower = Lower(part);
+    for (pugi::xml_node o : types.children("Override"))
+        if (Lower(std::string_view(o.attribute("PartName").value()).substr(1)) == lower)
+            return o.attribute("ContentType").value();
+    const size_t dot = part.rfind('.');
+    const std::string ext = dot == std::string_view::npos ? std::string() : Lower(part.substr(dot + 1));
+    for (pugi::xml_node d : types.children("Default"))
+        if (Lower(d.attribute("Extension").value()) == ext)
+            return d.attribute("ContentType").value();
+    return {};
+}
+
+void Package::SetOverride(const std::string& part, const std::string& type) {
+    pugi::xml_node types = Xml(ContentTypesName).child("Types");
+    const std::string partName = "/" + part;
+    for (pugi::xml_node o : types.children("Override"))
+        if (Lower(o.attribute("PartName").value()) == Lower(partName)) {
+            if (type.empty())
+                types.remove_child(o);
+            else
+                o.attribute("ContentType").set_value(type.c_str());
+            MarkChanged(ContentTypesName);
+            return;
+        }
+    if (type.empty())
+        return;
+    pugi::xml_node o = types.append_child("Override");
+    o.append_attribute("PartName") = partName.c_str();
+    o.append_attribute("ContentType") = type.c_str();
+    MarkChanged(ContentTypesName);
+}
+
+void Package::EnsureDefault(const std::string& extension, const std::string& type) {
+    pugi::xml_node types = Xml(ContentTypesName).child("Types");
+    for (pugi::xml_node d : types.children("Default"))
+        if (Lower(d.attribute("Extension").value()) == Lower(extension))
+            return;
+    pugi::xml_node first = types.child("Override");
+    pugi::xml_node d = first ? types.insert_child_before("Default", first) : types.append_child("Default");
+    d.append_attribute("Extension") = extension.c_str();
+    d.append_attribute("ContentType") = type.c_str();
+    MarkChanged(ContentTypesName);
+}
+
+std::string Package::RelsName(std::string_view source) {
+    if (source.empty())
+        return "_rels/.rels";
+    const std::string dir = Dir(source);
+    const std::string file(source.substr(dir.empty() ? 0 : dir.size() + 1));
+    return (dir.empty() ? std::string() : dir + "/") + "_rels/" + file + ".rels";
+}
+
+std::vector<Relationship> Package::Relationships(std::string_view source) {
+    std::vector<Relationship> rels;
+    const std::string name = RelsName(source);
+    if (!Has(name))
+        return rels;
+    for (pugi::xml_node r : Xml(name).child("Relationships").children("Relationship"))
+        rels.push_back({r.attribute("Id").value(), r.attribute("Type").value(), r.attribute("Target").value(),
+                        std::string_view(r.attribute("TargetMode").value()) == "External"});
+    return rels;
+}
+
+std::string Package::ResolveTarget(std::string_view source, std::string_view target) {
+    std::vector<std::string> segs;
+    std::string base = target.starts_with('/') ? std::string() : Dir(source);
+    std::string all = base.empty() ? std::string(target) : base + "/" + std::string(target);
+    std::stringstream ss(all);
+    std::string seg;
+    while (std::getline(ss, seg, '/')) {
+        if (seg.empty() || seg == ".")
+            continue;
+        if (seg == "..") {
+            if (segs.empty())
+                return {};
+            segs.pop_back();
+        } else
+            segs.push_back(seg);
+    }
+    std::string out;
+    for (const auto& s : segs)
+        out += (out.empty() ? "" : "/") + s;
+    return out;
+}
+
+std::string Package::RelativeTarget(std::string_view source, std::string_view targetPart) {
+    const std::string from = Dir(source);
+    std::vector<std::string> a, b;
+    std::stringstream sa(from), sb{std::string(targetPart)};
+    std::string seg;
+    while (std::getline(sa, seg, '/'))
+        if (!seg.empty())
+            a.push_back(seg);
+    while (std::getline(sb, seg, '/'))
+        b.push_back(seg);
+    size_t common = 0;
+    while (common < a.size() && common + 1 < b.size() && a[common] == b[common])
+        ++common;
+    std::string out;
+    for (size_t i = common; i < a.size(); ++i)
+        out += "../";
+    for (size_t i = common; i < b.size(); ++i)
+        out += b[i] + (i + 1 < b.size() ? "/" : "");
+    return out;
+}
+
+std::string Package::Target(std::string_view source, std::string_view id) {
+    for (const auto& r : Relationships(source))
+        if (r.id == id)
+            return r.external ? std::string() : ResolveTarget(source, r.target);
+    return {};
+}
+
+std::string Package::TargetOfType(std::string_view source, std::string_view type) {
+    for (const auto& r : Relationships(source))
+        if (r.type == type && !r.external)
+            return ResolveTarget(source, r.target);
+    return {};
+}
+
+std::string Package::AddRelationship(std::string_view source, const std::string& type,
+                                     std::string_view targetPart) {
+    const std::string name = RelsName(source);
+    if (!Has(name))
+        CreateXml(name, std::string("<Relationships xmlns=\"") + RelsNs + "\"/>");
+    pugi::xml_node root = Xml(name).child("Relationships");
+    std::set<std::string> ids;
+    for (pugi::xml_node r : root.children("Relationship"))
+        ids.insert(r.attribute("Id").value());
+    int n = 1;
+    while (ids.count("rId" + std::to_string(n)))
+        ++n;
+    const std::string id = "rId" + std::to_string(n);
+    pugi::xml_node r = root.append_child("Relationship");
+    r.append_attribute("Id") = id.c_str();
+    r.append_attribute("Type") = type.c_str();
+    r.append_attribute("Target") = RelativeTarget(source, targetPart).c_str();
+    MarkChanged(name);
+    return id;
+}
+
+void Package::RemoveRelationship(std::string_view source, std::string_view id) {
+    const std::string name = RelsName(source);
+    if (!Has(name))
+        return;
+    pugi::xml_node root = Xml(name).child("Relationships");
+    for (pugi::xml_node r : root.children("Relationship"))
+        if (id == r.attribute("Id").value()) {
+            root.remove_child(r);
+            MarkChanged(name);
+            return;
+        }
+}
+
+std::string Package::UniqueName(std::string_view prefix, std::string_view suffix) const {
+    for (int n = 1;; ++n) {
+        std::string name = std::string(prefix) + std::to_string(n) + std::string(suffix);
+        if (!Has(name))
+            return name;
+    }
+}
+
+} // namespace Office

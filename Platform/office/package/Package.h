@@ -1,0 +1,86 @@
+#pragma once
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Office {
+
+// One relationship of a part.
+struct Relationship {
+    std::string id;
+    std::string type;
+    std::string target; // as written
+    bool external = false;
+};
+
+// An Office Open XML package: the parts of a zip file by name (without a
+// leading slash). Parts are kept as read; a part is written again from its
+// XML tree only when marked changed, so everything else is saved byte for
+// byte.
+class Package {
+public:
+    Package();
+    ~Package();
+    Package(Package&&) noexcept;
+    Package& operator=(Package&&) noexcept;
+
+    // Reads a package; raises Office::Error on a damaged or unsafe file.
+    static Package Open(const std::string& path);
+
+    bool Has(std::string_view name) const;
+    const std::string& Bytes(std::string_view name) const;
+    // The part's XML tree, parsed on first use; raises Office::Error when
+    // the part is missing or malformed.
+    pugi::xml_document& Xml(std::string_view name);
+    // A new XML part (replacing any part of that name), marked changed.
+    pugi::xml_document& CreateXml(const std::string& name, std::string_view text);
+    void MarkChanged(std::string_view name);
+    bool IsChanged(std::string_view name) const;
+    void SetBytes(const std::string& name, std::string bytes);
+    void Remove(std::string_view name);
+    std::vector<std::string> PartNames() const;
+
+    // Writes the package into a temporary file beside `path` and renames it
+    // over `path`; on failure `path` is untouched and Office::Error raised.
+    void Save(const std::string& path);
+
+    // Content types.
+    std::string ContentType(std::string_view part);
+    void SetOverride(const std::string& part, const std::string& type);
+    void EnsureDefault(const std::string& extension, const std::string& type);
+
+    // Relationships of a part ("" for the package itself).
+    static std::string RelsName(std::string_view source);
+    std::vector<Relationship> Relationships(std::string_view source);
+    // The part a relationship points at (resolved against the source), or
+    // "" for an unknown id or an external target.
+    std::string Target(std::string_view source, std::string_view id);
+    // The first internal target of a relationship type, or "".
+    std::string TargetOfType(std::string_view source, std::string_view type);
+    std::string AddRelationship(std::string_view source, const std::string& type,
+                                std::string_view targetPart);
+    void RemoveRelationship(std::string_view source, std::string_view id);
+
+    // A part name not yet used: prefix + N + suffix with the smallest N >= 1.
+    std::string UniqueName(std::string_view prefix, std::string_view suffix) const;
+
+    static std::string ResolveTarget(std::string_view source, std::string_view target);
+    static std::string RelativeTarget(std::string_view source, std::string_view targetPart);
+
+private:
+    struct Part;
+    Part* Find(std::string_view name) const;
+    Part& Get(std::string_view name) const;
+    std::vector<std::unique_ptr<Part>> parts_;
+};
+
+// Serialises an XML tree as a part is written.
+std::string SerializeXml(const pugi::xml_document& doc);
+// Parses XML part text; raises Office::Error naming the part on failure.
+void ParseXml(pugi::xml_document& doc, std::string_view text, std::string_view partName);
+
+} // namespace Office

@@ -1,0 +1,350 @@
+#include "Platform/office/model/Presentation.h"
+#include "Platform/office/model/ImageInfo.h"
+#include "Platform/office/package/OfficeError.h"
+#include "Platform/office/tests/OfficeTestSupport.h"
+
+#include <zip.h>
+
+using namespace OfficeTest;
+using Automation::DispatchException;
+
+namespace {
+
+struct Deck : ::testing::Test {
+    std::filesystem::path dir = TempDir();
+    Office::AutomationServer::Running running =
+        Office::AutomationServer::Start(std::make_shared<Office::Application>());
+    Dispatch app = running.application;
+
+    Dispatch NewPresentation() {
+        Dispatch pres = Obj(app, {"Presentations"});
+        return pres.Wrap(pres.Call("Add", {Variant::Long(-1)}));
+    }
+    Dispatch Open(const std::filesystem::path& p) {
+        Dispatch pres = Obj(app, {"Presentations"});
+        return pres.Wrap(pres.Call("Open", {Variant::Text(p.string())}));
+    }
+};
+
+void WriteZip(const std::filesystem::path& path,
+              const std::vector<std::pair<std::string, std::string>>& parts) {
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_TRUE(za);
+    for (const auto& [name, data] : parts)
+        zip_file_add(za, name.c_str(), zip_source_buffer(za, data.data(), data.size(), 0), ZIP_FL_OVERWRITE);
+    ASSERT_EQ(0, zip_close(za));
+}
+
+} // namespace
+
+TEST_F(Deck, BuiltInCodeSavedAndReloadedPropertyByProperty) {
+    Dispatch pres = NewPresentation();
+    Dispatch slides = pres.Wrap(pres.Get("Slides"));
+    Dispatch slide = slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)}));
+    Dispatch shapes = slide.Wrap(slide.Get("Shapes"));
+    Dispatch pic = shapes.Wrap(shapes.Call(
+        "AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0), Variant::Long(-1),
+                       Variant::Double(100), Variant::Double(50), Variant::Double(0), Variant::Double(0)}));
+    Dispatch box =
+        shapes.Wrap(shapes.Call("AddTextbox", {Variant::Long(1), Variant::Double(10), Variant::Double(20),
+                                               Variant::Double(300), Variant::Double(40)}));
+    Dispatch text = Obj(box, {"TextFrame", "TextRange"});
+    text.Put("Text", Variant::Text("Größe\rzweite Zeile"));
+    Dispatch font = text.Wrap(text.Get("Font"));
+    font.Put("Size", Variant::Double(24));
+    font.Put("Bold", Variant::Long(-1));
+    font.Put("Name", Variant::Text("Arial"));
+    Obj(font, {"Color"}).Put("RGB", Variant::Long(0x0000FF)); // red as COLORREF
+    Dispatch line = box.Wrap(box.Get("Line"));
+    line.Put("Visible", Variant::Long(-1));
+    line.Put("Weight", Variant::Double(2.5));
+    line.Put("DashStyle", Variant::Long(4));
+    line.Put("EndArrowheadStyle", Variant::Long(2));
+    Dispatch fill = box.Wrap(box.Get("Fill"));
+    fill.Put("Visible", Variant::Long(-1));
+    Obj(fill, {"ForeColor"}).Put("RGB", Variant::Long(0x00FF00));
+    fill.Put("Transparency", Variant::Double(0.25));
+    box.Put("Rotation", Variant::Double(30));
+    box.Put("Name", Variant::Text("Label"));
+    pic.Put("Visible", Variant::Long(0));
+    Obj(slide, {"SlideShowTransition"}).Put("Hidden", Variant::Long(-1));
+    slide.Put("Name", Variant::Text("DioramixDataSlide"));
+    const std::string path = (dir / "built.pptx").string();
+    pres.Call("SaveAs", {Variant::Text(path)});
+    pres.Call("Close");
+
+    Dispatch again = Open(path);
+    Dispatch s1 = Item(again.Wrap(again.Get("Slides")), Variant::Long(1));
+    EXPECT_EQ(-1, Obj(s1, {"SlideShowTransition"}).Get("Hidden").ToLong());
+    EXPECT_EQ("DioramixDataSlide", s1.Get("Name").ToText());
+    EXPECT_EQ(256, s1.Get("SlideID").ToLong());
+    Dispatch sh = s1.Wrap(s1.Get("Shapes"));
+    ASSERT_EQ(2, sh.Get("Count").ToLong());
+    Dispatch p = Item(sh, Variant::Long(1)), b = Item(sh, Variant::Text("Label"));
+    struct Expect {
+        Dispatch obj;
+        const char* member;
+        double value;
+    };
+    const Expect expects[] = {
+        {p, "Type", 13},   {p, "Left", 100},  {p, "Top", 50},           {p, "Width", 90}, // 120 px at 96 dpi
+        {p, "Height", 45}, {p, "Visible", 0}, {p, "ZOrderPosition", 1}, {b, "Type", 17},
+        {b, "Left", 10},   {b, "Width", 300}, {b, "Rotation", 30},      {b, "ZOrderPosition", 2},
+    };
+    for (const Expect& e : expects)
+        EXPECT_NEAR(e.value, e.obj.Get(e.member).ToDouble(), 1e-6) << e.member;
+    Dispatch t2 = Obj(b, {"TextFrame", "TextRange"});
+    EXPECT_EQ("Größe\rzweite Zeile", t2.Get("Text").ToText());
+    EXPECT_EQ(2,
+              t2.Wrap(t2.Call("Paragraphs", {Variant::Long(-1), Variant::Long(-1)})).Get("Count").ToLong());
+    EXPECT_EQ("zweite Zeile",
+              t2.Wrap(t2.Call("Paragraphs", {Variant::Long(2), Variant::Long(1)})).Get("Text").ToText());
+    Dispatch f2 = t2.Wrap(t2.Get("Font"));
+    EXPECT_DOUBLE_EQ(24, f2.Get("Size").ToDouble());
+    EXPECT_EQ(-1, f2.Get("Bold").ToLong());
+    EXPECT_EQ("Arial", f2.Get("Name").ToText());
+    EXPECT_EQ(0x0000FF, Obj(f2, {"Color"}).Get("RGB").ToLong());
+    Dispatch l2 = b.Wrap(b.Get("Line"));
+    EXPECT_EQ(-1, l2.Get("Visible").ToLong());
+    EXPECT_DOUBLE_EQ(2.5, l2.Get("Weight").ToDouble());
+    EXPECT_EQ(4, l2.Get("DashStyle").ToLong());
+    EXPECT_EQ(2, l2.Get("EndArrowheadStyle").ToLong());
+    EXPECT_EQ(1, l2.Get("BeginArrowheadStyle").ToLong());
+    Dispatch fl = b.Wrap(b.Get("Fill"));
+    EXPECT_EQ(0x00FF00, Obj(fl, {"ForeColor"}).Get("RGB").ToLong());
+    EXPECT_NEAR(0.25, fl.Get("Transparency").ToDouble(), 1e-6);
+    EXPECT_NEAR(720, Obj(again, {"PageSetup"}).Get("SlideWidth").ToDouble(), 1e-9);
+}
+
+TEST_F(Deck, MembersAndErrorsThroughTheDispatchLayer) {
+    Dispatch pres = NewPresentation();
+    Dispatch slides = pres.Wrap(pres.Get("Slides"));
+    EXPECT_EQ(0, slides.Get("Count").ToLong());
+    Dispatch slide = slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(2)}));
+    Dispatch shapes = slide.Wrap(slide.Get("Shapes"));
+    EXPECT_EQ(2, shapes.Get("Count").ToLong()); // title and content placeholders
+    EXPECT_EQ(-1, shapes.Get("HasTitle").ToLong());
+    EXPECT_EQ(14, Item(shapes, Variant::Long(1)).Get("Type").ToLong());
+    EXPECT_EQ(1, Obj(Item(shapes, Variant::Long(1)), {"PlaceholderFormat"}).Get("Type").ToLong());
+    // Placeholder geometry comes from the master.
+    EXPECT_NEAR(36, Item(shapes, Variant::Long(1)).Get("Left").ToDouble(), 1e-6);
+
+    struct Bad {
+        Dispatch obj;
+        const char* member;
+        std::vector<Variant> args;
+    };
+    const Bad bad[] = {
+        {shapes, "Item", {Variant::Long(3)}},
+        {shapes, "Item", {Variant::Long(0)}},
+        {shapes, "Item", {Variant::Text("No such shape")}},
+        {slides, "Item", {Variant::Long(2)}},
+        {slides, "FindBySlideID", {Variant::Long(999)}},
+        {shapes, "NoSuchMember", {}},
+        {shapes, "AddPicture", {Variant::Text("/nonexistent.png"), Variant::Long(0), Variant::Long(-1)}},
+        {shapes,
+         "AddPicture",
+         {Variant::Text(DM_SOURCE_DIR "/CMakeLists.txt"), Variant::Long(0), Variant::Long(-1)}},
+    };
+    for (const Bad& b : bad) {
+        try {
+            b.obj.Call(b.member, b.args);
+            ADD_FAILURE() << b.member << " did not fail";
+        } catch (const DispatchException& e) {
+            EXPECT_FALSE(e.GetDescription().empty()) << b.member;
+        }
+    }
+    // A missing tag reads empty, without an error.
+    Dispatch tags = Obj(Item(shapes, Variant::Long(1)), {"Tags"});
+    EXPECT_EQ("", tags.Call("Item", {Variant::Text("Dioramix-Data")}).ToText());
+    tags.Call("Add", {Variant::Text("Dioramix-Type"), Variant::Text("BMP")});
+    EXPECT_EQ("BMP", tags.Call("Item", {Variant::Text("dioramix-type")}).ToText());
+    EXPECT_EQ("DIORAMIX-TYPE", tags.Call("Name", {Variant::Long(1)}).ToText());
+    // Control characters cannot go into a .pptx.
+    EXPECT_THROW(tags.Call("Add", {Variant::Text("X"), Variant::Text(std::string("a\x01", 2))}),
+                 DispatchException);
+}
+
+TEST_F(Deck, SelectionViewAndWindows) {
+    Dispatch pres = NewPresentation();
+    Dispatch slides = pres.Wrap(pres.Get("Slides"));
+    for (int i = 1; i <= 2; ++i)
+        slides.Call("Add", {Variant::Long(i), Variant::Long(12)});
+    Dispatch window = Obj(app, {"ActiveWindow"});
+    Dispatch view = window.Wrap(window.Get("View"));
+    view.Call("GotoSlide", {Variant::Long(2)});
+    Dispatch slide = view.Wrap(view.Get("Slide"));
+    EXPECT_EQ(2, slide.Get("SlideIndex").ToLong());
+    Dispatch shapes = slide.Wrap(slide.Get("Shapes"));
+    Dispatch a =
+        shapes.Wrap(shapes.Call("AddShape", {Variant::Long(1), Variant::Double(0), Variant::Double(0),
+                                             Variant::Double(10), Variant::Double(10)}));
+    Dispatch b =
+        shapes.Wrap(shapes.Call("AddShape", {Variant::Long(9), Variant::Double(0), Variant::Double(0),
+                                             Variant::Double(10), Variant::Double(10)}));
+    a.Call("Select", {Variant::Long(-1)});
+    b.Call("Select", {Variant::Long(0)});
+    Dispatch sel = window.Wrap(window.Get("Selection"));
+    EXPECT_EQ(2, sel.Get("Type").ToLong());
+    EXPECT_EQ(2, Obj(sel, {"ShapeRange"}).Get("Count").ToLong());
+    b.Call("Select", {Variant::Long(-1)});
+    EXPECT_EQ(1, Obj(sel, {"ShapeRange"}).Get("Count").ToLong());
+    sel.Call("Unselect");
+    EXPECT_EQ(0, sel.Get("Type").ToLong());
+    // The master view shows a master, which has no slide index.
+    window.Put("ViewType", Variant::Long(2));
+    Dispatch master = view.Wrap(view.Get("Slide"));
+    EXPECT_THROW(master.Get("SlideIndex"), DispatchException);
+    EXPECT_EQ(8, Obj(master, {"ColorScheme"}).Get("Count").ToLong());
+    EXPECT_EQ(0, window.Call("PointsToScreenPixelsX", {Variant::Double(0)}).ToLong());
+    EXPECT_EQ(1033, Obj(app, {"LanguageSettings"}).Call("LanguageID", {Variant::Long(2)}).ToLong());
+    EXPECT_EQ("16.0", app.Get("Version").ToText());
+}
+
+TEST_F(Deck, ZOrderEdits) {
+    Dispatch pres = NewPresentation();
+    Dispatch slides = pres.Wrap(pres.Get("Slides"));
+    Dispatch shapes = Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        shapes
+            .Wrap(shapes.Call("AddShape", {Variant::Long(1), Variant::Double(0), Variant::Double(0),
+                                           Variant::Double(10), Variant::Double(10)}))
+            .Put("Name", Variant::Text(name));
+    auto order = [&] {
+        std::string s;
+        for (int i = 1; i <= shapes.Get("Count").ToLong(); ++i)
+            s += Item(shapes, Variant::Long(i)).Get("Name").ToText();
+        return s;
+    };
+    struct Step {
+        const char* shape;
+        int command;
+        const char* expected;
+    };
+    const Step steps[] = {{"C", 1, "CABDE"}, {"C", 2, "ACBDE"}, {"C", 2, "ABCDE"}, {"A", 0, "BCDEA"},
+                          {"A", 3, "BCDAE"}, {"B", 3, "BCDAE"}, {"E", 0, "BCDAE"}};
+    for (const Step& s : steps) {
+        Item(shapes, Variant::Text(s.shape)).Call("ZOrder", {Variant::Long(s.command)});
+        EXPECT_EQ(s.expected, order()) << s.shape << " " << s.command;
+    }
+    EXPECT_EQ(4, Item(shapes, Variant::Text("A")).Get("ZOrderPosition").ToLong());
+    Dispatch c = Item(shapes, Variant::Text("C"));
+    c.Call("Delete");
+    EXPECT_EQ("BDAE", order());
+    EXPECT_THROW(c.Get("Name"), DispatchException); // the shape is gone
+}
+
+TEST(ImageInfo, ReadsSizeAndResolution) {
+    struct Case {
+        const char* file;
+        const char* ext;
+        int w, h;
+        double wpt;
+    };
+    const Case cases[] = {{"red-120x60.png", "png", 120, 60, 90},
+                          {"blue-144dpi.png", "png", 144, 72, 72},
+                          {"green-10x6.bmp", "bmp", 10, 6, 7.5},
+                          {"red-7x5.gif", "gif", 7, 5, 5.25}};
+    for (const Case& c : cases) {
+        Office::ImageInfo info;
+        ASSERT_TRUE(Office::ReadImageInfo(Slurp(std::string(DM_TESTDATA "/") + c.file), info)) << c.file;
+        EXPECT_EQ(c.ext, info.extension);
+        EXPECT_EQ(c.w, info.width);
+        EXPECT_EQ(c.h, info.height);
+        EXPECT_NEAR(c.wpt, info.WidthPoints(), 0.05) << c.file;
+    }
+    // JPEG: SOI, JFIF at 200 dpi, SOF0 of 400 x 300.
+    const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x01\x00\xC8\x00\xC8\x00\x00"
+                           "\xFF\xC0\x00\x0B\x08\x01\x2C\x01\x90\x01\x01\x11\x00",
+                           33);
+    Office::ImageInfo info;
+    ASSERT_TRUE(Office::ReadImageInfo(jpeg, info));
+    EXPECT_EQ(400, info.width);
+    EXPECT_EQ(300, info.height);
+    EXPECT_NEAR(144, info.WidthPoints(), 1e-9);
+    EXPECT_FALSE(Office::ReadImageInfo("GIF89a", info));
+    EXPECT_FALSE(Office::ReadImageInfo(std::string("\x89PNG\r\n\x1a\n", 8), info));
+}
+
+TEST_F(Deck, DamagedFilesGiveClearErrors) {
+    const auto good = dir / "good.pptx";
+    Dispatch pres = NewPresentation();
+    Obj(pres, {"Slides"}).Call("Add", {Variant::Long(1), Variant::Long(12)});
+    pres.Call("SaveAs", {Variant::Text(good.string())});
+
+    std::ofstream(dir / "text.pptx") << "this is not a zip file";
+    WriteZip(dir / "empty.pptx", {{"a.txt", "x"}});
+    const std::string types = Slurp(good).empty() ? "" : "";
+    std::vector<std::pair<std::string, std::string>> parts;
+    {
+        Office::Package pkg = Office::Package::Open(good.string());
+        for (const auto& n : pkg.PartNames())
+            parts.emplace_back(n, pkg.Bytes(n));
+    }
+    auto without = [&](const std::string& name) {
+        auto p = parts;
+        std::erase_if(p, [&](const auto& e) { return e.first == name; });
+        return p;
+    };
+    auto replaced = [&](const std::string& name, const std::string& data) {
+        auto p = parts;
+        for (auto& e : p)
+            if (e.first == name)
+                e.second = data;
+        return p;
+    };
+    WriteZip(dir / "noslide.pptx", without("ppt/slides/slide1.xml"));
+    WriteZip(dir / "badxml.pptx", replaced("ppt/slides/slide1.xml", "<p:sld><unclosed>"));
+    WriteZip(dir / "wrongroot.pptx", replaced("ppt/slides/slide1.xml", "<html xmlns:p=\"x\"><body/></html>"));
+    auto evil = parts;
+    evil.emplace_back("../escape.xml", "<x/>");
+    WriteZip(dir / "evil.pptx", evil);
+
+    for (const char* name : {"text.pptx", "empty.pptx", "noslide.pptx", "badxml.pptx", "wrongroot.pptx",
+                             "evil.pptx", "absent.pptx"}) {
+        try {
+            Open(dir / name);
+            ADD_FAILURE() << name << " opened";
+        } catch (const DispatchException& e) {
+            EXPECT_NE(std::string::npos, e.GetDescription().find(name)) << e.GetDescription();
+        }
+    }
+}
+
+TEST_F(Deck, FailedSaveLeavesTheOriginal) {
+    const auto target = dir / "keep.pptx";
+    Dispatch pres = NewPresentation();
+    pres.Call("SaveAs", {Variant::Text(target.string())});
+    const std::string before = Slurp(target);
+    std::filesystem::create_directories(dir / "folder.pptx");
+    EXPECT_THROW(pres.Call("SaveAs", {Variant::Text((dir / "folder.pptx").string())}), DispatchException);
+    EXPECT_THROW(pres.Call("SaveAs", {Variant::Text((dir / "missing" / "x.pptx").string())}),
+                 DispatchException);
+    EXPECT_EQ(before, Slurp(target));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(std::string::npos, e.path().filename().string().find(".~")) << e.path();
+}
+
+TEST_F(Deck, UnchangedPartsAreKeptByteForByte) {
+    const auto first = dir / "first.pptx", second = dir / "second.pptx";
+    Dispatch pres = NewPresentation();
+    Dispatch shapes = Obj(
+        Obj(pres, {"Slides"}).Wrap(Obj(pres, {"Slides"}).Call("Add", {Variant::Long(1), Variant::Long(12)})),
+        {"Shapes"});
+    shapes.Call("AddShape", {Variant::Long(1), Variant::Double(1), Variant::Double(1), Variant::Double(5),
+                             Variant::Double(5)});
+    pres.Call("SaveAs", {Variant::Text(first.string())});
+    pres.Call("Close");
+    Dispatch again = Open(first);
+    Item(Obj(Item(Obj(again, {"Slides"}), Variant::Long(1)), {"Shapes"}), Variant::Long(1))
+        .Put("Left", Variant::Double(50));
+    again.Call("SaveAs", {Variant::Text(second.string())});
+    Office::Package a = Office::Package::Open(first.string()), b = Office::Package::Open(second.string());
+    ASSERT_EQ(a.PartNames(), b.PartNames());
+    for (const auto& name : a.PartNames())
+        if (name == "ppt/slides/slide1.xml")
+            EXPECT_NE(a.Bytes(name), b.Bytes(name));
+        else
+            EXPECT_EQ(a.Bytes(name), b.Bytes(name)) << name;
+}

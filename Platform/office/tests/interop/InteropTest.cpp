@@ -1,0 +1,172 @@
+#include "Platform/automation/Dispatch.h"
+#include "Platform/office/AutomationServer.h"
+#include "Platform/office/package/Package.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using Automation::Dispatch;
+using Automation::Variant;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a shell command (fixed text built here, paths quoted); returns its
+// exit status and output.
+int Shell(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p)
+        return -1;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        output.append(buf.data(), n);
+    return pclose(p);
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+bool Have(const char* tool) {
+    std::string out;
+    return Shell(std::string("command -v ") + tool, out) == 0;
+}
+
+// A missing tool fails in CI and skips elsewhere.
+#define REQUIRE_TOOL(tool)                                                                                   \
+    if (!Have(tool)) {                                                                                       \
+        if (std::getenv("CI"))                                                                               \
+            FAIL() << tool << " is not installed (scripts/install-deps installs it)";                        \
+        GTEST_SKIP() << tool << " is not installed; run scripts/install-deps";                               \
+    }
+
+Dispatch Obj(const Dispatch& d, const char* m) {
+    return d.Wrap(d.Get(m));
+}
+
+struct Interop : ::testing::Test {
+    fs::path dir = fs::path(DM_WORK_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    Office::AutomationServer::Running running =
+        Office::AutomationServer::Start(std::make_shared<Office::Application>());
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+};
+
+} // namespace
+
+TEST_F(Interop, WrittenDeckOpensInAnOfficeSuiteWithItsPicture) {
+    REQUIRE_TOOL("soffice");
+    REQUIRE_TOOL("pdfinfo");
+    REQUIRE_TOOL("pdfimages");
+    Dispatch presentations = Obj(running.application, "Presentations");
+    Dispatch pres = presentations.Wrap(presentations.Call("Add", {Variant::Long(-1)}));
+    Dispatch slides = Obj(pres, "Slides");
+    Dispatch s1 = slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(1)}));
+    Dispatch title = Obj(s1, "Shapes").Wrap(Obj(s1, "Shapes").Call("Item", {Variant::Long(1)}));
+    Obj(Obj(title, "TextFrame"), "TextRange").Put("Text", Variant::Text("Dioramix"));
+    Dispatch s2 = slides.Wrap(slides.Call("Add", {Variant::Long(2), Variant::Long(12)}));
+    Dispatch shapes = Obj(s2, "Shapes");
+    Dispatch pic =
+        shapes.Wrap(shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
+                                               Variant::Long(-1), Variant::Double(200), Variant::Double(150),
+                                               Variant::Double(240), Variant::Double(120)}));
+    Obj(pic, "Tags").Call("Add", {Variant::Text("Dioramix-Data"), Variant::Text("<Dioramix/>")});
+    shapes.Call("AddTextbox", {Variant::Long(1), Variant::Double(20), Variant::Double(20),
+                               Variant::Double(300), Variant::Double(40)});
+    const fs::path deck = dir / "deck.pptx";
+    pres.Call("SaveAs", {Variant::Text(deck.string())});
+
+    std::string out;
+    const std::string profile = "file://" + (dir / "profile").string();
+    const int rc =
+        Shell("timeout 240 soffice --headless --norestore -env:UserInstallation=" + Quote(profile) +
+                  " --convert-to pdf --outdir " + Quote(dir.string()) + " " + Quote(deck.string()),
+              out);
+    ASSERT_EQ(0, rc) << out;
+    const fs::path pdf = dir / "deck.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << out;
+    ASSERT_EQ(0, Shell("pdfinfo " + Quote(pdf.string()), out));
+    EXPECT_NE(std::string::npos, out.find("Pages:           2")) << out;
+    ASSERT_EQ(0, Shell("pdfimages -list " + Quote(pdf.string()), out));
+    int images = 0;
+    for (size_t pos = out.find('\n', out.find("----")); pos != std::string::npos;
+         pos = out.find('\n', pos + 1))
+        if (pos + 1 < out.size())
+            ++images;
+    EXPECT_EQ(1, images) << out;
+}
+
+TEST_F(Interop, DeckFromAnotherToolKeepsItsContentAndGainsTags) {
+    REQUIRE_TOOL("node");
+    REQUIRE_TOOL("npm");
+    std::string out;
+    const fs::path npmDir = fs::path(DM_WORK_DIR) / "npm";
+    if (!fs::exists(npmDir / "node_modules" / "pptxgenjs")) {
+        fs::create_directories(npmDir);
+        ASSERT_EQ(0, Shell("cd " + Quote(npmDir.string()) +
+                               " && timeout 300 npm install --no-audit --no-fund --silent pptxgenjs@3",
+                           out))
+            << out;
+    }
+    const fs::path deck = dir / "generated.pptx";
+    std::ofstream(dir / "make.js")
+        << "const P = require('pptxgenjs');\n"
+           "const p = new P();\n"
+           "const s = p.addSlide();\n"
+           "s.addText('Hello from another tool', {x: 1, y: 1, w: 6, h: 1});\n"
+           "s.addShape(p.ShapeType.rect, {x: 1, y: 3, w: 2, h: 1, fill: {color: 'FF0000'}});\n"
+           "p.addSlide().addText('Second', {x: 1, y: 1, w: 4, h: 1});\n"
+           "p.writeFile({fileName: process.argv[2]}).then(() => process.exit(0));\n";
+    ASSERT_EQ(0, Shell("cd " + Quote(dir.string()) +
+                           " && NODE_PATH=" + Quote((npmDir / "node_modules").string()) +
+                           " timeout 120 node make.js " + Quote(deck.string()),
+                       out))
+        << out;
+
+    Dispatch presentations = Obj(running.application, "Presentations");
+    Dispatch pres = presentations.Wrap(presentations.Call("Open", {Variant::Text(deck.string())}));
+    Dispatch slides = Obj(pres, "Slides");
+    ASSERT_EQ(2, slides.Get("Count").ToLong());
+    Dispatch shapes = Obj(slides.Wrap(slides.Call("Item", {Variant::Long(1)})), "Shapes");
+    ASSERT_GE(shapes.Get("Count").ToLong(), 2);
+    Dispatch text = shapes.Wrap(shapes.Call("Item", {Variant::Long(1)}));
+    EXPECT_EQ("Hello from another tool", Obj(Obj(text, "TextFrame"), "TextRange").Get("Text").ToText());
+    Dispatch rect = shapes.Wrap(shapes.Call("Item", {Variant::Long(2)}));
+    EXPECT_EQ(0x0000FF, Obj(Obj(rect, "Fill"), "ForeColor").Get("RGB").ToLong());
+    EXPECT_NEAR(72, rect.Get("Left").ToDouble(), 0.01);
+    Obj(rect, "Tags")
+        .Call("Add", {Variant::Text("Dioramix-Data"), Variant::Text("<Dioramix majorVersion='1'/>")});
+    const fs::path saved = dir / "saved.pptx";
+    pres.Call("SaveAs", {Variant::Text(saved.string())});
+    pres.Call("Close");
+
+    Office::Package before = Office::Package::Open(deck.string()),
+                    after = Office::Package::Open(saved.string());
+    const std::set<std::string> changed = {"[Content_Types].xml", "ppt/slides/slide1.xml",
+                                           "ppt/slides/_rels/slide1.xml.rels"};
+    for (const auto& name : before.PartNames()) {
+        ASSERT_TRUE(after.Has(name)) << name;
+        if (!changed.count(name)) {
+            EXPECT_EQ(before.Bytes(name), after.Bytes(name)) << name;
+        }
+    }
+
+    Dispatch again = presentations.Wrap(presentations.Call("Open", {Variant::Text(saved.string())}));
+    Dispatch shapes2 =
+        Obj(Obj(again, "Slides").Wrap(Obj(again, "Slides").Call("Item", {Variant::Long(1)})), "Shapes");
+    Dispatch tags = Obj(shapes2.Wrap(shapes2.Call("Item", {Variant::Long(2)})), "Tags");
+    EXPECT_EQ("<Dioramix majorVersion='1'/>", tags.Call("Item", {Variant::Text("Dioramix-Data")}).ToText());
+}
