@@ -78,7 +78,7 @@ std::string BuildRtf(std::string_view text, std::string_view family, std::string
     std::string rtf = "{\\rtf1 {\\fonttbl {\\f0\\f";
     rtf += family;
     rtf += "\\fcharset0\\fprq2 ";
-    rtf += RichText::EscapeRtf(face);
+    rtf += RichText::EscapeRtfFontName(face);
     rtf += ";}}\\pard\\plain \\qc \\fs";
     rtf += std::to_string(2LL * pointSize);
     rtf += ' ';
