@@ -1,0 +1,21 @@
+#pragma once
+
+namespace DmView {
+
+// What the context asks of the editor's document.
+class EditorDocument {
+public:
+    virtual ~EditorDocument() = default;
+    virtual void SetModifiedFlag(bool modified) = 0;
+    // Asks every view of the document to update (no sender view, hint 0,
+    // no hint object).
+    virtual void UpdateAllViews() = 0;
+};
+
+// The editor's one view, as the services reach it through the context.
+class EditorView {
+public:
+    virtual ~EditorView() = default;
+};
+
+} // namespace DmView

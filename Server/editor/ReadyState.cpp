@@ -1,0 +1,7 @@
+#include "Server/editor/ReadyState.h"
+
+namespace DmView {
+
+ReadyState::~ReadyState() = default;
+
+} // namespace DmView

@@ -1,0 +1,203 @@
+#include "Server/model/Context.h"
+
+#include "Server/editor/CommandHistory.h"
+#include "Server/editor/ControlState.h"
+#include "Server/editor/EditorInterfaces.h"
+#include "Server/editor/ReadyState.h"
+#include "Server/model/Dioramix.h"
+#include "Server/model/Scene.h"
+#include "Server/model/UserOptions.h"
+#include "Server/model/WindowHelpers.h"
+#include "Server/powerpoint/PPTRenderer.h"
+#include "Server/render/Renderer.h"
+
+#include <stdexcept>
+
+namespace DmControl {
+
+namespace {
+
+class ProductServices : public ContextServices {
+public:
+    std::unique_ptr<DmView::ControlState> MakeReadyState() override {
+        return std::make_unique<DmView::ReadyState>();
+    }
+    std::unique_ptr<DmView::CommandHistory> MakeHistory() override {
+        return std::make_unique<DmView::CommandHistory>();
+    }
+    // The OpenGL renderer is not built yet; until then the editor has none.
+    std::unique_ptr<DmRenderer::Renderer> MakeRenderer() override { return nullptr; }
+    std::unique_ptr<DmRenderer::PPTRenderer> MakePPTRenderer() override {
+        return std::make_unique<DmRenderer::PPTRenderer>();
+    }
+    std::unique_ptr<DmData::Dioramix> MakeImageDescription() override {
+        return std::make_unique<DmData::Dioramix>();
+    }
+    std::unique_ptr<DmData::Scene> MakeScene() override { return std::make_unique<DmData::Scene>(true); }
+    std::unique_ptr<UserOptions> MakeUserOptions() override { return std::make_unique<UserOptions>(); }
+    // The reporter class is not built yet; until then the editor has none.
+    ReporterPtr MakeReporter() override { return ReporterPtr(nullptr, nullptr); }
+};
+
+Context* instance = nullptr;
+bool building = false;
+Context::ServicesMaker servicesMaker;
+
+} // namespace
+
+std::unique_ptr<ContextServices> MakeProductServices() {
+    return std::make_unique<ProductServices>();
+}
+
+Context::Context(std::unique_ptr<ContextServices> services)
+    : services_(std::move(services)), reporter_(nullptr, nullptr) {
+    try {
+        state_ = services_->MakeReadyState();
+        history_ = services_->MakeHistory();
+        renderer_ = services_->MakeRenderer();
+        pptRenderer_ = services_->MakePPTRenderer();
+        imageDescription_ = services_->MakeImageDescription();
+        scene_ = services_->MakeScene();
+        userOptions_ = services_->MakeUserOptions();
+        reporter_ = services_->MakeReporter();
+        state_->Enter();
+    } catch (...) {
+        DestroyServices();
+        throw;
+    }
+}
+
+Context::~Context() {
+    DestroyServices();
+}
+
+void Context::DestroyServices() {
+    // The rendering thread reads the scene, the options and the reporter
+    // while it draws: end it before any of them goes.
+    if (renderer_)
+        renderer_->Stop();
+    reporter_.reset();
+    userOptions_.reset();
+    scene_.reset();
+    imageDescription_.reset();
+    pptRenderer_.reset();
+    renderer_.reset();
+    history_.reset();
+    state_.reset();
+}
+
+Context& Context::Instance() {
+    if (instance)
+        return *instance;
+    if (building)
+        throw std::logic_error("Context::Instance reached while the context is being built");
+    building = true;
+    try {
+        instance = new Context(servicesMaker ? servicesMaker() : MakeProductServices());
+    } catch (...) {
+        building = false;
+        throw;
+    }
+    building = false;
+    return *instance;
+}
+
+void Context::DestroyInstance() {
+    if (!instance)
+        return;
+    delete instance;
+    instance = nullptr;
+}
+
+void Context::SetServicesMaker(ServicesMaker maker) {
+    servicesMaker = std::move(maker);
+}
+
+void Context::Reset() {
+    history_->Clear();
+    EnterReadyState(0);
+    if (DmData::SelectionHolder* selection = GetSelection())
+        selection->Clear();
+    if (renderer_)
+        renderer_->Reset(false);
+    pptRenderer_->Reset();
+    // Clearing the reporter comes with its class; until then there is none.
+}
+
+void Context::SetView(DmView::EditorView* view) {
+    view_ = view;
+}
+
+DmView::EditorView* Context::GetViewWindow() const {
+    return view_;
+}
+
+DmView::EditorView* Context::GetView() const {
+    return view_;
+}
+
+void Context::SetDocument(DmView::EditorDocument* document) {
+    document_ = document;
+}
+
+void Context::SetModified(bool modified) {
+    if (document_)
+        document_->SetModifiedFlag(modified);
+}
+
+void Context::UpdateAllViews() {
+    if (document_)
+        document_->UpdateAllViews();
+}
+
+void Context::SetState(DmView::ControlState* state) {
+    state_->Exit();
+    if (state != state_.get())
+        state_.reset(state);
+    state_->Enter();
+    DmData::NudgeCursor();
+}
+
+void Context::EnterReadyState(unsigned mode) {
+    std::unique_ptr<DmView::ControlState> ready = services_->MakeReadyState();
+    ready->SetMode(mode);
+    SetState(ready.release());
+}
+
+DmData::SelectionHolder* Context::GetSelection() const {
+    return scene_ ? &scene_->GetSelection() : nullptr;
+}
+
+DmView::ControlState* Context::GetState() const {
+    return state_.get();
+}
+
+DmView::CommandHistory* Context::GetHistory() const {
+    return history_.get();
+}
+
+DmRenderer::Renderer* Context::GetRenderer() const {
+    return renderer_.get();
+}
+
+DmRenderer::PPTRenderer* Context::GetPPTRenderer() const {
+    return pptRenderer_.get();
+}
+
+DmData::Dioramix* Context::GetImageDescription() const {
+    return imageDescription_.get();
+}
+
+DmData::Scene* Context::GetScene() const {
+    return scene_.get();
+}
+
+UserOptions* Context::GetUserOptions() const {
+    return userOptions_.get();
+}
+
+Reporter* Context::GetReporter() const {
+    return reporter_.get();
+}
+
+} // namespace DmControl

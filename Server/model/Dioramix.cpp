@@ -1,0 +1,7 @@
+#include "Server/model/Dioramix.h"
+
+namespace DmData {
+
+Dioramix::~Dioramix() = default;
+
+} // namespace DmData

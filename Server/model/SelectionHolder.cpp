@@ -1,0 +1,39 @@
+#include "Server/model/SelectionHolder.h"
+
+#include <algorithm>
+
+namespace DmData {
+
+SelectionHolder::~SelectionHolder() = default;
+
+void SelectionHolder::Clear() {
+    items_.clear();
+    subItemMode_ = false;
+}
+
+bool SelectionHolder::IsEmpty() const {
+    return items_.empty();
+}
+
+int SelectionHolder::GetCount() const {
+    return static_cast<int>(items_.size());
+}
+
+bool SelectionHolder::IsSelected(const DisplayItem* item) const {
+    return std::find(items_.begin(), items_.end(), item) != items_.end();
+}
+
+DisplayItem* SelectionHolder::Select(DisplayItem* item, bool) {
+    Clear();
+    if (item)
+        items_.push_back(item);
+    return item;
+}
+
+void SelectionHolder::GetItems(ItemSet& out, bool, bool) const {
+    // Only groups enter the sub-item mode; outside it every selected item
+    // counts.
+    out.insert(items_.begin(), items_.end());
+}
+
+} // namespace DmData

@@ -1,0 +1,120 @@
+#include "Server/model/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace DmControl {
+
+namespace {
+
+struct Entry {
+    unsigned id;
+    const char* text;
+};
+
+// Sorted by id.
+constexpr Entry kStrings[] = {
+    {3000, "Fill Color"},
+    {3001, "Line Color"},
+    {3002, "Font Color"},
+    {3003, "No Fill"},
+    {3004, "No Line"},
+    {3005, "Font Size"},
+    {3006, "Font"},
+    {3007, "Line Width"},
+    {3008, "Line Style"},
+    {3009, "Fill Effects"},
+    {3010, "Shininess"},
+    {3011, "International / Western European Text"},
+    {3012, "Format Object"},
+    {3013, "Apply Object Format"},
+    {3014, "Copy Object"},
+    {3015, "Move Object"},
+    {3016, "Move Connector"},
+    {3017, "Rotate Object"},
+    {3018, "Resize Object"},
+    {3019, "Nudge"},
+    {3020, "Align Object"},
+    {3021, "Distribute Object"},
+    {3022, "Face Forward"},
+    {3023, "Flip Object"},
+    {3024, "Adjust Object"},
+    {3025, "Group Objects"},
+    {3026, "Ungroup Object"},
+    {3027, "Regroup Objects"},
+    {3028, "Clear"},
+    {3029, "Cut"},
+    {3030, "Paste"},
+    {3031, "Duplicate"},
+    {3032, "Typing"},
+    {3033, "Clear"},
+    {3034, "Cut"},
+    {3035, "Paste"},
+    {3036, "Distribute Fill Colors"},
+    {3037, "Distribute Line Colors"},
+    {3038, "Distribute Font Colors"},
+    {3039, "Insert Shape"},
+    {3040, "Insert Text Box"},
+    {3041, "Insert Picture"},
+    {3042, "Create Connector"},
+    {3043, "Insert Slide"},
+    {3044, "Insert Layout"},
+    {3045, "Change Shape"},
+    {3046, "Convert Slide"},
+    {3047, "Set Slide Image"},
+    {3048, "Import Slide Shapes"},
+    {3049, "Import Shapes"},
+    {3050, "Set Background"},
+    {3051, "Bold"},
+    {3052, "Italic"},
+    {3053, "Underline"},
+    {3054, "Strikethrough"},
+    {3055, "Align Left"},
+    {3056, "Center"},
+    {3057, "Align Right"},
+    {3058, "Move Camera"},
+    {3059, "Format Chart"},
+    {3060, "Ambient Light Strength"},
+    {3061, "Light Strength"},
+    {3062, "Light Position"},
+    {3063, "Nudge Text"},
+    {3064, "Create List"},
+    {3066, "Format List"},
+    {3067, "Line Spacing"},
+    {3068, "Insert Item"},
+    {3069, "Set Text Anchor at Top"},
+    {3070, "Set Text Anchor at Middle"},
+    {3071, "Set Text Anchor at Bottom"},
+    {57645, "&Undo %1\tCtrl+Z"},
+    {57646, "Can't &Undo\tCtrl+Z"},
+    {57647, "&Redo %1\tCtrl+Y"},
+    {57648, "Can't &Redo\tCtrl+Y"},
+};
+
+static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::id));
+
+} // namespace
+
+std::string LoadResourceString(unsigned id) {
+    const auto it = std::ranges::lower_bound(kStrings, id, {}, &Entry::id);
+    if (it == std::end(kStrings) || it->id != id)
+        return {};
+    return it->text;
+}
+
+std::string FormatResourceString1(std::string_view pattern, std::string_view argument) {
+    std::string out;
+    out.reserve(pattern.size() + argument.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            if (pattern[i + 1] == '1')
+                out += argument;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+} // namespace DmControl

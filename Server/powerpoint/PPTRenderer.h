@@ -1,0 +1,18 @@
+#pragma once
+
+namespace DmRenderer {
+
+// Opens the picture to edit in the presentation and places the generated
+// picture back.
+class PPTRenderer {
+public:
+    PPTRenderer() = default;
+    virtual ~PPTRenderer();
+    PPTRenderer(const PPTRenderer&) = delete;
+    PPTRenderer& operator=(const PPTRenderer&) = delete;
+
+    // Between edits; keeps nothing that needs resetting.
+    virtual void Reset();
+};
+
+} // namespace DmRenderer
