@@ -80,4 +80,15 @@ std::string EscapeRtf(std::string_view text) {
     return out;
 }
 
+std::string EscapeRtfFontName(std::string_view name) {
+    std::string out;
+    for (char c : EscapeRtf(name)) {
+        if (c == ';')
+            out += "\\'3b";
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace RichText
