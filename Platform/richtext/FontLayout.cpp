@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -65,7 +66,7 @@ private:
         Measure measure;
     };
     int dpi_;
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_; // references stay valid as it grows
 };
 
 bool IsBlank(char32_t c) {

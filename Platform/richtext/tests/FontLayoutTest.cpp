@@ -89,7 +89,7 @@ TEST_F(FontLayoutTest, LineSpacingRulesAndParagraphSpacing) {
         int spacing;
         int height;
     } cases[] = {
-        {0, 0, 17},   {1, 0, 26},   {2, 0, 34},  {3, 480, 32}, {3, 120, 17},
+        {0, 0, 17},   {1, 0, 26},  {2, 0, 34},  {3, 480, 32}, {3, 120, 17},
         {4, 480, 32}, {4, 120, 8}, {5, 40, 34}, {5, 10, 9},
     };
     for (const auto& c : cases) {
