@@ -59,6 +59,18 @@ std::string FormatFixed(double value) {
     return std::string(buf, r.ptr);
 }
 
+std::string FormatShortest(double value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+std::string FormatShortest(float value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
 double StrToDouble(std::string_view text, size_t* consumed) {
     // strtod needs a terminated string; numbers in our texts are short.
     char small[64];

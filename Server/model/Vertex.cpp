@@ -5,6 +5,7 @@
 #include "Server/model/Matrix.h"
 #include "Server/model/MatrixMath.h"
 #include "Server/model/TextHelpers.h"
+#include "Server/model/XmlHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,28 @@ Vertex Rotated(const Vertex& v, const Matrix3x3& r) {
 }
 
 } // namespace
+
+Vertex::Vertex(const XmlElement& element) {
+    const std::string text = GetAttributeString(element, "vertex", "");
+    if (!text.empty()) {
+        FromString(text);
+        return;
+    }
+    *this = Vertex(GetAttributeDouble(element, "x", 0.0), GetAttributeDouble(element, "y", 0.0),
+                   GetAttributeDouble(element, "z", 0.0));
+}
+
+XmlElement Vertex::WriteXml(XmlDocument& document, std::string_view name, bool compact) const {
+    XmlElement element = document.CreateElement(name.empty() ? "Vertex" : name);
+    if (compact) {
+        SetAttributeStringIfNot(element, "vertex", ToString(), Vertex().ToString());
+    } else {
+        SetAttributeFloatIfNot(element, "x", x, 0.0f);
+        SetAttributeFloatIfNot(element, "y", y, 0.0f);
+        SetAttributeFloatIfNot(element, "z", z, 0.0f);
+    }
+    return element;
+}
 
 std::string Vertex::ToString() const {
     return FormatTriple(x, y, z);

@@ -9,6 +9,8 @@ namespace DmData {
 
 class Line;
 class Matrix;
+class XmlDocument;
+class XmlElement;
 
 // A point or direction in internal model units (one unit is 44 points).
 // Components are stored in single precision; arithmetic runs in double and
@@ -19,6 +21,16 @@ public:
     constexpr Vertex() = default;
     constexpr Vertex(double x_, double y_, double z_)
         : x(static_cast<float>(x_)), y(static_cast<float>(y_)), z(static_cast<float>(z_)) {}
+    // From the attribute "vertex" ("%f,%f,%f") when it is not empty, else
+    // from the attributes "x", "y" and "z" (0 when missing). A "vertex" text
+    // that does not hold three numbers gives (0, 0, 0). The values are taken
+    // as they stand: the caller converts the frame.
+    explicit Vertex(const XmlElement& element);
+
+    // A new element of the name ("Vertex" when empty), not yet appended.
+    // Compact: one attribute "vertex", left out for (0, 0, 0); otherwise
+    // "x", "y" and "z", each left out when 0.
+    XmlElement WriteXml(XmlDocument& document, std::string_view name, bool compact) const;
 
     // "%f,%f,%f".
     std::string ToString() const;

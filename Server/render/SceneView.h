@@ -5,8 +5,9 @@
 #include <array>
 
 namespace DmData {
+class Camera;
 class Scene;
-}
+} // namespace DmData
 
 namespace DmView {
 class EditorView;
@@ -24,6 +25,9 @@ struct CameraView {
     double perspectiveY = 0.0;
     DmData::Matrix modelView;
 };
+
+// The view of a scene camera.
+CameraView ViewOfCamera(const DmData::Camera& camera);
 
 // A directional light; strength 0 is off.
 struct LightView {

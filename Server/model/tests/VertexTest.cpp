@@ -2,6 +2,7 @@
 #include "Server/model/AngleMath.h"
 #include "Server/model/Line.h"
 #include "Server/model/Matrix.h"
+#include "Server/model/XmlHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -212,4 +213,51 @@ TEST(XYZ, ArithmeticAndRadians) {
     EXPECT_EQ(1.0, p.x);
     EXPECT_EQ(2.0, p.y);
     EXPECT_EQ(-0.5, p.z);
+}
+
+TEST(Vertex, XmlForms) {
+    struct Case {
+        Vertex v;
+        bool compact;
+        const char* xml;
+    } cases[] = {
+        {Vertex(0, 0, 0), true, "<Vertex/>"},
+        {Vertex(0, 0, 0), false, "<Vertex/>"},
+        {Vertex(1.5, -2, 0.1), true, R"(<Vertex vertex="1.500000,-2.000000,0.100000"/>)"},
+        {Vertex(1.5, 0, 0.1), false, R"(<Vertex x="1.5" z="0.1"/>)"},
+        {Vertex(0, -1e-7, 0), false, R"(<Vertex y="-1e-07"/>)"},
+    };
+    for (const Case& c : cases) {
+        DmData::XmlDocument doc;
+        doc.AppendChild(c.v.WriteXml(doc, "", c.compact));
+        EXPECT_EQ(c.xml, doc.ToXml());
+        DmData::XmlDocument back;
+        ASSERT_TRUE(DmData::LoadXmlIntoDocument(back, doc.ToXml()));
+        const Vertex read(back.DocumentElement());
+        if (c.compact)
+            ExpectNear(c.v, read, 1e-6);
+        else
+            EXPECT_EQ(c.v, read) << "the full form is exact";
+    }
+    DmData::XmlDocument doc;
+    EXPECT_EQ("AreaVertex", Vertex(1, 2, 3).WriteXml(doc, "AreaVertex", true).Name());
+}
+
+TEST(Vertex, XmlReading) {
+    struct Case {
+        const char* xml;
+        Vertex v;
+    } cases[] = {
+        {"<Vertex vertex='1, 2, 3' x='9'/>", Vertex(1, 2, 3)},
+        {"<Vertex vertex='' x='4' y='5' z='6'/>", Vertex(4, 5, 6)},
+        {"<Vertex x='4' z='bad'/>", Vertex(4, 0, 0)},
+        {"<Vertex vertex='1,2' x='9'/>", Vertex(0, 0, 0)},
+        {"<Vertex/>", Vertex(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        DmData::XmlDocument doc;
+        ASSERT_TRUE(DmData::LoadXmlIntoDocument(doc, c.xml));
+        EXPECT_EQ(c.v, Vertex(doc.DocumentElement())) << c.xml;
+    }
+    EXPECT_EQ(Vertex(0, 0, 0), Vertex(DmData::XmlElement()));
 }

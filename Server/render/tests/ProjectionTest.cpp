@@ -1,4 +1,5 @@
 #include "Server/model/AngleMath.h"
+#include "Server/model/Camera.h"
 #include "Server/powerpoint/DrawingSurface.h"
 #include "Server/render/ClippingRegion.h"
 #include "Server/render/tests/RenderTestSupport.h"
@@ -113,16 +114,28 @@ TEST_F(ProjectionFixture, DefaultDepthPlaneAndCornersAreTiltedTwelveDegrees) {
 }
 
 TEST_F(ProjectionFixture, CameraAndPerspectiveShiftMoveTheView) {
-    host.scene.camera.modelView.Translate(0.0, 0.0, -5.0);
+    DmData::Camera camera;
+    camera.TranslateView(0.0, 0.0, -5.0);
+    host.scene.camera = DmRenderer::ViewOfCamera(camera);
     renderer->SetViewport(&scene, 400, 300, 400, 300);
     EXPECT_NEAR(renderer->Unproject({200, 150}, 0.0).z, 4.0, 1e-4);
     auto* drawing = renderer->DrawingObject();
     EXPECT_EQ(drawing->GetFrameOffset(), (Desktop::Point{0, 0}));
 
-    host.scene.camera.perspectiveX = 2.0;
+    camera.SetPerspective(2.0, 0.0);
+    host.scene.camera = DmRenderer::ViewOfCamera(camera);
     renderer->SetViewport(&scene, 400, 300, 400, 300);
     EXPECT_NE(drawing->GetFrameOffset().x, 0);
     EXPECT_EQ(drawing->GetFrameOffset().y, 0);
+
+    // A tilt turns the view about x: the window centre no longer looks
+    // straight down -z.
+    camera.SetPerspective(0.0, 0.0);
+    camera.SetTilt(30.0f);
+    host.scene.camera = DmRenderer::ViewOfCamera(camera);
+    renderer->SetViewport(&scene, 400, 300, 400, 300);
+    const Vertex ray = renderer->Unproject({200, 150}, 1.0) - renderer->Unproject({200, 150}, 0.0);
+    EXPECT_NEAR(std::abs(ray.y / ray.Length()), std::sin(30.0 * DmData::DegToRad), 1e-3);
 }
 
 TEST_F(ProjectionFixture, MovingTheRightEdgeGrowsTheViewAndMovesTheCamera) {
