@@ -16,6 +16,10 @@ public:
 class EditorView {
 public:
     virtual ~EditorView() = default;
+    // Shows the wait cursor over the view until RemoveWaitCursor; the
+    // renderer asks for it while a request takes long.
+    virtual void ShowWaitCursor() {}
+    virtual void RemoveWaitCursor() {}
 };
 
 } // namespace DmView

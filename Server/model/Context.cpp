@@ -11,13 +11,42 @@
 #include "Server/model/UserOptions.h"
 #include "Server/model/WindowHelpers.h"
 #include "Server/powerpoint/PPTRenderer.h"
+#include "Server/render/OpenGLRenderer.h"
 #include "Server/render/Renderer.h"
+#include "Server/render/SceneView.h"
 
 #include <stdexcept>
 
 namespace DmControl {
 
 namespace {
+
+Context* instance = nullptr;
+bool building = false;
+Context::ServicesMaker servicesMaker;
+
+// What the renderer asks of the editor, through the process's context.
+class ProductRendererHost : public DmRenderer::RendererHost {
+public:
+    DmView::EditorView* GetView() override { return instance ? instance->GetView() : nullptr; }
+    DmRenderer::RenderOptions ReadOptions() override {
+        DmRenderer::RenderOptions options;
+        if (UserOptions* user = instance ? instance->GetUserOptions() : nullptr) {
+            options.smoothShading = user->GetUseSmoothShading();
+            options.bestPerspective = user->GetUseBestPerspectiveCalcs();
+            options.transparency = user->GetUseTransparency();
+            options.textureFonts = user->GetUseTextureFonts();
+            options.cullBackFaces = user->GetCullBackFaces();
+        }
+        return options;
+    }
+    // Scenes carry no camera, lights or frame flags yet: they read as the
+    // default view and frame moves leave the camera alone.
+    DmRenderer::SceneView ReadScene(const DmData::Scene&) override { return {}; }
+    void TranslateCamera(DmData::Scene&, double, double) override {}
+};
+
+ProductRendererHost productRendererHost;
 
 class ProductServices : public ContextServices {
 public:
@@ -27,8 +56,11 @@ public:
     std::unique_ptr<DmView::CommandHistory> MakeHistory() override {
         return std::make_unique<DmView::CommandHistory>();
     }
-    // The OpenGL renderer is not built yet; until then the editor has none.
-    std::unique_ptr<DmRenderer::Renderer> MakeRenderer() override { return nullptr; }
+    std::unique_ptr<DmRenderer::Renderer> MakeRenderer() override {
+        DmRenderer::OpenGLRenderer::Setup setup;
+        setup.host = &productRendererHost;
+        return std::make_unique<DmRenderer::OpenGLRenderer>(setup);
+    }
     std::unique_ptr<DmRenderer::PPTRenderer> MakePPTRenderer() override {
         return std::make_unique<DmRenderer::PPTRenderer>();
     }
@@ -39,10 +71,6 @@ public:
     std::unique_ptr<UserOptions> MakeUserOptions() override { return std::make_unique<UserOptions>(); }
     ReporterPtr MakeReporter() override { return std::make_unique<Reporter>(GetMessageBoxService()); }
 };
-
-Context* instance = nullptr;
-bool building = false;
-Context::ServicesMaker servicesMaker;
 
 } // namespace
 

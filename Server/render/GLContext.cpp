@@ -1,0 +1,108 @@
+#include "Server/render/GLContext.h"
+
+#include "Platform/gl/BitmapTarget.h"
+#include "Platform/gl/Context.h"
+#include "Platform/gl/Error.h"
+#include "Platform/gl/WindowTarget.h"
+#include "Server/render/DeviceContext.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace DmRenderer {
+
+namespace {
+
+std::unique_ptr<Gl::RenderTarget> MakeTarget(Gl::Context& context, bool forBitmap, int width, int height,
+                                             const Gl::PixelFormatDescriptor& format) {
+    if (forBitmap)
+        return std::make_unique<Gl::BitmapTarget>(context, width, height, format);
+    return std::make_unique<Gl::WindowTarget>(context, width, height, format);
+}
+
+} // namespace
+
+GLContext::~GLContext() {
+    Detach();
+}
+
+bool GLContext::Attach(DeviceContext* dc, bool forBitmap, int colourBits) {
+    Detach();
+    dc_ = dc;
+    try {
+        context_ = std::make_unique<Gl::Context>();
+        context_->MakeCurrent();
+    } catch (const Gl::Error& e) {
+        std::fprintf(stderr, "Dioramix: no OpenGL context: %s\n", e.what());
+        context_.reset();
+        return false;
+    }
+    Desktop::Size size = dc ? dc->GetSize() : Desktop::Size{1, 1};
+    const int width = std::max(size.cx, 1), height = std::max(size.cy, 1);
+    for (const ScoredPixelFormat& candidate :
+         RankPixelFormats(Gl::OfferedPixelFormats(), colourBits, forBitmap)) {
+        try {
+            target_ = MakeTarget(*context_, forBitmap, width, height, candidate.descriptor);
+        } catch (const Gl::Error&) {
+            continue;
+        }
+        pixelFormatIndex_ = candidate.index;
+        pixelFormat_ = candidate.descriptor;
+        if (pixelFormat_.Has(Gl::PixelFormatDescriptor::NeedPalette))
+            palette_ = BuildPalette(pixelFormat_);
+        break;
+    }
+    if (!target_) {
+        try {
+            target_ = MakeTarget(
+                *context_, forBitmap, width, height,
+                Gl::StandardPixelFormat(forBitmap, forBitmap ? colourBits : Gl::ScreenColorBits()));
+        } catch (const Gl::Error& e) {
+            std::fprintf(stderr, "Dioramix: no render target: %s\n", e.what());
+        }
+    }
+    if (target_)
+        target_->Bind();
+    return true;
+}
+
+void GLContext::GetPixelFormat(int& index, Gl::PixelFormatDescriptor& format) const {
+    index = pixelFormatIndex_;
+    format = pixelFormat_;
+}
+
+void GLContext::Detach() {
+    if (context_) {
+        if (!context_->IsCurrent())
+            context_->MakeCurrent();
+        target_.reset();
+        context_->Release();
+        context_.reset();
+    }
+    palette_.clear();
+    dc_ = nullptr;
+}
+
+Gl::WindowTarget* GLContext::Window() const {
+    return dynamic_cast<Gl::WindowTarget*>(target_.get());
+}
+
+void GLContext::SwapBuffers() {
+    if (!target_)
+        return;
+    if (Gl::WindowTarget* window = Window())
+        window->SwapBuffers();
+    Present();
+}
+
+void GLContext::Present() {
+    if (target_ && dc_)
+        dc_->Present(target_->Width(), target_->Height(), target_->ReadBgr(Gl::ColorBuffer::Front));
+}
+
+ScoredPixelFormat GLContext::DescribeBestPixelFormat(bool forBitmap, int colourBits) {
+    const auto ranked = RankPixelFormats(Gl::OfferedPixelFormats(), colourBits, forBitmap);
+    return ranked.empty() ? ScoredPixelFormat{} : ranked.front();
+}
+
+} // namespace DmRenderer

@@ -1,0 +1,16 @@
+#include "Server/render/SceneView.h"
+
+#include "Server/model/Camera.h"
+
+namespace DmRenderer {
+
+CameraView ViewOfCamera(const DmData::Camera& camera) {
+    CameraView view;
+    view.rollRadians = camera.GetRollRadians();
+    view.tiltRadians = camera.GetTiltRadians();
+    camera.GetPerspective(view.perspectiveX, view.perspectiveY);
+    view.modelView = camera.GetModelViewMatrix();
+    return view;
+}
+
+} // namespace DmRenderer
