@@ -75,8 +75,16 @@ void GlTextCanvas::SetColor(DmData::COLORREF color, double alpha) {
     glColor4d(r / 255.0, g / 255.0, b / 255.0, alpha);
 }
 
-void GlTextCanvas::Glyph(const Font& font, char32_t c) {
+void GlTextCanvas::Glyph(const Font& font, char32_t c, bool overExtruded) {
+    if (!overExtruded) {
+        font.DrawGlyph(c);
+        return;
+    }
+    glPushAttrib(GL_POLYGON_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
     font.DrawGlyph(c);
+    glPopAttrib();
 }
 
 void GlTextCanvas::QuickGlyph(int cell) {

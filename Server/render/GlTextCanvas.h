@@ -21,7 +21,7 @@ public:
     void Rotate(double degrees, double x, double y, double z) override;
     void Scale(double x, double y, double z) override;
     void SetColor(DmData::COLORREF color, double alpha) override;
-    void Glyph(const Font& font, char32_t c) override;
+    void Glyph(const Font& font, char32_t c, bool overExtruded) override;
     void QuickGlyph(int cell) override;
     void TextRect(double x0, double width, double y0, double height) override;
     void TextBox(double x0, double width, double y0, double height, double depth) override;

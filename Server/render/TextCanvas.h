@@ -31,8 +31,9 @@ public:
     // alpha: opacity 0 to 1.
     virtual void SetColor(DmData::COLORREF color, double alpha) = 0;
     // One glyph of a font, one em high, extruded from z = 0 to z = -1; the
-    // origin does not move.
-    virtual void Glyph(const Font& font, char32_t c) = 0;
+    // origin does not move. A face drawn flat onto the front of its own
+    // extruded glyph is marked so that it wins the depth test there.
+    virtual void Glyph(const Font& font, char32_t c, bool overExtruded = false) = 0;
     // One quick-text square (0.8 by 0.8 of the current unit after the
     // caller's scale of 0.05 is applied to its 16-unit cell).
     virtual void QuickGlyph(int cell) = 0;

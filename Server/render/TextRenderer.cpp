@@ -398,7 +398,7 @@ void TextRenderer::DrawText3D(const DmData::Vertex& origin, const DmData::Vertex
                         canvas.SetColor(colour, alpha);
                     }
                     canvas.Scale(1, 1, 0);
-                    canvas.Glyph(*p.font, ch.character);
+                    canvas.Glyph(*p.font, ch.character, thick);
                 }
                 canvas.PopMatrix();
             }

@@ -100,7 +100,7 @@ public:
         top_ = top_ * s;
     }
     void SetColor(COLORREF color, double) override { color_ = color; }
-    void Glyph(const DmRenderer::Font&, char32_t c) override {
+    void Glyph(const DmRenderer::Font&, char32_t c, bool) override {
         glyphs.push_back({c, color_, top_.Apply(0, 0, 0), top_.m[10]});
     }
     void QuickGlyph(int cell) override { quickCells.push_back(cell); }
