@@ -14,6 +14,7 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kStrings[] = {
+    {2016, "The %s font is not available - some text will not be displayed."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
     {3002, "Font Color"},
