@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,48 @@ void ClearTempFolder() {
             continue; // its process still runs
         fs::remove_all(entry.path(), ec);
     }
+}
+
+bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* error) {
+    auto fail = [&](const std::string& what, int code) {
+        if (error)
+            *error = what + ": " + std::strerror(code);
+        return false;
+    };
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return fail(path, errno);
+    const auto* p = static_cast<const char*>(data);
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return fail(path, code);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // mkstemp makes the file private: keep the replaced file's permissions,
+    // or give a new one the usual ones.
+    struct stat old {};
+    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temp.c_str());
+        return fail(path, code);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int code = errno;
+        ::unlink(temp.c_str());
+        return fail(path, code);
+    }
+    return true;
 }
 
 std::string MakeRelativePath(const std::string& fromFolder, const std::string& to, bool toIsFolder) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,11 @@ std::string GetSessionTempFolder();
 // A new, empty file "DIO<hex>.tmp" in the session folder (in the current
 // folder when that cannot be used); empty when no file can be made.
 std::string MakeTempFileName();
+// Writes the bytes to a new file beside path and renames it over path, so
+// that path holds either its old content or all of the new; the new file is
+// flushed to disk first. False with the system's reason in error (when given)
+// on failure, and path is then untouched.
+bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* error);
 // Empties this process's temporary folder and removes the folders of
 // processes that no longer run. Folders of running processes stay.
 void ClearTempFolder();

@@ -14,6 +14,10 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kStrings[] = {
+    {2012, "1 second"},
+    {2013, "%d seconds"},
+    {2014, "1 minute"},
+    {2015, "%d minutes"},
     {2016, "The %s font is not available - some text will not be displayed."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
@@ -90,6 +94,16 @@ constexpr Entry kStrings[] = {
     {57646, "Can't &Undo\tCtrl+Z"},
     {57647, "&Redo %1\tCtrl+Y"},
     {57648, "Can't &Redo\tCtrl+Y"},
+    {59397, "BMP"},
+    {59398, "GIF"},
+    {61467, "Creating Animation"},
+    {61468, "Improving Image Quality"},
+    {61469, "Creating Image"},
+    {61472, "Creating Draft Image"},
+    {61473, "Creating Draft Animation"},
+    {61483,
+     "Are you sure you wish to cancel this animation? If you choose Yes, you can create it later by using "
+     "Update."},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::id));

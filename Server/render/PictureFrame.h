@@ -1,0 +1,73 @@
+#pragma once
+#include "Platform/desktop/Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DmRenderer {
+
+// Pixels as a rendered bitmap holds them: rows bottom-up, each pixel blue,
+// green, red (one byte each).
+struct BgrPixels {
+    const std::uint8_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    std::size_t stride = 0; // bytes from the start of one row to the next
+};
+
+// One picture on its way to a file: rows top-down, pixels blue, green, red
+// and, once a mask has made it see-through, alpha (255 opaque).
+class PictureFrame {
+public:
+    PictureFrame() = default;
+    PictureFrame(int width, int height, bool alpha);
+
+    // The bitmap turned top-down and cut to the crop rectangle when one is
+    // given (the part of it inside the bitmap). Nullopt with the reason in
+    // error when nothing is left.
+    static std::optional<PictureFrame> FromBitmap(const BgrPixels& bitmap, const Desktop::Rect* crop,
+                                                  std::string& error);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool HasAlpha() const { return channels_ == 4; }
+    int Channels() const { return channels_; }
+    std::uint8_t* Data() { return data_.data(); }
+    const std::uint8_t* Data() const { return data_.data(); }
+    std::uint8_t* Pixel(int x, int y) { return data_.data() + Offset(x, y); }
+    const std::uint8_t* Pixel(int x, int y) const { return data_.data() + Offset(x, y); }
+
+    // Masks are drawn black on white. Both return false, changing nothing,
+    // when the mask's size differs from the picture's.
+    //
+    // A still picture: pure white where the mask is pure white, alpha from
+    // the mask's brightness (white background transparent, black items
+    // opaque, edges in between); a picture pixel of grey 254 becomes 253 so
+    // that it stays apart from the near-white mask edge.
+    bool ApplyStillMask(const PictureFrame& mask);
+    // A frame of an animation: every mask pixel that is not pure black is
+    // painted over the picture (grey 254 of the mask as white), and pure
+    // white of the picture first becomes grey 254, so that afterwards pure
+    // white marks exactly the background.
+    bool ApplyAnimationMask(const PictureFrame& mask);
+    // Pure white becomes transparent.
+    void MakeWhiteTransparent();
+
+private:
+    std::size_t Offset(int x, int y) const {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x)) *
+               static_cast<std::size_t>(channels_);
+    }
+    void AddAlpha();
+
+    int width_ = 0;
+    int height_ = 0;
+    int channels_ = 3;
+    std::vector<std::uint8_t> data_;
+};
+
+} // namespace DmRenderer
