@@ -16,6 +16,9 @@ public:
 class EditorView {
 public:
     virtual ~EditorView() = default;
+    // The scene's background changed; the next paint hands it to the
+    // renderer.
+    virtual void BackgroundChanged() {}
 };
 
 } // namespace DmView
