@@ -156,8 +156,9 @@ void Scene::RemoveItem(int id, bool fixParent) {
     DisplayItem* item = FindItem(id);
     if (!item)
         return;
-    if (selection_.IsSelected(item))
-        selection_.Deselect(item);
+    SelectionHolder& selection = GetSelection();
+    if (selection.IsSelected(item))
+        selection.Deselect(item);
     EraseActive(item);
     AddRemoved(item);
     if (!fixParent)
@@ -465,7 +466,7 @@ bool Scene::Paste() {
 }
 
 void Scene::ClearSelectionAndPasteOffset() {
-    selection_.Clear();
+    GetSelection().Clear();
     clipboard_.ResetPasteCount();
 }
 
@@ -517,7 +518,7 @@ void Scene::ClearContents() {
         if (DmRenderer::Renderer* renderer = GetRenderer())
             renderer->RemoveAllItems();
     clipboard_.Clear();
-    selection_.Clear();
+    GetSelection().Clear();
     topLevelItems_.clear();
     pictureStore_.Clear();
     // The maps are emptied before the items go, so that nothing reaches a
