@@ -3,6 +3,11 @@
 # Warning flags for our own targets.
 function(dm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(DIORAMIX_SANITIZE)
+    # GCC 12 reports false "maybe uninitialized" warnings inside <regex> and
+    # <functional> once the sanitizers instrument them.
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   if(DIORAMIX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

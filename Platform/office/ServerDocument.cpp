@@ -146,6 +146,8 @@ public:
             s_->Changed();
         } else if ((c.Get("Master") || c.Get("SlideMaster")) && s_->Kind() != SlideKind::Master)
             r = c.Object(MakeSlideObject(s_->Master()));
+        else if (c.Get("SlideMaster"))
+            r = c.Object(MakeSlideObject(s_)); // a master answering as its design
         else if (c.Get("Design"))
             r = c.Object(MakeSlideObject(s_->Master())); // a design answers as its master
         else if (c.Get("CustomLayout") && slide)

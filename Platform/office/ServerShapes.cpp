@@ -4,6 +4,7 @@
 #include "Platform/office/model/ShapeGeometryNames.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +54,33 @@ void Scale(Shape& s, bool width, double factor, bool original, int from) {
         edge += extent - size;
     extent = size;
     s.SetBox(b);
+}
+
+// From version 12 on, deleting a placeholder that holds content leaves an
+// empty placeholder of the same kind in its place.
+bool LeavesEmptyPlaceholder(const Application& app, const std::shared_ptr<Shape>& s) {
+    if (std::atoi(app.version.c_str()) < 12 || !s->IsPlaceholder())
+        return false;
+    return s->Element() != "p:sp" || !TextRange::Whole(s).Text().empty();
+}
+
+void InsertEmptyPlaceholderBefore(Shape& s) {
+    SlideBase& slide = s.Owner();
+    pugi::xml_node node = s.Node();
+    pugi::xml_node sp = node.parent().insert_child_before("p:sp", node);
+    pugi::xml_node nv = sp.append_child("p:nvSpPr");
+    pugi::xml_node cNvPr = nv.append_child("p:cNvPr");
+    SetAttr(cNvPr, "id", std::to_string(slide.NextShapeId()));
+    SetAttr(cNvPr, "name", s.Name());
+    SetAttr(nv.append_child("p:cNvSpPr").append_child("a:spLocks"), "noGrp", "1");
+    pugi::xml_node nvPr = nv.append_child("p:nvPr");
+    nvPr.append_copy(s.NvPr().child("p:ph"));
+    sp.append_child("p:spPr");
+    pugi::xml_node body = sp.append_child("p:txBody");
+    body.append_child("a:bodyPr");
+    body.append_child("a:lstStyle");
+    SetAttr(body.append_child("a:p").append_child("a:endParaRPr"), "lang", "en-US");
+    slide.Changed();
 }
 
 bool ShapeObject::Invoke(const Call& c, Variant& r) {
@@ -118,9 +146,11 @@ bool ShapeObject::Invoke(const Call& c, Variant& r) {
         r = Variant::Long(s.ZOrderPosition());
     else if (c.Method("ZOrder"))
         s.ZOrder(c.Arg(0).ToLong());
-    else if (c.Method("Delete"))
+    else if (c.Method("Delete")) {
+        if (LeavesEmptyPlaceholder(*c.server.GetApplication(), s_))
+            InsertEmptyPlaceholderBefore(s);
         s.Delete();
-    else if (c.Method("Select"))
+    } else if (c.Method("Select"))
         Select(*c.server.GetApplication(), s_, !c.Has(0) || c.Arg(0).ToLong() != 0);
     else if (c.Method("Copy"))
         c.server.GetApplication()->Copy({s_});

@@ -1,5 +1,7 @@
 #include "Platform/richtext/SimpleLayout.h"
 
+#include "Platform/richtext/FontLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -99,7 +101,7 @@ std::unique_ptr<TextLayout> CreateDefaultLayout() {
         if (auto layout = factory())
             return layout;
     }
-    return std::make_unique<SimpleLayout>();
+    return std::make_unique<FontLayout>();
 }
 
 void SetDefaultLayoutFactory(TextLayoutFactory factory) {

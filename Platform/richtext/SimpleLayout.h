@@ -3,13 +3,11 @@
 
 namespace RichText {
 
-// A layout without font metrics, for tests and until a font-backed layout is
-// installed. It breaks lines only at paragraph marks and line breaks, never
-// wraps, and measures with fixed ratios instead of glyphs: every character
-// advances half its size, a tab advances to the paragraph's next tab stop (or
-// the next half inch), and a line is 1.2 times its largest character size
-// high (the break character, or the end mark of an empty line, counts).
-// Paragraph indents and alignment in the formatting width are applied.
+// A layout without font metrics, for tests. It breaks lines only at
+// paragraph marks and line breaks, never wraps, and measures with fixed ratios instead of glyphs: every
+// character advances half its size, a tab advances to the paragraph's next tab stop (or the next half inch),
+// and a line is 1.2 times its largest character size high (the break character, or the end mark of an empty
+// line, counts). Paragraph indents and alignment in the formatting width are applied.
 class SimpleLayout : public TextLayout {
 public:
     void Layout(const Document& doc, int width, int dpi) override;

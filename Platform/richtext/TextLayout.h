@@ -58,11 +58,11 @@ public:
 
 using TextLayoutFactory = std::function<std::unique_ptr<TextLayout>()>;
 
-// The layout new controls get. Until a font-backed layout is installed this
-// is the SimpleLayout.
+// The layout new controls get: the installed factory's, or else the
+// FontLayout.
 std::unique_ptr<TextLayout> CreateDefaultLayout();
 // Installs the factory of the default layout for the whole process (at start-up,
-// before controls exist); an empty factory restores the SimpleLayout.
+// before controls exist); an empty factory restores the FontLayout.
 void SetDefaultLayoutFactory(TextLayoutFactory factory);
 
 } // namespace RichText

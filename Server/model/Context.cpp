@@ -5,6 +5,8 @@
 #include "Server/editor/EditorInterfaces.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/model/Dioramix.h"
+#include "Server/model/MessageBoxService.h"
+#include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/WindowHelpers.h"
@@ -35,8 +37,7 @@ public:
     }
     std::unique_ptr<DmData::Scene> MakeScene() override { return std::make_unique<DmData::Scene>(true); }
     std::unique_ptr<UserOptions> MakeUserOptions() override { return std::make_unique<UserOptions>(); }
-    // The reporter class is not built yet; until then the editor has none.
-    ReporterPtr MakeReporter() override { return ReporterPtr(nullptr, nullptr); }
+    ReporterPtr MakeReporter() override { return std::make_unique<Reporter>(GetMessageBoxService()); }
 };
 
 Context* instance = nullptr;
@@ -49,8 +50,7 @@ std::unique_ptr<ContextServices> MakeProductServices() {
     return std::make_unique<ProductServices>();
 }
 
-Context::Context(std::unique_ptr<ContextServices> services)
-    : services_(std::move(services)), reporter_(nullptr, nullptr) {
+Context::Context(std::unique_ptr<ContextServices> services) : services_(std::move(services)) {
     try {
         state_ = services_->MakeReadyState();
         history_ = services_->MakeHistory();
@@ -123,7 +123,7 @@ void Context::Reset() {
     if (renderer_)
         renderer_->Reset(false);
     pptRenderer_->Reset();
-    // Clearing the reporter comes with its class; until then there is none.
+    reporter_->Clear();
 }
 
 void Context::SetView(DmView::EditorView* view) {

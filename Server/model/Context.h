@@ -25,9 +25,7 @@ namespace DmControl {
 class Reporter;
 class UserOptions;
 
-// The reporter is held through its declaration alone; its deleter is fixed
-// where it is made.
-using ReporterPtr = std::unique_ptr<Reporter, void (*)(Reporter*)>;
+using ReporterPtr = std::unique_ptr<Reporter>;
 
 // Makes the services a context owns. The product's services are the
 // editor's own classes; tests pass their own.

@@ -34,4 +34,12 @@ public:
     virtual int ShowMessage(const std::string& text, unsigned flags) = 0;
 };
 
+// The process's message boxes: the one the user interface installed, or,
+// without one, a service that writes each text to stderr and answers every
+// question with its cautious button (Cancel, or No).
+MessageBoxService& GetMessageBoxService();
+// Installs the user interface's service (null restores the fallback). The
+// service must outlive its use.
+void SetMessageBoxService(MessageBoxService* service);
+
 } // namespace DmControl

@@ -15,6 +15,7 @@ class Reporter {
 public:
     // boxes must outlive the reporter.
     explicit Reporter(MessageBoxService& boxes);
+    virtual ~Reporter() = default;
 
     // Drops every message and ends quiet mode.
     void Clear();

@@ -322,6 +322,21 @@ void UserOptions::SetLastLineColorParts(const ColorParts& parts) {
 void UserOptions::SetLastFontColorParts(const ColorParts& parts) {
     WriteColor(lastFontColor_, parts);
 }
+ColorParts UserOptions::PartsOfColor(const DmData::Color& color) {
+    return ColorParts{color.GetRgb(), color.GetSchemeIndex(), color.GetDarker(), color.GetLighter()};
+}
+
+DmData::Color UserOptions::ColorFromParts(const ColorParts& parts) {
+    DmData::Color color;
+    if (parts.schemeIndex != 0)
+        color.SetSchemeIndex(parts.schemeIndex);
+    else
+        color.SetRgb(parts.rgb);
+    color.SetDarker(parts.darker);
+    color.SetLighter(parts.lighter);
+    return color;
+}
+
 ColorParts UserOptions::GetLastFillColorParts() const {
     return ReadColor(lastFillColor_);
 }

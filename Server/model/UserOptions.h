@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/registry/RegistryStore.h"
+#include "Server/model/Color.h"
 #include "Server/model/DeploymentDefaults.h"
 #include "Server/model/Rect.h"
 #include "Server/model/RegistryValue.h"
@@ -112,6 +113,18 @@ public:
     virtual ColorParts GetLastFillColorParts() const;
     virtual ColorParts GetLastLineColorParts() const;
     virtual ColorParts GetLastFontColorParts() const;
+    // The same as colours: the resolved RGB value, the scheme index and the
+    // two factors are stored.
+    void SetLastFillColor(const DmData::Color& color) { SetLastFillColorParts(PartsOfColor(color)); }
+    void SetLastLineColor(const DmData::Color& color) { SetLastLineColorParts(PartsOfColor(color)); }
+    void SetLastFontColor(const DmData::Color& color) { SetLastFontColorParts(PartsOfColor(color)); }
+    DmData::Color GetLastFillColor() const { return ColorFromParts(GetLastFillColorParts()); }
+    DmData::Color GetLastLineColor() const { return ColorFromParts(GetLastLineColorParts()); }
+    DmData::Color GetLastFontColor() const { return ColorFromParts(GetLastFontColorParts()); }
+    static ColorParts PartsOfColor(const DmData::Color& color);
+    // A scheme colour when the index is not 0, else an RGB colour; then the
+    // darker and lighter factors.
+    static DmData::Color ColorFromParts(const ColorParts& parts);
 
     // The command-bar layout: "toolbars.txt" in the data folder, the
     // "CommandBars" value when the file cannot be written or read.

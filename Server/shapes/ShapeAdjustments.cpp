@@ -1,6 +1,8 @@
 #include "Server/shapes/ShapeAdjustments.h"
 
 #include "Server/model/AngleMath.h"
+#include "Server/model/XmlDocument.h"
+#include "Server/model/XmlHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -341,6 +343,41 @@ void ShapeAdjustments::KeepInsideCircle(double& a, double& b) {
     const double db = b - 0.5;
     if (da * da + db * db > 0.25)
         ProjectOntoCircle(a, b);
+}
+
+void ShapeAdjustments::ReadXml(int kind, const XmlElement& element) {
+    std::vector<DetailAttributes> details;
+    for (const XmlElement& child : element.ChildElements()) {
+        if (!child.NameIs(DetailElement))
+            continue;
+        DetailAttributes detail;
+        if (auto text = child.GetAttribute(IdAttribute))
+            detail.id = XmlTextToInt(*text);
+        if (auto text = child.GetAttribute(HAttribute))
+            detail.h = XmlTextToDouble(*text);
+        if (auto text = child.GetAttribute(VAttribute))
+            detail.v = XmlTextToDouble(*text);
+        if (auto text = child.GetAttribute(DAttribute))
+            detail.d = XmlTextToDouble(*text);
+        details.push_back(detail);
+    }
+    ReadDetails(kind, details);
+}
+
+std::vector<XmlElement> ShapeAdjustments::WriteXml(XmlDocument& document) const {
+    std::vector<XmlElement> elements;
+    ForEachDetailToWrite([&](const DetailAttributes& detail) {
+        XmlElement element = document.CreateElement(DetailElement);
+        SetAttributeInt(element, IdAttribute, detail.id.value_or(-1));
+        if (detail.h)
+            SetAttributeDouble(element, HAttribute, *detail.h);
+        if (detail.v)
+            SetAttributeDouble(element, VAttribute, *detail.v);
+        if (detail.d)
+            SetAttributeDouble(element, DAttribute, *detail.d);
+        elements.push_back(element);
+    });
+    return elements;
 }
 
 } // namespace DmData

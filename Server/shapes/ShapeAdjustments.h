@@ -8,6 +8,9 @@
 
 namespace DmData {
 
+class XmlDocument;
+class XmlElement;
+
 // The attributes of one "Detail" element: on reading, the ones present; on
 // writing, the ones to write.
 struct DetailAttributes {
@@ -61,6 +64,11 @@ public:
     // One "Detail" per entry in index order: the id always, h, v and d only
     // when not 0.
     void ForEachDetailToWrite(const std::function<void(const DetailAttributes&)>& write) const;
+    // The "Detail" children of element, through ReadDetails. An attribute
+    // that does not read as its type counts as missing.
+    void ReadXml(int kind, const XmlElement& element);
+    // The "Detail" elements, in index order, for the shape to append.
+    std::vector<XmlElement> WriteXml(XmlDocument& document) const;
 
     // Copies the presentation program's adjustment values (values[0] is its
     // adjustment 1) by the kind's import rule, raw. Missing values read 0;

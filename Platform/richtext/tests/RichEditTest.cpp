@@ -198,6 +198,7 @@ TEST(RichEdit, StreamsWholeAndSelection) {
 
 TEST(RichEdit, LineQueriesOfTheSimpleLayout) {
     RichEdit e;
+    e.SetLayout(std::make_unique<SimpleLayout>());
     EXPECT_EQ(1, e.GetLineCount());
     EXPECT_EQ(0, e.LineIndex(0));
     EXPECT_EQ(0, e.LineLength(0));

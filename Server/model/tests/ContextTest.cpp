@@ -43,7 +43,7 @@ DmData::DisplayItem* FakeItem(int& storage) {
 
 const std::vector<std::string> kBuildOrder = {
     "ready1 built", "history built",      "renderer built", "ppt renderer built", "image description built",
-    "scene built",  "user options built",
+    "scene built",  "user options built", "reporter built",
 };
 
 class ContextTest : public ::testing::Test {
@@ -65,16 +65,16 @@ TEST_F(ContextTest, BuildsInOrderThenEntersAndDestroysInReverseAfterStoppingTheR
     EXPECT_NE(context->GetImageDescription(), nullptr);
     EXPECT_NE(context->GetScene(), nullptr);
     EXPECT_NE(context->GetUserOptions(), nullptr);
+    EXPECT_NE(context->GetReporter(), nullptr);
     EXPECT_EQ(context->GetSelection(), &context->GetScene()->GetSelection());
 
     log_.clear();
     context.reset();
     // The state goes last and without Exit; nothing the rendering thread
     // reads goes before the thread has stopped.
-    const EventLog destroyed = {"renderer stopped",       "user options destroyed",
-                                "scene destroyed",        "image description destroyed",
-                                "ppt renderer destroyed", "renderer destroyed",
-                                "history destroyed",      "ready1 destroyed"};
+    const EventLog destroyed = {"renderer stopped",   "reporter destroyed",          "user options destroyed",
+                                "scene destroyed",    "image description destroyed", "ppt renderer destroyed",
+                                "renderer destroyed", "history destroyed",           "ready1 destroyed"};
     EXPECT_EQ(log_, destroyed);
 }
 
@@ -164,6 +164,7 @@ TEST_F(ContextTest, ResetRunsItsStepsInOrder) {
     int item = 0;
     context.GetSelection()->Select(FakeItem(item), false);
     context.EnterReadyState(1);
+    context.GetReporter()->AddMessage("a warning of the last edit");
 
     log_.clear();
     context.Reset();
@@ -174,6 +175,7 @@ TEST_F(ContextTest, ResetRunsItsStepsInOrder) {
     EXPECT_EQ(context.GetHistory()->GetCount(), 0);
     EXPECT_EQ(context.GetHistory()->GetUndoCommand(), nullptr);
     EXPECT_TRUE(context.GetSelection()->IsEmpty());
+    EXPECT_TRUE(context.GetReporter()->GetMessages().empty());
 }
 
 TEST_F(ContextTest, ModifiedFlagAndUpdatesGoToTheDocumentOnceThereIsOne) {
@@ -208,6 +210,7 @@ TEST(ContextProductTest, BuildsTheEditorsServicesAndResets) {
     EXPECT_NE(dynamic_cast<DmView::ReadyState*>(context.GetState()), nullptr);
     EXPECT_TRUE(context.GetScene()->IsDocumentScene());
     EXPECT_NE(context.GetUserOptions(), nullptr);
+    EXPECT_NE(context.GetReporter(), nullptr);
     context.Reset();
     EXPECT_NE(dynamic_cast<DmView::ReadyState*>(context.GetState()), nullptr);
     Context::DestroyInstance();

@@ -192,6 +192,25 @@ TEST_F(UserOptionsTest, SharedStoreNumbersReadAsThousandths) {
     EXPECT_DOUBLE_EQ(0.0, options.GetBestQualityResolution());
 }
 
+TEST_F(UserOptionsTest, LastColoursAsColours) {
+    UserOptions options(Setup());
+    DmData::Color scheme;
+    scheme.SetSchemeIndex(5);
+    scheme.SetDarker(0.75);
+    scheme.SetLighter(2.0);
+    options.SetLastFillColor(scheme);
+    const DmData::Color fill = options.GetLastFillColor();
+    EXPECT_EQ(DmData::Color::KindScheme, fill.GetKind());
+    EXPECT_EQ(5, fill.GetSchemeIndex());
+    EXPECT_EQ(0.0, fill.GetDarker()); // whole numbers are stored
+    EXPECT_EQ(2.0, fill.GetLighter());
+
+    options.SetLastLineColor(DmData::Color(0x00345678));
+    const DmData::Color line = options.GetLastLineColor();
+    EXPECT_EQ(DmData::Color::KindRgb, line.GetKind());
+    EXPECT_EQ(0x00345678u, line.GetRgb());
+}
+
 TEST_F(UserOptionsTest, LastColoursStoreWholeFactors) {
     UserOptions options(Setup());
     options.SetLastFillColorParts(ColorParts{0x00112233, 0, 0.75, 2.9});

@@ -1,4 +1,5 @@
 #include "Server/shapes/ShapeAdjustments.h"
+#include "Server/model/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -317,4 +318,26 @@ TEST(ShapeAdjustments, ImportFromPresentationValues) {
     EXPECT_EQ(2, ShapeAdjustments::GetImportValueCount(31));
     EXPECT_EQ(0, ShapeAdjustments::GetImportValueCount(36));
     EXPECT_EQ(0, ShapeAdjustments::GetImportValueCount(5));
+}
+
+TEST(ShapeAdjustments, DetailXmlRoundTrip) {
+    DmData::XmlDocument doc;
+    ASSERT_TRUE(
+        doc.LoadXml("<Shape><Detail id='1' h='0.55'/><Other id='0' h='9'/>"
+                    "<Detail id='x' h='0.3'/><Detail id='-2' h='0.3'/><Detail id='0' h='junk'/></Shape>"));
+    ShapeAdjustments wave;
+    wave.ReadXml(137, doc.DocumentElement());
+    ASSERT_EQ(2, wave.GetEntryCount());
+    ExpectPoint({0, 0, 0}, wave.GetAdjustment(0)); // an unreadable h reads 0
+    ExpectPoint({0.55, 0, 0}, wave.GetAdjustment(1));
+
+    DmData::XmlDocument out;
+    DmData::XmlElement shape = out.AppendChild(out.CreateElement("Shape"));
+    for (const DmData::XmlElement& detail : ShapeAdjustments(6).WriteXml(out))
+        shape.AppendChild(detail);
+    EXPECT_EQ("<Shape><Detail id=\"0\" h=\"0.16666666666666666\"/></Shape>", out.ToXml());
+
+    ShapeAdjustments again;
+    again.ReadXml(6, shape);
+    EXPECT_NEAR(0.1666667, again.GetAdjustment(0).h, 1e-7);
 }

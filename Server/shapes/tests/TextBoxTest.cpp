@@ -167,15 +167,16 @@ TEST(TextBox, CompareFormats) {
 
 TEST(TextBox, TextExtentFromLinePositions) {
     TextBox box;
-    box.SetRtf(R"({\rtf1\fs20 abcd\par ab\par})"); // 10 points: 5 points per character, lines 12 high
+    // Arial (Liberation Sans) at 10 pixels: a, b and d 6 wide, c 5; lines 9 + 2 high.
+    box.SetRtf(R"({\rtf1\fs20 abcd\par ab\par})");
     box.SetDpi(72);
     box.SetSel(1, 2);
-    EXPECT_EQ((Size{20, 24}), box.GetTextExtent());
+    EXPECT_EQ((Size{23, 22}), box.GetTextExtent());
     int s, e;
     box.GetSel(s, e);
     EXPECT_EQ(1, s); // the box itself is not disturbed
     EXPECT_EQ("abcd\rab", box.GetText());
-    TextBox empty; // one line of the default 12 points, 1.2 times as high
+    TextBox empty; // one line of the default 12 points: 11 + 3 pixels
     empty.SetDpi(72);
     EXPECT_EQ((Size{0, 14}), empty.GetTextExtent());
 }

@@ -8,6 +8,8 @@
 #include "Server/editor/EditorInterfaces.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
+#include "Server/model/MessageBoxService.h"
+#include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/tests/ScratchFolder.h"
@@ -201,6 +203,26 @@ private:
 };
 
 // Options over a registry file of their own.
+class RecordingMessageBoxes : public DmControl::MessageBoxService {
+public:
+    int ShowMessage(const std::string& text, unsigned) override {
+        shown.push_back(text);
+        return DmControl::IdOk;
+    }
+    std::vector<std::string> shown;
+};
+
+class LoggingReporter : public DmControl::Reporter {
+public:
+    LoggingReporter(EventLog& log, DmControl::MessageBoxService& boxes) : Reporter(boxes), log_(log) {
+        log_.push_back("reporter built");
+    }
+    ~LoggingReporter() override { log_.push_back("reporter destroyed"); }
+
+private:
+    EventLog& log_;
+};
+
 class LoggingUserOptions : public DmControl::UserOptions {
 public:
     LoggingUserOptions(EventLog& log, Registry::Store& store) : UserOptions(Setup(store)), log_(log) {
@@ -265,7 +287,7 @@ public:
     }
     DmControl::ReporterPtr MakeReporter() override {
         Building("reporter");
-        return DmControl::ReporterPtr(nullptr, nullptr);
+        return std::make_unique<LoggingReporter>(log_, boxes_);
     }
 
     std::string failAt;
@@ -282,6 +304,7 @@ private:
     EventLog& log_;
     Registry::Store& store_;
     int readyStates_ = 0;
+    RecordingMessageBoxes boxes_;
 };
 
 // Installs logging services for Context::Instance for the life of the
