@@ -1,7 +1,6 @@
 #include "Server/model/Scene.h"
 
 #include "Platform/automation/DispatchException.h"
-#include "Platform/automation/RunningObjectTable.h"
 #include "Server/charting/Chart.h"
 #include "Server/editor/EditorInterfaces.h"
 #include "Server/model/Color.h"
@@ -13,6 +12,11 @@
 #include "Server/model/Reporter.h"
 #include "Server/model/Slide.h"
 #include "Server/model/StringTable.h"
+#include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/powerpoint/PPHelperColors.h"
+#include "Server/powerpoint/PPHelperGeometry.h"
+#include "Server/powerpoint/PPHelperShapes.h"
+#include "Server/powerpoint/PPHelperSlides.h"
 #include "Server/render/Renderer.h"
 #include "Server/shapes/TextBox.h"
 
@@ -57,31 +61,8 @@ CHARFORMAT FromRichText(const RichText::CharFormat& cf) {
     return out;
 }
 
-PptApplication RunningPresentationProgram() {
-    return PptApplication(Automation::RunningObjectTable::GetActiveObject("Powerpoint.Application"));
-}
-
-// The active presentation of the running program; empty when there is none.
-PptPresentation ActivePresentation() {
-    PptApplication app = RunningPresentationProgram();
-    if (!app || app.GetPresentations().GetCount() < 1)
-        return PptPresentation();
-    return app.GetActivePresentation();
-}
-
-// The title text of a slide; empty without a title.
-std::string SlideTitle(const PptSlide& slide) {
-    PptShapes shapes = slide.GetShapes();
-    if (!shapes || shapes.GetHasTitle() == 0)
-        return std::string();
-    PptShape title = shapes.GetTitle();
-    if (!title || title.GetHasTextFrame() == 0)
-        return std::string();
-    return title.GetTextFrame().GetTextRange().GetText();
-}
-
 bool HasDataSlideTitle(const PptSlide& slide) {
-    const std::string title = SlideTitle(slide);
+    const std::string title = PPHelper::GetSlideTitle(slide);
     const std::size_t n = std::strlen(DataSlideTitlePrefix);
     return title.size() >= n && strncasecmp(title.c_str(), DataSlideTitlePrefix, n) == 0;
 }
@@ -484,10 +465,13 @@ void Scene::SetDefaults() {
 
     defaultTextFormat_ = CHARFORMAT();
     defaultTextFormat_.cbSize = CharFormatSize;
-    const std::string face = "Arial";
-    const double size = 18.0;
-    std::memcpy(defaultTextFormat_.szFaceName, face.c_str(), face.size() + 1);
-    defaultTextFormat_.yHeight = static_cast<std::int32_t>(size * 20.0);
+    std::string face = "Arial";
+    int size = 18;
+    PPHelper::GetDefaultTextFont(face, size);
+    const std::size_t n = std::min<std::size_t>(face.size(), FaceNameSize - 1);
+    std::memcpy(defaultTextFormat_.szFaceName, face.data(), n);
+    defaultTextFormat_.szFaceName[n] = '\0';
+    defaultTextFormat_.yHeight = size * 20;
     ResetDefaultCharFormatMask();
 
     scaleX_ = 1.0;
@@ -573,6 +557,8 @@ DisplayProperties& Scene::GetDefaultShapeProperties() {
         defaultShapeProperties_.SetFillColor(SchemeColor(5));
         defaultShapeProperties_.SetLine(Color(), 1.0f);
         defaultShapeProperties_.SetFontColor(SchemeColor(2));
+        if (PptShape shape = PPHelper::GetDefaultShape())
+            PPHelper::GetShapeColors(shape, defaultShapeProperties_, false, false);
         defaultShapePropertiesReady_ = true;
     }
     return defaultShapeProperties_;
@@ -780,7 +766,7 @@ PptSlide Scene::FindDataSlideByTitle(const PptSlides& slides) {
 PptSlide Scene::FindDataSlide() {
     PptSlide found;
     try {
-        PptPresentation presentation = ActivePresentation();
+        PptPresentation presentation = PPHelper::GetActivePresentation(PPHelper::GetApplication());
         if (!presentation)
             return PptSlide();
         PptSlides slides = presentation.GetSlides();
@@ -801,7 +787,8 @@ PptSlide Scene::FindDataSlide() {
 PptSlide Scene::CreateDataSlide() {
     PptSlide slide;
     try {
-        PptPresentation presentation = ActivePresentation();
+        PptApplication app = PPHelper::GetApplication();
+        PptPresentation presentation = PPHelper::GetActivePresentation(app);
         if (!presentation)
             return PptSlide();
         PptSlides slides = presentation.GetSlides();
@@ -809,22 +796,17 @@ PptSlide Scene::CreateDataSlide() {
         added.SetName(DmControl::LoadResourceString(DataSlideName));
         slide = added;
         slide.GetSlideShowTransition().SetHidden(-1);
-        PptPageSetup page = presentation.GetPageSetup();
-        const float w = page.GetSlideWidth();
-        const float h = page.GetSlideHeight();
+        float w = 720.0f, h = 540.0f;
+        PPHelper::GetSlideSize(app, w, h);
         PptShape box = slide.GetShapes().AddTextbox(1, 0.0f, 0.0f, w, h);
         PptFillFormat fill = box.GetFill();
         fill.MakeSolid();
         fill.SetTransparency(0.1f);
         fill.GetForeColor().SetRGB(MakeRgb(255, 255, 255));
-        PptTextRange text = box.GetTextFrame().GetTextRange();
-        text.SetText(DmControl::LoadResourceString(DataSlideNotice));
-        PptFont font = text.GetFont();
-        font.SetName("Courier New");
-        font.SetSize(20.0f);
-        font.GetColor().SetRGB(MakeRgb(0, 0, 0));
-        text.GetParagraphFormat().SetAlignment(1);
-        text.GetParagraphs(1, 1).GetFont().SetBold(-1);
+        PptTextRange text = PPHelper::SetupTextFrame(box, DmControl::LoadResourceString(DataSlideNotice),
+                                                     "Courier New", 20.0f, MakeRgb(0, 0, 0), 1);
+        if (text)
+            text.GetParagraphs(1, 1).GetFont().SetBold(-1);
         box.SetWidth(w);
         box.SetHeight(h);
     } catch (const Automation::Exception& failure) {

@@ -645,3 +645,17 @@ TEST_F(DataSlide, ASlideWithTheDataTitleIsFoundAndRenamed) {
     EXPECT_EQ(titled.GetSlideID(), found.GetSlideID());
     EXPECT_EQ("DioramixDataSlide", found.GetName());
 }
+
+TEST_F(DataSlide, NewTextTakesTheBodyFontOfTheSlideMaster) {
+    PptPresentation deck = app.GetPresentations().Add(-1);
+    const PptTextRange body = deck.GetSlideMaster().GetShapes().GetItem(2L).GetTextFrame().GetTextRange();
+    body.SetText("Body text");
+    body.GetFont().SetName("Liberation Serif");
+    body.GetFont().SetSize(28.6f);
+
+    Scene withPresentation(false);
+    CHARFORMAT cf;
+    withPresentation.GetDefaultCharFormat(cf);
+    EXPECT_STREQ("Liberation Serif", cf.szFaceName);
+    EXPECT_EQ(28 * 20, cf.yHeight);
+}
