@@ -20,6 +20,9 @@ public:
     // renderer asks for it while a request takes long.
     virtual void ShowWaitCursor() {}
     virtual void RemoveWaitCursor() {}
+    // The scene's background changed; the next paint hands it to the
+    // renderer.
+    virtual void BackgroundChanged() {}
 };
 
 } // namespace DmView

@@ -86,6 +86,8 @@ Context::Context(std::unique_ptr<ContextServices> services) : services_(std::mov
         pptRenderer_ = services_->MakePPTRenderer();
         imageDescription_ = services_->MakeImageDescription();
         scene_ = services_->MakeScene();
+        if (scene_)
+            scene_->SetContext(this);
         userOptions_ = services_->MakeUserOptions();
         reporter_ = services_->MakeReporter();
         state_->Enter();

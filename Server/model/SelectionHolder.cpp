@@ -30,6 +30,26 @@ DisplayItem* SelectionHolder::Select(DisplayItem* item, bool) {
     return item;
 }
 
+void SelectionHolder::Deselect(DisplayItem* item) {
+    auto it = std::find(items_.begin(), items_.end(), item);
+    if (it != items_.end())
+        items_.erase(it);
+}
+
+void SelectionHolder::ToggleItem(DisplayItem* item) {
+    if (!item)
+        return;
+    if (IsSelected(item))
+        Deselect(item);
+    else
+        items_.push_back(item);
+}
+
+void SelectionHolder::MoveBy(const Vertex& delta) {
+    for (DisplayItem* item : items_)
+        item->MoveBy(delta);
+}
+
 void SelectionHolder::GetItems(ItemSet& out, bool, bool) const {
     // Only groups enter the sub-item mode; outside it every selected item
     // counts.

@@ -1,20 +1,17 @@
 #pragma once
+#include "Server/model/DisplayItem.h"
 #include "Server/model/ItemSet.h"
 
 #include <vector>
 
 namespace DmData {
 
-class DisplayItem;
-
 // The selection of a scene: the selected items in the order they were
 // selected. Refers to the items and never owns them.
-class SelectionHolder {
+class SelectionHolder : public DisplayItem {
 public:
     SelectionHolder() = default;
-    virtual ~SelectionHolder();
-    SelectionHolder(const SelectionHolder&) = delete;
-    SelectionHolder& operator=(const SelectionHolder&) = delete;
+    ~SelectionHolder() override;
 
     // Deselects everything and leaves the sub-item mode.
     virtual void Clear();
@@ -23,10 +20,17 @@ public:
     virtual bool IsSelected(const DisplayItem* item) const;
     // Makes the item the selection; returns it.
     virtual DisplayItem* Select(DisplayItem* item, bool showMenu);
+    // Takes the item out of the selection; nothing when it is not selected.
+    virtual void Deselect(DisplayItem* item);
+    // Selects the item when it is not selected, else deselects it.
+    virtual void ToggleItem(DisplayItem* item);
     // Inserts the selected items: outside the sub-item mode every one; in it
     // the grouped ones only with includeGrouped and the top-level ones only
     // with includeTopLevel.
     virtual void GetItems(ItemSet& out, bool includeGrouped, bool includeTopLevel) const;
+
+    // Moves every selected item.
+    void MoveBy(const Vertex& delta) override;
 
 protected:
     std::vector<DisplayItem*> items_;

@@ -96,6 +96,13 @@ constexpr Entry kStrings[] = {
     {57648, "Can't &Redo\tCtrl+Y"},
     {59397, "BMP"},
     {59398, "GIF"},
+    {59400,
+     "Dioramix Data Slide - DO NOT EDIT\r\n\r\nThis slide holds any pictures that are used by 3D images "
+     "created with Dioramix.\r\n\r\nThe slide will not be displayed when the presentation is viewed as a "
+     "slide show.\r\n\r\nIf you want to send the presentation to someone else for them to watch, you can "
+     "delete this slide in the copy that you send (but keep your original presentation for future "
+     "editing)."},
+    {59402, "DioramixDataSlide"},
     {61467, "Creating Animation"},
     {61468, "Improving Image Quality"},
     {61469, "Creating Image"},

@@ -85,10 +85,10 @@ TEST(TextHelpers, BuildRtf) {
 TEST(TextHelpers, BuildRtfEscapesWhatItPastes) {
     // Text and face names cannot add control words or close groups.
     const std::string rtf = DmData::BuildRtf("a}{\\b bold\\par caf\xC3\xA9", "roman", "Evil;}}{\\f1", 10);
-    EXPECT_EQ(
-        "{\\rtf1 {\\fonttbl {\\f0\\froman\\fcharset0\\fprq2 Evil\\'3b\\}\\}\\{\\\\f1;}}\\pard\\plain \\qc \\fs20 "
-        "a\\}\\{\\\\b bold\\\\par caf\\u233?}",
-        rtf);
+    EXPECT_EQ("{\\rtf1 {\\fonttbl {\\f0\\froman\\fcharset0\\fprq2 Evil\\'3b\\}\\}\\{\\\\f1;}}\\pard\\plain "
+              "\\qc \\fs20 "
+              "a\\}\\{\\\\b bold\\\\par caf\\u233?}",
+              rtf);
     int depth = 0;
     for (size_t i = 0; i < rtf.size(); ++i) {
         if (rtf[i] == '\\') {
