@@ -56,7 +56,7 @@ struct SceneView {
     double ambientLight = 0.0;
     std::array<LightView, 4> lights;
     // Total duration of the scene's animation in seconds; 0 when it does not
-    // animate. A picture of an animated scene has a frame per tenth of it.
+    // animate.
     double animationSeconds = 0.0;
 };
 
@@ -83,7 +83,8 @@ public:
     // camera too when the two were equal.
     virtual void TranslateCamera(DmData::Scene& scene, double x, double y) = 0;
     // Where the rendering thread reports fonts it cannot build; null for
-    // nowhere. Read when the renderer attaches; it must outlive the renderer.
+    // nowhere. Read when the renderer attaches; it must outlive the
+    // rendering thread.
     virtual DmControl::Reporter* GetReporter() { return nullptr; }
     // The window that shows a picture job's progress and lets the user
     // cancel an animation; null runs the job without one.
