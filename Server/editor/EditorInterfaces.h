@@ -23,6 +23,8 @@ public:
     // The scene's background changed; the next paint hands it to the
     // renderer.
     virtual void BackgroundChanged() {}
+    // The picture's frame follows the extent of the content.
+    virtual void SetAutosize(bool) {}
 };
 
 } // namespace DmView

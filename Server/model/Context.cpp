@@ -86,6 +86,8 @@ Context::Context(std::unique_ptr<ContextServices> services) : services_(std::mov
         renderer_ = services_->MakeRenderer();
         pptRenderer_ = services_->MakePPTRenderer();
         imageDescription_ = services_->MakeImageDescription();
+        if (imageDescription_)
+            imageDescription_->SetContext(this);
         scene_ = services_->MakeScene();
         if (scene_)
             scene_->SetContext(this);

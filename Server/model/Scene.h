@@ -8,6 +8,7 @@
 #include "Server/model/ItemOwner.h"
 #include "Server/model/ItemSet.h"
 #include "Server/model/PictureStore.h"
+#include "Server/model/SceneDocumentXml.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/powerpoint/PptWrappers.h"
 
@@ -15,6 +16,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace DmControl {
 class Context;
@@ -61,6 +64,7 @@ public:
     // The context whose renderer (document scene only) and view the scene
     // tells about its changes; none for scenes built on their own.
     void SetContext(DmControl::Context* context) { context_ = context; }
+    DmControl::Context* GetContext() const { return context_; }
     bool IsDocumentScene() const { return isDocument_; }
     // The context's renderer; null without a context or renderer.
     DmRenderer::Renderer* GetRenderer() const;
@@ -88,6 +92,33 @@ public:
     // Defaults, no contents, reset cameras, animation off.
     virtual void Reset();
     virtual void UpdateSchemeColors(bool useDefaultScheme);
+
+    // The description text: the prefix, then the root "Dioramix" with the
+    // chart (when there is one) and the Scene element. The frame and scale
+    // attributes are written only with a target frame.
+    virtual std::string SaveDocumentXml(const TargetFrame& target);
+    virtual std::string SaveDocumentXmlTo(const TargetFrame& target) { return SaveDocumentXml(target); }
+    // Replaces the content by the description. A later major version, an
+    // earlier one, a later minor version (which still loads) and a text
+    // that cannot be read are reported by messages 2020 to 2023. The target
+    // size goes to the chart. True when the description was loaded; never
+    // throws.
+    virtual bool LoadDocumentXml(std::string_view text, double targetWidth, double targetHeight);
+    // Reads one Scene element into the scene (after Reset). With a target
+    // frame the stored frame is read and the content rescaled when the
+    // picture was resized on its slide; schemeColorsChanged tells whether
+    // a scheme colour resolves differently than when it was saved. Items
+    // without an id or with one already taken get new ids and are kept.
+    virtual void ReadXml(const XmlElement& element, int majorVersion, int minorVersion,
+                         bool& schemeColorsChanged, const TargetFrame& target, double defaultFrameWidth,
+                         double defaultFrameHeight);
+    // One light's strength and "x,y,z" direction; a direction that is not
+    // three numbers is ignored.
+    virtual void ReadLight(const XmlElement& element, int light, std::string_view strengthName,
+                           std::string_view directionName);
+    // The strength always; the direction only for a light that is on.
+    virtual void WriteLight(XmlElement& element, int light, std::string_view strengthName,
+                            std::string_view directionName) const;
 
     virtual void LoadDataSlidePictures();
     virtual void StoreNewPictures();
@@ -215,6 +246,8 @@ public:
     void EstablishDefaultShapeProperties(const DisplayProperties& properties);
     void EstablishDefaultConnectorProperties(const DisplayProperties& properties);
     bool GetDefaultShapePropertiesChanged() const { return defaultShapePropertiesChanged_; }
+    void MarkDefaultShapePropertiesChanged() { defaultShapePropertiesChanged_ = true; }
+    bool GetDefaultConnectorPropertiesReady() const { return defaultConnectorPropertiesReady_; }
     const OwnedItemMap& GetActiveItems() const { return activeItems_; }
     const OwnedItemMap& GetRemovedItems() const { return removedItems_; }
 
@@ -223,6 +256,9 @@ private:
     Group* ActiveGroup(int id) const;
     void NotifyBackgroundChanged();
     void ReportAutomationFailure(const std::exception& failure);
+    void ReadItems(const XmlElement& sceneElement, std::vector<DisplayItem*>& read);
+    void LinkReadItems(const std::vector<DisplayItem*>& read, bool& schemeColorsChanged);
+    void ReportToReporter(unsigned messageId);
 
     DmControl::Context* context_ = nullptr;
     bool isDocument_;

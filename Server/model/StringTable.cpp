@@ -19,6 +19,12 @@ constexpr Entry kStrings[] = {
     {2014, "1 minute"},
     {2015, "%d minutes"},
     {2016, "The %s font is not available - some text will not be displayed."},
+    {2020, "This Dioramix image was saved with a later version of Dioramix and cannot be loaded."},
+    {2021, "This Dioramix image was saved with an earlier version of Dioramix and cannot be loaded."},
+    {2022, "This Dioramix image was saved with a later version of Dioramix.\nSome of the image might not be "
+           "displayed as originally intended."},
+    {2023, "An error occurred loading the scene description."},
+    {2027, "Some items of this image had no id, or an id already in use. They were kept and given new ids."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
     {3002, "Font Color"},
@@ -103,6 +109,7 @@ constexpr Entry kStrings[] = {
      "delete this slide in the copy that you send (but keep your original presentation for future "
      "editing)."},
     {59402, "DioramixDataSlide"},
+    {60020, "User Images"},
     {61467, "Creating Animation"},
     {61468, "Improving Image Quality"},
     {61469, "Creating Image"},

@@ -1,0 +1,51 @@
+#pragma once
+#include "Server/model/XmlDocument.h"
+
+#include <string>
+#include <string_view>
+
+// The XML image description: names, version and the helpers that read a
+// description without building a scene.
+namespace DmData {
+
+// What the writer puts before the document.
+inline constexpr std::string_view DescriptionPrefix = "<?xml version='1.0' encoding='utf-8'?>\n";
+inline constexpr std::string_view RootElementName = "Dioramix";
+inline constexpr std::string_view SceneElementName = "Scene";
+inline constexpr std::string_view MajorVersionAttr = "majorVersion";
+inline constexpr std::string_view MinorVersionAttr = "minorVersion";
+inline constexpr int DescriptionMajorVersion = 1;
+inline constexpr int DescriptionMinorVersion = 500;
+
+// Message numbers of the loaders.
+inline constexpr unsigned MsgLaterMajorVersion = 2020;
+inline constexpr unsigned MsgEarlierMajorVersion = 2021;
+inline constexpr unsigned MsgLaterMinorVersion = 2022;
+inline constexpr unsigned MsgLoadError = 2023;
+// Items that came without an id, or with one already taken, got new ids.
+inline constexpr unsigned MsgItemsRenumbered = 2027;
+
+// The picture's frame on its slide, in points; has is false when there is
+// none.
+struct TargetFrame {
+    bool has = false;
+    double left = 0.0;
+    double top = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+// The description of a new, empty image (without the prefix).
+std::string MakeEmptyDocumentXml();
+// The node's name is "Scene", ignoring case.
+bool IsSceneElement(const XmlElement& element);
+// The first child of the root that is a Scene element; null when the text
+// is empty, no XML, or its root is not "Dioramix" (ignoring case).
+XmlElement FindSceneElement(std::string_view text);
+// "autosize" of that Scene element; false without one.
+bool GetAutosizeFromXml(std::string_view text);
+
+// Shows a loader message (2020 to 2023) in an OK box.
+void ShowDescriptionMessage(unsigned id);
+
+} // namespace DmData
