@@ -206,6 +206,17 @@ TEST_F(Shapes, SimpleTextIsEscapedAndAligned) {
     int alignment = -1;
     read.GetVerticalAlignment(alignment);
     EXPECT_EQ(2, alignment);
+
+    // Without font, size or justification: the presentation's body text
+    // (Arial 18 when there is none), centred.
+    ShapeObj plain(&scene, ParseElement("<Shape type='Rectangle' id='5'><SimpleText text='x'/></Shape>"));
+    EXPECT_NE(std::string::npos, plain.GetRtf().find("Arial"));
+    EXPECT_NE(std::string::npos, plain.GetRtf().find("\\fs36"));
+    EXPECT_NE(std::string::npos, plain.GetRtf().find("\\qc"));
+    ShapeObj left(
+        &scene,
+        ParseElement("<Shape type='Rectangle' id='5'><SimpleText text='x' justification='left'/></Shape>"));
+    EXPECT_NE(std::string::npos, left.GetRtf().find("\\ql"));
 }
 
 // ---- notifications and components ----
@@ -731,6 +742,8 @@ TEST_F(EditorShapes, ShiftConstrainsADragToOneDirection) {
     shape->BeginDrag({0, 0});
     shape->DragTo({0, 0}, {10, 3});
     EXPECT_EQ(Vertex(10, 0, 0), shape->GetCenter());
+    shape->DragTo({0, 0}, {5, 5}); // a tie moves vertically
+    EXPECT_EQ(Vertex(0, 5, 0), shape->GetCenter());
     shape->CancelDrag();
     EXPECT_EQ("end display", scene.selection.calls.back());
 }
