@@ -22,6 +22,25 @@ Variant Call::Object(std::shared_ptr<ServerObject> object) const {
     return object ? Variant::Object(server.Publish(std::move(object))) : Variant();
 }
 
+namespace {
+
+class FunctionObject : public ServerObject {
+public:
+    FunctionObject(const char* type, CallHandler handler) : type_(type), handler_(std::move(handler)) {}
+    const char* TypeName() const override { return type_; }
+    bool Invoke(const Call& call, Variant& result) override { return handler_(call, result); }
+
+private:
+    const char* type_;
+    CallHandler handler_;
+};
+
+} // namespace
+
+std::shared_ptr<ServerObject> MakeObject(const char* type, CallHandler handler) {
+    return std::make_shared<FunctionObject>(type, std::move(handler));
+}
+
 Variant Bool(bool v) {
     return Variant::Long(v ? -1 : 0);
 }

@@ -15,24 +15,8 @@ std::shared_ptr<Presentation> Live(const std::shared_ptr<Presentation>& p) {
     return p;
 }
 
-class ValueObject : public ServerObject {
-public:
-    using Handler = std::function<bool(const Call&, Variant&)>;
-    ValueObject(const char* type, Handler h) : type_(type), h_(std::move(h)) {}
-    const char* TypeName() const override { return type_; }
-    bool Invoke(const Call& c, Variant& r) override { return h_(c, r); }
-
-private:
-    const char* type_;
-    Handler h_;
-};
-
-std::shared_ptr<ServerObject> Make(const char* type, ValueObject::Handler h) {
-    return std::make_shared<ValueObject>(type, std::move(h));
-}
-
 std::shared_ptr<ServerObject> PageSetupObject(std::shared_ptr<Presentation> p) {
-    return Make("PageSetup", [p](const Call& c, Variant& r) {
+    return MakeObject("PageSetup", [p](const Call& c, Variant& r) {
         Live(p);
         if (c.Get("SlideWidth"))
             r = Variant::Double(p->SlideWidth());
@@ -60,7 +44,7 @@ std::shared_ptr<ServerObject> PageSetupObject(std::shared_ptr<Presentation> p) {
 }
 
 std::shared_ptr<ServerObject> ColorSchemeObject(std::shared_ptr<SlideBase> master) {
-    return Make("ColorScheme", [master](const Call& c, Variant& r) {
+    return MakeObject("ColorScheme", [master](const Call& c, Variant& r) {
         static const char* const names[] = {"bg1",     "tx1",     "bg2",   "tx2",
                                             "accent1", "accent2", "hlink", "folHlink"};
         if (c.Get("Count"))
@@ -71,7 +55,7 @@ std::shared_ptr<ServerObject> ColorSchemeObject(std::shared_ptr<SlideBase> maste
                 OutOfRange(i, 8);
             master->Owner();
             const std::uint32_t rgb = RgbToColorRef(master->SchemeRgb(names[i - 1]));
-            r = c.Object(Make("RGBColor", [rgb](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("RGBColor", [rgb](const Call& cc, Variant& rr) {
                 if (!cc.Get("RGB"))
                     return false;
                 rr = Variant::Long(static_cast<std::int32_t>(rgb));
@@ -110,7 +94,7 @@ public:
             r = Variant::Long(p.IndexOf(*s_));
         } else if (c.Get("SlideShowTransition") && slide) {
             auto s = s_;
-            r = c.Object(Make("SlideShowTransition", [s](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("SlideShowTransition", [s](const Call& cc, Variant& rr) {
                 if (cc.Get("Hidden"))
                     rr = Bool(s->Owner().IsHidden(*s));
                 else if (cc.Put("Hidden"))
@@ -160,7 +144,7 @@ public:
             r = Bool(false);
         else if (c.Get("CustomLayouts") && s_->Kind() == SlideKind::Master) {
             auto layouts = p.LayoutsOf(*s_);
-            r = c.Object(Make("CustomLayouts", [layouts](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("CustomLayouts", [layouts](const Call& cc, Variant& rr) {
                 if (cc.Get("Count"))
                     rr = Variant::Long(static_cast<int>(layouts.size()));
                 else if (cc.Method("Item")) {
@@ -184,7 +168,7 @@ public:
 };
 
 std::shared_ptr<ServerObject> SlidesObject(std::shared_ptr<Presentation> p) {
-    return Make("Slides", [p](const Call& c, Variant& r) {
+    return MakeObject("Slides", [p](const Call& c, Variant& r) {
         Live(p);
         if (c.Get("Count"))
             r = Variant::Long(p->SlideCount());
@@ -218,7 +202,7 @@ std::shared_ptr<ServerObject> SlidesObject(std::shared_ptr<Presentation> p) {
 }
 
 std::shared_ptr<ServerObject> DesignsObject(std::shared_ptr<Presentation> p) {
-    return Make("Designs", [p](const Call& c, Variant& r) {
+    return MakeObject("Designs", [p](const Call& c, Variant& r) {
         Live(p);
         const int count = static_cast<int>(p->Masters().size());
         if (c.Get("Count"))
@@ -238,7 +222,7 @@ std::shared_ptr<ServerObject> PresentationObject(std::shared_ptr<Application> ap
                                                  std::shared_ptr<Presentation> p);
 
 std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<DocumentWindow> w) {
-    return Make("Selection", [w](const Call& c, Variant& r) {
+    return MakeObject("Selection", [w](const Call& c, Variant& r) {
         std::erase_if(w->selectedShapes, [](const auto& s) { return !s->IsAlive(); });
         if (w->selectedShapes.empty() && w->selectionType >= 2)
             w->selectionType = 0;
@@ -262,7 +246,7 @@ std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<DocumentWindow> w)
 }
 
 std::shared_ptr<ServerObject> ViewObject(std::shared_ptr<DocumentWindow> w) {
-    return Make("View", [w](const Call& c, Variant& r) {
+    return MakeObject("View", [w](const Call& c, Variant& r) {
         auto p = Live(w->presentation);
         if (c.Get("Slide")) {
             if (w->viewType == 2)
@@ -289,9 +273,9 @@ std::shared_ptr<ServerObject> ViewObject(std::shared_ptr<DocumentWindow> w) {
 
 std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
                                            std::shared_ptr<DocumentWindow> w) {
-    return Make("DocumentWindow", [app, w](const Call& c, Variant& r) {
+    return MakeObject("DocumentWindow", [app, w](const Call& c, Variant& r) {
         auto pane = [w]() {
-            return Make("Pane", [w](const Call& cc, Variant& rr) {
+            return MakeObject("Pane", [w](const Call& cc, Variant& rr) {
                 if (cc.Method("Activate"))
                     return true;
                 if (!cc.Get("ViewType"))
@@ -307,7 +291,7 @@ std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
         else if (c.Get("ActivePane"))
             r = c.Object(pane());
         else if (c.Get("Panes")) {
-            r = c.Object(Make("Panes", [pane](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("Panes", [pane](const Call& cc, Variant& rr) {
                 if (cc.Get("Count"))
                     rr = Variant::Long(1);
                 else if (cc.Method("Item")) {
@@ -344,7 +328,7 @@ std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
 
 std::shared_ptr<ServerObject> PresentationObject(std::shared_ptr<Application> app,
                                                  std::shared_ptr<Presentation> p) {
-    return Make("Presentation", [app, p](const Call& c, Variant& r) {
+    return MakeObject("Presentation", [app, p](const Call& c, Variant& r) {
         Live(p);
         if (c.Get("Slides"))
             r = c.Object(SlidesObject(p));
@@ -387,7 +371,7 @@ public:
         if (c.Get("Version"))
             r = Variant::Text(app->version);
         else if (c.Get("LanguageSettings"))
-            r = c.Object(Make("LanguageSettings", [app](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("LanguageSettings", [app](const Call& cc, Variant& rr) {
                 if (!cc.Method("LanguageID"))
                     return false;
                 rr = Variant::Long(app->languageId);
@@ -404,7 +388,7 @@ public:
                 Fail("No document window is open.");
             r = c.Object(WindowObject(app, w));
         } else if (c.Get("Windows"))
-            r = c.Object(Make("DocumentWindows", [app](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("DocumentWindows", [app](const Call& cc, Variant& rr) {
                 const int count = static_cast<int>(app->windows.size());
                 if (cc.Get("Count"))
                     rr = Variant::Long(count);
@@ -418,7 +402,7 @@ public:
                 return true;
             }));
         else if (c.Get("Presentations"))
-            r = c.Object(Make("Presentations", [app](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("Presentations", [app](const Call& cc, Variant& rr) {
                 const int count = static_cast<int>(app->presentations.size());
                 if (cc.Get("Count"))
                     rr = Variant::Long(count);
@@ -456,7 +440,7 @@ std::shared_ptr<ServerObject> MakeSlideObject(std::shared_ptr<SlideBase> slide) 
 }
 
 std::shared_ptr<ServerObject> MakeBackgroundObject(std::shared_ptr<SlideBase> slide) {
-    return Make("ShapeRange", [slide](const Call& c, Variant& r) {
+    return MakeObject("ShapeRange", [slide](const Call& c, Variant& r) {
         slide->Owner();
         if (!c.Get("Fill"))
             return false;

@@ -11,22 +11,6 @@ namespace {
 
 namespace Status = Automation::Status;
 
-class FnObject : public ServerObject {
-public:
-    using Handler = std::function<bool(const Call&, Variant&)>;
-    FnObject(const char* type, Handler h) : type_(type), h_(std::move(h)) {}
-    const char* TypeName() const override { return type_; }
-    bool Invoke(const Call& c, Variant& r) override { return h_(c, r); }
-
-private:
-    const char* type_;
-    Handler h_;
-};
-
-std::shared_ptr<ServerObject> Make(const char* type, FnObject::Handler h) {
-    return std::make_shared<FnObject>(type, std::move(h));
-}
-
 class ColorObject : public ServerObject {
 public:
     explicit ColorObject(ColorSlot slot) : slot(std::move(slot)) {}
@@ -57,7 +41,7 @@ ColorSlot& ColorArg(const Call& c) {
 }
 
 std::shared_ptr<ServerObject> LineObject(std::shared_ptr<Shape> shape) {
-    return Make("LineFormat", [shape](const Call& c, Variant& r) {
+    return MakeObject("LineFormat", [shape](const Call& c, Variant& r) {
         LineAccess l(FormatTarget{shape, nullptr});
         shape->Owner();
         struct Arrow {
@@ -120,7 +104,7 @@ std::shared_ptr<ServerObject> LineObject(std::shared_ptr<Shape> shape) {
 }
 
 std::shared_ptr<ServerObject> TagsObject(std::shared_ptr<Shape> shape) {
-    return Make("Tags", [shape](const Call& c, Variant& r) {
+    return MakeObject("Tags", [shape](const Call& c, Variant& r) {
         if (c.Method("Item"))
             r = Variant::Text(shape->Tag(c.Arg(0).ToText()));
         else if (c.Get("Count"))
@@ -143,7 +127,7 @@ std::shared_ptr<ServerObject> TagsObject(std::shared_ptr<Shape> shape) {
 }
 
 std::shared_ptr<ServerObject> PictureFormatObject(std::shared_ptr<Shape> shape) {
-    return Make("PictureFormat", [shape](const Call& c, Variant& r) {
+    return MakeObject("PictureFormat", [shape](const Call& c, Variant& r) {
         pugi::xml_node blip = shape->Node().child("p:blipFill").child("a:blip");
         if (!blip)
             Fail("This shape is not a picture.");
@@ -200,7 +184,7 @@ std::shared_ptr<ServerObject> PictureFormatObject(std::shared_ptr<Shape> shape) 
 }
 
 std::shared_ptr<ServerObject> EffectObject(std::shared_ptr<Shape> shape, bool shadow) {
-    return Make(shadow ? "ShadowFormat" : "ThreeDFormat", [shape, shadow](const Call& c, Variant& r) {
+    return MakeObject(shadow ? "ShadowFormat" : "ThreeDFormat", [shape, shadow](const Call& c, Variant& r) {
         pugi::xml_node props = shape->Props();
         if (c.Get("Visible")) {
             r = Bool(shadow ? static_cast<bool>(props.child("a:effectLst").child("a:outerShdw"))
@@ -221,7 +205,7 @@ std::shared_ptr<ServerObject> EffectObject(std::shared_ptr<Shape> shape, bool sh
 }
 
 std::shared_ptr<ServerObject> ConnectorObject(std::shared_ptr<Shape> shape) {
-    return Make("ConnectorFormat", [shape](const Call& c, Variant& r) {
+    return MakeObject("ConnectorFormat", [shape](const Call& c, Variant& r) {
         pugi::xml_node nv = shape->Node().child("p:nvCxnSpPr").child("p:cNvCxnSpPr");
         auto end = [&](bool begin) { return nv.child(begin ? "a:stCxn" : "a:endCxn"); };
         for (bool begin : {true, false}) {
@@ -306,7 +290,7 @@ std::vector<std::pair<std::array<float, 2>, int>> Nodes(const Shape& s) {
 }
 
 std::shared_ptr<ServerObject> NodesObject(std::shared_ptr<Shape> shape) {
-    return Make("ShapeNodes", [shape](const Call& c, Variant& r) {
+    return MakeObject("ShapeNodes", [shape](const Call& c, Variant& r) {
         const auto nodes = Nodes(*shape);
         const int count = static_cast<int>(nodes.size());
         if (c.Get("Count"))
@@ -316,7 +300,7 @@ std::shared_ptr<ServerObject> NodesObject(std::shared_ptr<Shape> shape) {
             if (i < 1 || i > count)
                 OutOfRange(i, count);
             const auto node = nodes[static_cast<size_t>(i - 1)];
-            r = c.Object(Make("ShapeNode", [node](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("ShapeNode", [node](const Call& cc, Variant& rr) {
                 if (cc.Get("Points"))
                     rr = Variant::Array(Automation::FloatArray{1, 2, {node.first[0], node.first[1]}});
                 else if (cc.Get("SegmentType"))
@@ -338,7 +322,7 @@ std::shared_ptr<ServerObject> NodesObject(std::shared_ptr<Shape> shape) {
 
 std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape) {
     auto item = [shape](bool hover) {
-        return Make("ActionSetting", [shape, hover](const Call& c, Variant& r) {
+        return MakeObject("ActionSetting", [shape, hover](const Call& c, Variant& r) {
             pugi::xml_node h = shape->CNvPr().child(hover ? "a:hlinkHover" : "a:hlinkClick");
             const std::string action = h.attribute("action").value();
             if (c.Get("Action")) {
@@ -372,7 +356,7 @@ std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape)
             return true;
         });
     };
-    return Make("ActionSettings", [item](const Call& c, Variant& r) {
+    return MakeObject("ActionSettings", [item](const Call& c, Variant& r) {
         if (c.Get("Count"))
             r = Variant::Long(2);
         else if (c.Method("Item")) {
@@ -389,7 +373,7 @@ std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape)
 // -------------------------------------------------------------- text objects
 
 std::shared_ptr<ServerObject> FontObject(TextRange range) {
-    return Make("Font", [range](const Call& c, Variant& r) {
+    return MakeObject("Font", [range](const Call& c, Variant& r) {
         TextRange t = range;
         struct Flag {
             const char* member;
@@ -433,7 +417,7 @@ std::shared_ptr<ServerObject> FontObject(TextRange range) {
 }
 
 std::shared_ptr<ServerObject> BulletObject(TextRange range) {
-    return Make("BulletFormat", [range](const Call& c, Variant& r) {
+    return MakeObject("BulletFormat", [range](const Call& c, Variant& r) {
         TextRange t = range;
         pugi::xml_node kind = t.Bullet("kind");
         const std::string k = kind ? kind.name() : "a:buNone";
@@ -477,7 +461,7 @@ std::shared_ptr<ServerObject> BulletObject(TextRange range) {
         else if (c.Get("Font")) {
             pugi::xml_node f = t.Bullet("a:buFont");
             const std::string name = f ? f.attribute("typeface").value() : t.FontName();
-            r = c.Object(Make("Font", [name](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("Font", [name](const Call& cc, Variant& rr) {
                 if (!cc.Get("Name"))
                     return false;
                 rr = Variant::Text(name);
@@ -490,7 +474,7 @@ std::shared_ptr<ServerObject> BulletObject(TextRange range) {
 }
 
 std::shared_ptr<ServerObject> ParagraphFormatObject(TextRange range) {
-    return Make("ParagraphFormat", [range](const Call& c, Variant& r) {
+    return MakeObject("ParagraphFormat", [range](const Call& c, Variant& r) {
         TextRange t = range;
         static const char* const aligns[] = {"", "l", "ctr", "r", "just", "dist"};
         struct Space {
@@ -592,7 +576,7 @@ ColorSlot* ColorOf(const std::shared_ptr<ServerObject>& object) {
 }
 
 std::shared_ptr<ServerObject> MakeFillObject(FormatTarget target) {
-    return Make("FillFormat", [target](const Call& c, Variant& r) {
+    return MakeObject("FillFormat", [target](const Call& c, Variant& r) {
         FillAccess f(target);
         target.Slide();
         if (c.Get("Visible"))
@@ -624,7 +608,7 @@ std::shared_ptr<ServerObject> MakeTextRangeObject(TextRange range) {
 }
 
 std::shared_ptr<ServerObject> MakeTextFrameObject(std::shared_ptr<Shape> shape) {
-    return Make("TextFrame", [shape](const Call& c, Variant& r) {
+    return MakeObject("TextFrame", [shape](const Call& c, Variant& r) {
         pugi::xml_node body = shape->TxBody(false);
         pugi::xml_node bodyPr = body.child("a:bodyPr");
         if (c.Get("HasText"))
@@ -681,14 +665,14 @@ bool InvokeShapeFormats(const std::shared_ptr<Shape>& shape, const Call& c, Vari
         r = c.Object(ActionSettingsObject(shape));
     else if (c.Get("PlaceholderFormat")) {
         const int type = shape->PlaceholderTypeCode();
-        r = c.Object(Make("PlaceholderFormat", [type](const Call& cc, Variant& rr) {
+        r = c.Object(MakeObject("PlaceholderFormat", [type](const Call& cc, Variant& rr) {
             if (!cc.Get("Type"))
                 return false;
             rr = Variant::Long(type);
             return true;
         }));
     } else if (c.Get("Adjustments")) {
-        r = c.Object(Make("Adjustments", [shape](const Call& cc, Variant& rr) {
+        r = c.Object(MakeObject("Adjustments", [shape](const Call& cc, Variant& rr) {
             const auto values = shape->Adjustments();
             const int count = static_cast<int>(values.size());
             if (cc.Get("Count"))

@@ -47,6 +47,10 @@ public:
     virtual bool Invoke(const Call& call, Variant& result) = 0;
 };
 
+// An object whose member calls one function answers.
+using CallHandler = std::function<bool(const Call&, Variant&)>;
+std::shared_ptr<ServerObject> MakeObject(const char* type, CallHandler handler);
+
 std::shared_ptr<ServerObject> MakeApplicationObject(std::shared_ptr<Application> app);
 std::shared_ptr<ServerObject> MakeSlideObject(std::shared_ptr<SlideBase> slide);
 std::shared_ptr<ServerObject> MakeShapeObject(std::shared_ptr<Shape> shape);

@@ -1,5 +1,7 @@
 #include "Platform/registry/StoreFormat.h"
 
+#include "Platform/richtext/Utf8.h"
+
 #include <charconv>
 #include <cstdint>
 #include <utility>
@@ -261,24 +263,6 @@ private:
         return code;
     }
 
-    static void AppendUtf8(std::string& out, char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
     std::string ParseString() {
         ++pos_; // opening quote
         std::string out;
@@ -330,7 +314,7 @@ private:
                 } else if (code >= 0xDC00 && code < 0xE000) {
                     Fail("unpaired surrogate");
                 }
-                AppendUtf8(out, code);
+                RichText::AppendUtf8(out, code);
                 break;
             }
             default:

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/richtext/Formats.h"
+#include "Platform/richtext/Utf8.h"
 
 #include <map>
 #include <string>
@@ -107,8 +108,5 @@ private:
     std::map<CharFormat, uint32_t> formatLookup_;
     std::vector<ParaFormat> paragraphs_; // one per paragraph mark, plus the last paragraph
 };
-
-// UTF-8 of one character.
-void AppendUtf8(std::string& out, char32_t c);
 
 } // namespace RichText

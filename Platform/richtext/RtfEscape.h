@@ -1,4 +1,6 @@
 #pragma once
+#include "Platform/richtext/Utf8.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,12 +15,5 @@ std::string EscapeRtf(std::string_view text);
 // Makes a font name safe for an RTF font table: as EscapeRtf, and the
 // entry terminator ';' becomes \'3b.
 std::string EscapeRtfFontName(std::string_view name);
-
-// Decodes one character at text[pos], advancing pos; invalid UTF-8 bytes are
-// taken as Windows-1252.
-char32_t DecodeUtf8Lenient(std::string_view text, size_t& pos);
-
-// The Unicode character of a Windows-1252 byte.
-char32_t Cp1252ToUnicode(unsigned char byte);
 
 } // namespace RichText

@@ -1,6 +1,6 @@
 #include "Server/model/XmlHelpers.h"
 
-#include "Platform/richtext/RtfEscape.h"
+#include "Platform/richtext/Utf8.h"
 #include "Server/model/CNumber.h"
 #include "Server/model/TextHelpers.h"
 
@@ -52,24 +52,6 @@ bool IsDecimalNumber(std::string_view s) {
             return false;
     }
     return i == s.size();
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 XmlElement& Writable(XmlElement& element, std::string_view name) {
@@ -249,7 +231,7 @@ std::string Utf8FromLegacyText(std::string_view text) {
     std::string out(text.substr(0, pos));
     out.reserve(text.size() + 16);
     while (pos < text.size())
-        AppendUtf8(out, RichText::DecodeUtf8Lenient(text, pos));
+        RichText::AppendUtf8(out, RichText::DecodeUtf8Lenient(text, pos));
     return out;
 }
 
