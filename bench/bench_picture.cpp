@@ -1,23 +1,33 @@
-// Prints how long picture generation takes: a 1600 x 1200 still of 16
-// anti-aliasing passes and a 36-frame animation, each opaque and see-through.
-// The scene stands in for the renderer's until it draws scene items: 20 lit
-// bodies (boxes, spheres, cylinders) drawn with jitter into an accumulated
-// bitmap target on this thread. Times are split into drawing (GL passes and
-// readback) and the picture work (pixels, masks, colour reduction, encoding,
-// writing).
-#include "Platform/gl/BitmapTarget.h"
-#include "Platform/gl/Context.h"
-#include "Platform/gl/Error.h"
+// Prints how long OpenGLRenderer::GenerateImage takes for a 1600 x 1200 still
+// of 16 anti-aliasing passes and for 36-frame animations, opaque and
+// see-through, through the whole renderer: the mailbox, the rendering
+// thread's passes into an accumulated bitmap target, the hand-over to the
+// bitmap's device context and the picture work (masks, colour reduction,
+// encoding, writing).
+//
+// The scene's items are drawn by a list drawer on the rendering thread: 20
+// lit bodies (spheres, cylinders, boxes) standing in for the render
+// components. The empty scene shows what the pipeline costs without any
+// drawing. "drawing" is the time the rendering thread spends in its picture
+// passes (drawing, accumulating, reading the pixels back); the rest is the
+// picture work and the requests.
 #include "Server/model/FileHelpers.h"
-#include "Server/render/OpenGLRendererGenerateImage.h"
-#include "Server/render/PictureSource.h"
+#include "Server/model/Matrix.h"
+#include "Server/model/Scene.h"
+#include "Server/render/DeviceContext.h"
+#include "Server/render/MagickRuntime.h"
+#include "Server/render/OpenGLRenderer.h"
+#include "Server/render/OpenGLRenderingThread.h"
 
+#include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -27,78 +37,42 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-constexpr double kJitter16[16][2] = {{0.375, 0.4375}, {0.625, 0.0625}, {0.875, 0.1875}, {0.125, 0.0625},
-                                     {0.375, 0.6875}, {0.875, 0.4375}, {0.625, 0.5625}, {0.375, 0.9375},
-                                     {0.625, 0.3125}, {0.125, 0.5625}, {0.125, 0.8125}, {0.375, 0.1875},
-                                     {0.875, 0.9375}, {0.875, 0.6875}, {0.125, 0.3125}, {0.625, 0.8123}};
-constexpr double kJitter4[4][2] = {{0.375, 0.25}, {0.125, 0.75}, {0.875, 0.25}, {0.625, 0.75}};
-
-class GlSceneSource : public DmRenderer::PictureSource {
+// The camera 14 units in front of the bodies, which sit about the origin
+// (the turning centre of an animation), with one light.
+class BenchHost : public DmRenderer::RendererHost {
 public:
-    GlSceneSource(Gl::Context& context, int width, int height, int frames, int level)
-        : target_(context, width, height), frames_(frames), level_(level),
-          bits_(static_cast<std::size_t>(width) * height * 3) {
-        quadric_ = gluNewQuadric();
+    DmView::EditorView* GetView() override { return nullptr; }
+    DmRenderer::RenderOptions ReadOptions() override { return {}; }
+    DmRenderer::SceneView ReadScene(const DmData::Scene&) override {
+        DmRenderer::SceneView view;
+        view.camera.modelView.Translate(0.0, 0.0, -14.0);
+        view.ambientLight = 0.35;
+        view.lights[0].strength = 0.8;
+        view.lights[0].direction = DmData::Vertex(0.3, 0.6, 1.0);
+        return view;
     }
-    ~GlSceneSource() override { gluDeleteQuadric(quadric_); }
+    void TranslateCamera(DmData::Scene&, double, double) override {}
+};
 
-    Clock::duration drawing{};
+class BodiesDrawer : public DmRenderer::ListDrawer {
+public:
+    bool enabled = true;
 
-    Counts Prepare(int, int, int) override { return {frames_, level_ == 3 ? 16 : level_ == 0 ? 1 : 4}; }
-    void RequestFrame(int frameIndex, int frameCount) override {
-        angle_ = frameCount > 1 ? 360.0 * frameIndex / frameCount : 20.0;
-    }
-    void RenderPass(bool mask, int passIndex, int passCount) override {
-        const auto t0 = Clock::now();
-        target_.Bind();
-        glViewport(0, 0, target_.Width(), target_.Height());
-        double dx = 0, dy = 0;
-        if (passCount == 16) {
-            dx = kJitter16[passIndex][0] - 0.5, dy = kJitter16[passIndex][1] - 0.5;
-        } else if (passCount == 4) {
-            dx = kJitter4[passIndex][0] - 0.5, dy = kJitter4[passIndex][1] - 0.5;
-        }
-        Draw(mask, dx, dy);
-        auto& acc = target_.Accumulation();
-        if (passIndex == 0)
-            acc.Load(1.0f / passCount);
-        else
-            acc.Accumulate(1.0f / passCount);
-        if (passIndex + 1 == passCount) {
-            acc.Return(1.0f);
-            target_.ReadBgr(bits_.data(), static_cast<std::size_t>(target_.Width()) * 3);
-        }
-        drawing += Clock::now() - t0;
-    }
-    DmRenderer::BgrPixels Pixels() override {
-        return {bits_.data(), target_.Width(), target_.Height(),
-                static_cast<std::size_t>(target_.Width()) * 3};
-    }
-
-private:
-    void Draw(bool mask, double dx, double dy) {
-        const double w = target_.Width(), h = target_.Height();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        const double top = std::tan(15.0 * M_PI / 180.0), right = top * w / h;
-        const double px = dx * 2 * right / w, py = dy * 2 * top / h;
-        glFrustum(-right - px, right - px, -top - py, top - py, 1.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslated(0, 0, -14);
-        glRotated(angle_, 0, 1, 0);
-        glClearColor(mask ? 1.0f : 0.96f, mask ? 1.0f : 0.97f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
+    bool Draw(DmRenderer::OpenGLRenderingThread& thread, bool) override {
+        if (!enabled)
+            return false;
+        if (!quadric_)
+            quadric_ = gluNewQuadric();
+        const bool mask = thread.GetPassType() == DmRenderer::kPassStillMask ||
+                          thread.GetPassType() == DmRenderer::kPassAnimatedMask;
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
         glEnable(GL_NORMALIZE);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_CULL_FACE);
         if (mask) {
             glDisable(GL_LIGHTING);
             glColor3f(0, 0, 0);
         } else {
-            glEnable(GL_LIGHTING);
-            glEnable(GL_LIGHT0);
-            const float position[] = {0.3f, 0.6f, 1.0f, 0.0f};
-            glLightfv(GL_LIGHT0, GL_POSITION, position);
             glEnable(GL_COLOR_MATERIAL);
         }
         for (int i = 0; i < 20; ++i) {
@@ -119,9 +93,11 @@ private:
             }
             glPopMatrix();
         }
-        glDisable(GL_LIGHTING);
-        glFlush();
+        glPopAttrib();
+        return false;
     }
+
+private:
     static void Box() {
         static const float n[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
         glBegin(GL_QUADS);
@@ -141,53 +117,97 @@ private:
         glEnd();
     }
 
-    Gl::BitmapTarget target_;
-    int frames_;
-    int level_;
-    std::vector<std::uint8_t> bits_;
-    GLUquadric* quadric_ = nullptr;
-    double angle_ = 0;
+    GLUquadric* quadric_ = nullptr; // rendering thread; kept for the run
 };
 
-void Run(Gl::Context& context, const char* what, int width, int height, int frames, int level,
-         bool transparent, const std::string& file) {
-    GlSceneSource source(context, width, height, frames, level);
-    DmRenderer::OpenGLRendererGenerateImage job(source);
-    DmRenderer::OpenGLRendererGenerateImage::Settings s;
-    s.fileName = file;
-    s.antialiasLevel = level;
-    s.transparent = transparent;
-    s.animated = frames > 1;
-    job.Setup(s);
-    const auto t0 = Clock::now();
-    job.Run();
-    const double total = Seconds(Clock::now() - t0);
-    const double drawing = Seconds(source.drawing);
-    std::printf("%-44s %6.2f s  (drawing %5.2f s, picture work %5.2f s, %.1f MB)%s\n", what, total, drawing,
-                total - drawing, static_cast<double>(std::filesystem::file_size(file)) / 1e6,
-                job.Succeeded() ? "" : "  FAILED");
-}
+// Times the picture passes on the rendering thread.
+class TimedDrawing : public DmRenderer::OpenGLRenderingThread {
+public:
+    TimedDrawing(DmRenderer::RenderMailbox& mailbox, DmRenderer::ListDrawer* drawer,
+                 std::atomic<long long>& nanoseconds)
+        : OpenGLRenderingThread(mailbox, drawer), nanoseconds_(nanoseconds) {}
+    bool TilePass(bool checkRequests, int level, bool mask, int index, int count) override {
+        const auto t0 = Clock::now();
+        const bool abandoned = OpenGLRenderingThread::TilePass(checkRequests, level, mask, index, count);
+        nanoseconds_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+        return abandoned;
+    }
+
+private:
+    std::atomic<long long>& nanoseconds_;
+};
+
+struct Bench {
+    BenchHost host;
+    BodiesDrawer drawer;
+    std::atomic<long long> drawingNs{0};
+    std::unique_ptr<DmRenderer::OpenGLRenderer> renderer;
+    std::string glRenderer;
+
+    Bench() {
+        DmRenderer::OpenGLRenderer::Setup setup;
+        setup.host = &host;
+        setup.drawer = &drawer;
+        setup.makeDrawingObject = [this](DmRenderer::RenderMailbox& m) {
+            return std::make_unique<TimedDrawing>(m, &drawer, drawingNs);
+        };
+        renderer = std::make_unique<DmRenderer::OpenGLRenderer>(setup);
+    }
+
+    void Run(const char* what, int width, int height, int frames, int level, bool transparent, bool draw,
+             const std::string& file) {
+        DmData::Scene scene(true);
+        if (frames > 1) {
+            scene.GetAnimationEffect().SetType(DmData::SpinRight);
+            scene.GetAnimationEffect().SetDuration(frames / 10.0);
+        }
+        drawer.enabled = draw;
+        DmRenderer::DeviceContext dc(DmRenderer::DeviceContext::Kind::Bitmap, width, height);
+        renderer->Attach(&dc, 0xFFF7F5, true, 24, static_cast<float>(width), static_cast<float>(height));
+        renderer->SetViewport(&scene, static_cast<float>(width), static_cast<float>(height), width, height);
+        if (glRenderer.empty()) {
+            std::string vendor, version, glu;
+            renderer->GetGLStrings(vendor, version, glRenderer, glu);
+        }
+        drawingNs = 0;
+        int type = 0;
+        bool complete = false;
+        const auto t0 = Clock::now();
+        const bool ok = renderer->GenerateImage(file, false, &scene, level, true, nullptr, width, height,
+                                                false, {}, transparent, type, complete);
+        const double total = Seconds(Clock::now() - t0);
+        const double drawing = static_cast<double>(drawingNs.load()) / 1e9;
+        renderer->Detach(true);
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file, error);
+        std::printf("%-52s %6.2f s  (drawing %5.2f s, picture work %5.2f s, %.1f MB)%s\n", what, total,
+                    drawing, total - drawing, error ? 0.0 : static_cast<double>(size) / 1e6,
+                    ok ? "" : "  FAILED");
+    }
+};
 
 } // namespace
 
 int main() {
-    try {
-        Gl::Context context;
-        context.MakeCurrent();
-        std::printf("renderer: %s\n", context.Renderer().c_str());
-        const std::string folder = DmData::GetSessionTempFolder();
-        Run(context, "still 1600x1200, 16 passes", 1600, 1200, 1, 3, false, folder + "bench-still.bmp");
-        Run(context, "still 1600x1200, 16 passes, see-through", 1600, 1200, 1, 3, true,
-            folder + "bench-clear.bmp");
-        Run(context, "GIF 36 frames 800x600, 4 passes, see-through", 800, 600, 36, 1, true,
-            folder + "bench-800.gif");
-        Run(context, "GIF 36 frames 800x600, 4 passes", 800, 600, 36, 1, false, folder + "bench-800o.gif");
-        Run(context, "GIF 36 frames 1600x1200, 4 passes, see-through", 1600, 1200, 36, 1, true,
-            folder + "bench-1600.gif");
+    DmRenderer::InitializeMagickOnce();
+    Bench bench;
+    const std::string folder = DmData::GetSessionTempFolder();
+    bench.Run("still 1600x1200, 16 passes, empty scene", 1600, 1200, 1, 3, false, false,
+              folder + "empty.bmp");
+    bench.Run("still 1600x1200, 16 passes", 1600, 1200, 1, 3, false, true, folder + "still.bmp");
+    bench.Run("still 1600x1200, 16 passes, see-through (16 masks)", 1600, 1200, 1, 3, true, true,
+              folder + "clear.bmp");
+    bench.Run("GIF 36 frames 800x600, 4 passes, empty scene", 800, 600, 36, 1, false, false,
+              folder + "empty.gif");
+    bench.Run("GIF 36 frames 800x600, 4 passes", 800, 600, 36, 1, false, true, folder + "anim-800o.gif");
+    bench.Run("GIF 36 frames 800x600, 4 passes, see-through", 800, 600, 36, 1, true, true,
+              folder + "anim-800.gif");
+    bench.Run("GIF 36 frames 1600x1200, 4 passes, see-through", 1600, 1200, 36, 1, true, true,
+              folder + "anim-1600.gif");
+    std::printf("renderer: %s\n", bench.glRenderer.c_str());
+    if (!std::getenv("DIORAMIX_BENCH_KEEP"))
         DmData::ClearTempFolder();
-    } catch (const Gl::Error& e) {
-        std::fprintf(stderr, "OpenGL: %s\n", e.what());
-        return 1;
-    }
+    else
+        std::printf("pictures kept in %s\n", folder.c_str());
     return 0;
 }

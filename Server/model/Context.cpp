@@ -44,6 +44,7 @@ public:
     // default view and frame moves leave the camera alone.
     DmRenderer::SceneView ReadScene(const DmData::Scene&) override { return {}; }
     void TranslateCamera(DmData::Scene&, double, double) override {}
+    Reporter* GetReporter() override { return instance ? instance->GetReporter() : nullptr; }
 };
 
 ProductRendererHost productRendererHost;

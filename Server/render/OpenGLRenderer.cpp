@@ -1,8 +1,13 @@
 #include "Server/render/OpenGLRenderer.h"
 
 #include "Server/editor/EditorInterfaces.h"
+#include "Server/model/Scene.h"
 #include "Server/powerpoint/DrawingSurface.h"
+#include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/render/GenerateImageSink.h"
+#include "Server/render/OpenGLRendererGenerateImage.h"
 #include "Server/render/OpenGLRenderingThread.h"
+#include "Server/render/RendererPictureSource.h"
 
 #include <optional>
 #include <utility>
@@ -174,6 +179,7 @@ void OpenGLRenderer::Attach(DeviceContext* dc, std::uint32_t clearColor, bool fo
     if (attachedDc_ || stopped_)
         return;
     attachedDc_ = dc;
+    DmControl::Reporter* reporter = setup_.host ? setup_.host->GetReporter() : nullptr;
     DelayedWaitCursor guard(*this);
     Post(
         RequestCode::Attach,
@@ -184,6 +190,7 @@ void OpenGLRenderer::Attach(DeviceContext* dc, std::uint32_t clearColor, bool fo
             m.colourBits = colorBits;
             m.frameWidth = frameWidth;
             m.frameHeight = frameHeight;
+            m.reporter = reporter;
         },
         false);
     Lock();
@@ -306,10 +313,33 @@ void OpenGLRenderer::Render(DmData::Scene* scene, int antialiasLevel, int render
     Unlock(false);
 }
 
-bool OpenGLRenderer::GenerateImage(const std::string&, bool, DmData::Scene*, int, bool, std::uint8_t*, int,
-                                   int, bool, const Desktop::Rect&, bool, int&, bool& complete) {
+bool OpenGLRenderer::GenerateImage(const std::string& fileName, bool improving, DmData::Scene* scene,
+                                   int antialiasLevel, bool best, std::uint8_t*, int, int, bool crop,
+                                   const Desktop::Rect& cropRect, bool transparent, int& pictureType,
+                                   bool& complete) {
     complete = false;
-    return false;
+    if (stopped_ || !attachedDc_)
+        return false;
+    OpenGLRendererGenerateImage::Settings settings;
+    settings.fileName = fileName;
+    settings.improving = improving;
+    settings.antialiasLevel = antialiasLevel;
+    settings.best = best;
+    settings.crop = crop;
+    settings.cropRect = cropRect;
+    settings.transparent = transparent;
+    settings.animated = scene && scene->GetAnimationEffect().IsActive();
+    settings.powerPointVersion = PPHelper::GetPowerPointVersion();
+
+    RendererPictureSource source(*this, scene);
+    OpenGLRendererGenerateImage job(source);
+    job.Setup(settings);
+    const std::unique_ptr<GenerateImageSink> window =
+        setup_.host ? setup_.host->MakePictureWindow(job) : nullptr;
+    job.SetSink(window.get());
+    job.Run();
+    job.GetResults(pictureType, complete);
+    return job.Succeeded();
 }
 
 std::vector<PickRecord> OpenGLRenderer::Pick(DmData::Scene* scene, Desktop::Point point, bool pickFlag) {

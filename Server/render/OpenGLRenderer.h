@@ -69,7 +69,10 @@ public:
     // Returns once the quick first pass is shown (with mode 4 the refined
     // and anti-aliasing passes follow on the rendering thread).
     void Render(DmData::Scene* scene, int antialiasLevel, int renderMode) override;
-    // Picture generation comes with its job; until then nothing is made.
+    // Renders the scene into the attached bitmap and writes the picture,
+    // showing the job in the host's picture window. False without an
+    // attached target. The pixels are read from the bitmap's device context;
+    // bits, width and height are not used.
     bool GenerateImage(const std::string& fileName, bool improving, DmData::Scene* scene, int antialiasLevel,
                        bool best, std::uint8_t* bits, int width, int height, bool crop,
                        const Desktop::Rect& cropRect, bool transparent, int& pictureType,
@@ -109,6 +112,9 @@ public:
     RenderMailbox& Mailbox() { return mailbox_; }
     // The rendering thread's drawing object; null once stopped.
     OpenGLRenderingThread* DrawingObject() const;
+    // What the host reads of a scene and of the options for a request.
+    SceneView ReadScene(const DmData::Scene* scene) const;
+    RenderOptions ReadOptions() const;
 
     // Shows the wait cursor while a request takes longer than a quarter of a
     // second. Guards nest; the outermost one removes the cursor.
@@ -130,8 +136,6 @@ public:
 private:
     // Posts the request written by `write` and waits for it.
     template <typename Write> bool Post(RequestCode code, Write write, bool waitCursor = true);
-    SceneView ReadScene(const DmData::Scene* scene) const;
-    RenderOptions ReadOptions() const;
     DmView::EditorView* View() const;
 
     Setup setup_;

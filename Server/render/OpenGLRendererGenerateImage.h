@@ -58,6 +58,8 @@ public:
     OpenGLRendererGenerateImage& operator=(const OpenGLRendererGenerateImage&) = delete;
 
     void Setup(const Settings& settings);
+    // The window made for the job once it exists; null for none.
+    void SetSink(GenerateImageSink* sink) { sink_ = sink; }
 
     // Does the next step; false once the job has ended.
     bool Step();

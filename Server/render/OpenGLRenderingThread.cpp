@@ -59,8 +59,10 @@ void ListDrawer::Prepare(OpenGLRenderingThread&, int) {}
 void ListDrawer::Collect(OpenGLRenderingThread&) {}
 void OverlayPainter::PrepareOverlay(OpenGLRenderingThread&) {}
 
-OpenGLRenderingThread::OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer* drawer)
-    : mailbox_(mailbox), drawer_(drawer) {
+OpenGLRenderingThread::OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer* drawer,
+                                             FontFaceResolver fonts)
+    : mailbox_(mailbox), drawer_(drawer),
+      textRenderer_(fonts ? std::move(fonts) : FontFaceResolver(ResolveSystemFace)) {
     Identity(projection_);
     Identity(modelView_);
     Identity(frustum_);
@@ -81,6 +83,9 @@ bool OpenGLRenderingThread::HasTarget() const {
 
 void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour, bool forBitmap,
                                    int colourBits, float slideWidth, float slideHeight) {
+    // The lists of fonts kept from an earlier context mean nothing in the
+    // next one.
+    ReleaseText();
     glContext_.Attach(dc, forBitmap, colourBits);
     {
         std::lock_guard<std::recursive_mutex> hold(lock_);
@@ -105,6 +110,11 @@ void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour,
     for (GLenum light : {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3})
         glLightfv(light, GL_SPECULAR, white);
     glEnable(GL_LIGHTING);
+    textRenderer_.SetWindowTarget(windowTarget_);
+    textRenderer_.SetFontsCreatable(true);
+    textRenderer_.SetReporter(reporter_);
+    if (windowTarget_)
+        textRenderer_.BuildQuickTextGlyphs();
     CreateWhiteTexture();
     if (windowTarget_) {
         ClearBuffers();
@@ -121,6 +131,8 @@ void OpenGLRenderingThread::Detach(bool) {
 }
 
 void OpenGLRenderingThread::Reset(bool full) {
+    if (full)
+        ReleaseText();
     if (HasTarget()) {
         if (full)
             DeleteWhiteTexture();
@@ -129,6 +141,14 @@ void OpenGLRenderingThread::Reset(bool full) {
         whiteTexture_ = 0;
         backgroundTexture_ = 0;
     }
+}
+
+void OpenGLRenderingThread::ReleaseText() {
+    // Without a context nothing was built.
+    if (!glContext_.GetGl())
+        return;
+    textRenderer_.DeleteQuickTextGlyphs();
+    textRenderer_.DeleteFonts();
 }
 
 void OpenGLRenderingThread::SetBackgroundImage(const DmData::Dib24* capture, double brightness) {
@@ -546,8 +566,12 @@ int OpenGLRenderingThread::PassCount(int level) {
     }
 }
 
-int OpenGLRenderingThread::FrameCount(const SceneView&, int) const {
-    return 1;
+int OpenGLRenderingThread::FrameCount(const SceneView& scene, int frameRate) const {
+    const double frames = scene.animationSeconds * frameRate;
+    // Also catches NaN and durations beyond any sensible picture.
+    if (!bitmapTarget_ || !(frames >= 1.0))
+        return 1;
+    return frames >= 1e6 ? 1000000 : static_cast<int>(frames);
 }
 
 void OpenGLRenderingThread::SetRenderType(int passType) {
@@ -569,6 +593,7 @@ void OpenGLRenderingThread::PrepareScene(const SceneView& scene, const RenderOpt
                                          bool forImage) {
     options_ = forImage ? RenderOptions{} : options;
     options_.cullBackFaces = options.cullBackFaces;
+    textRenderer_.SetFontsCreatable(true);
     {
         std::lock_guard<std::recursive_mutex> hold(lock_);
         combinedViewport_ = scene.combinedViewport;
@@ -748,6 +773,7 @@ void OpenGLRenderingThread::ResetPickNames() {
 std::vector<PickRecord> OpenGLRenderingThread::Pick(const SceneView& scene, Desktop::Point point,
                                                     bool pickFlag) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
+    textRenderer_.SetFontsCreatable(false);
     if (!HasTarget())
         return {};
     PushMatrices();

@@ -6,6 +6,7 @@
 #include "Server/render/GLContext.h"
 #include "Server/render/Renderer.h"
 #include "Server/render/SceneView.h"
+#include "Server/render/TextRenderer.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,10 @@ class Dib24;
 class Scene;
 class SelectionItem;
 } // namespace DmData
+
+namespace DmControl {
+class Reporter;
+}
 
 namespace DmView {
 class ControlState;
@@ -96,7 +101,9 @@ public:
 // lock; the rendering thread changes those values only under it.
 class OpenGLRenderingThread {
 public:
-    explicit OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer* drawer = nullptr);
+    // fonts finds the faces of 3D text; the system's when empty.
+    explicit OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer* drawer = nullptr,
+                                   FontFaceResolver fonts = {});
     virtual ~OpenGLRenderingThread();
     OpenGLRenderingThread(const OpenGLRenderingThread&) = delete;
     OpenGLRenderingThread& operator=(const OpenGLRenderingThread&) = delete;
@@ -130,8 +137,8 @@ public:
     virtual void PrepareScene(const SceneView& scene, const RenderOptions& options, bool forImage);
     virtual void SetupFrame(const SceneView& scene, int frameIndex, int frameCount);
     static int PassCount(int level);
-    // 1 unless the target is a bitmap and the scene animates (animation
-    // comes with the effects).
+    // 1 unless the target is a bitmap and the scene animates; then a frame
+    // per 1 / frameRate seconds of the animation, at least 1.
     virtual int FrameCount(const SceneView& scene, int frameRate) const;
     virtual void CollectLists();
     virtual bool DrawLists(bool checkRequests, bool mask);
@@ -153,6 +160,17 @@ public:
     virtual void EndOverlay();
     virtual void UpdateOverlay();
     void SetOverlayColour(std::uint32_t colour) { overlayColour_ = colour; }
+
+    // The fonts and 3D text of the attached target: fonts are built while a
+    // scene is prepared for drawing, never while picking, and live until a
+    // full reset or detachment. Rendering thread only.
+    TextRenderer& GetTextRenderer() { return textRenderer_; }
+    // The glyphs text takes in the current pass.
+    TextRenderer::Pass GetTextPass() const {
+        return {passType_, options_.textureFonts && options_.transparency};
+    }
+    // Where fonts that cannot be built are reported from the next Attach on.
+    void SetReporter(DmControl::Reporter* reporter) { reporter_ = reporter; }
 
     // GL_VENDOR, GL_VERSION, GL_RENDERER, GLU_VERSION; empty without a context.
     virtual std::array<std::string, 4> GetGLStrings() const;
@@ -212,6 +230,8 @@ private:
     void ResizeWindowTarget();
     bool HasTarget() const;
     void PresentFront();
+    // Frees the fonts and quick-text glyphs of the current context.
+    void ReleaseText();
 
     RenderMailbox& mailbox_;
     ListDrawer* drawer_;
@@ -254,6 +274,9 @@ private:
     DmView::ControlState* overlayState_ = nullptr;
     unsigned overlayList_ = 0;
     std::uint32_t overlayColour_ = 0;
+    DmControl::Reporter* reporter_ = nullptr;
+    // After the context, so that it goes first.
+    TextRenderer textRenderer_;
 };
 
 } // namespace DmRenderer

@@ -18,6 +18,10 @@ class Scene;
 class SelectionItem;
 } // namespace DmData
 
+namespace DmControl {
+class Reporter;
+}
+
 namespace DmView {
 class ControlState;
 }
@@ -93,6 +97,7 @@ struct RenderMailbox {
     bool backgroundEnabled = false;
     bool forBitmap = false;
     int colourBits = 0;
+    DmControl::Reporter* reporter = nullptr; // Attach: where font failures go
     float frameWidth = 0.0f, frameHeight = 0.0f;
     int viewportWidth = 0, viewportHeight = 0;
     float edge1 = 0.0f, edge2 = 0.0f, edge3 = 0.0f, edge4 = 0.0f;

@@ -124,6 +124,7 @@ private:
             quit_ = true;
             break;
         case RequestCode::Attach:
+            drawing_.SetReporter(m.reporter);
             drawing_.Attach(m.dc, m.colour, m.forBitmap, m.colourBits, m.frameWidth, m.frameHeight);
             drawing_.GetGLContext().GetPixelFormat(m.pixelFormatIndex, m.pixelFormat);
             drawing_.SetOverlayColour(m.colour);

@@ -1,6 +1,7 @@
 #include "Server/render/SceneView.h"
 
 #include "Server/model/Camera.h"
+#include "Server/render/GenerateImageSink.h"
 
 namespace DmRenderer {
 
@@ -11,6 +12,10 @@ CameraView ViewOfCamera(const DmData::Camera& camera) {
     camera.GetPerspective(view.perspectiveX, view.perspectiveY);
     view.modelView = camera.GetModelViewMatrix();
     return view;
+}
+
+std::unique_ptr<GenerateImageSink> RendererHost::MakePictureWindow(OpenGLRendererGenerateImage&) {
+    return nullptr;
 }
 
 } // namespace DmRenderer

@@ -3,17 +3,25 @@
 #include "Server/model/Vertex.h"
 
 #include <array>
+#include <memory>
 
 namespace DmData {
 class Camera;
 class Scene;
 } // namespace DmData
 
+namespace DmControl {
+class Reporter;
+}
+
 namespace DmView {
 class EditorView;
 }
 
 namespace DmRenderer {
+
+class GenerateImageSink;
+class OpenGLRendererGenerateImage;
 
 // The camera values a view is drawn with: roll and tilt in radians, the
 // perspective shift of the projection centre and the accumulated model-view
@@ -47,6 +55,9 @@ struct SceneView {
     bool shiftCameraY = true;
     double ambientLight = 0.0;
     std::array<LightView, 4> lights;
+    // Total duration of the scene's animation in seconds; 0 when it does not
+    // animate.
+    double animationSeconds = 0.0;
 };
 
 // The performance options of a render, read on the user-interface thread.
@@ -71,6 +82,13 @@ public:
     // Moves the scene's camera by (x, y, 0) in the eye's frame, and its base
     // camera too when the two were equal.
     virtual void TranslateCamera(DmData::Scene& scene, double x, double y) = 0;
+    // Where the rendering thread reports fonts it cannot build; null for
+    // nowhere. Read when the renderer attaches; it must outlive the
+    // rendering thread.
+    virtual DmControl::Reporter* GetReporter() { return nullptr; }
+    // The window that shows a picture job's progress and lets the user
+    // cancel an animation; null runs the job without one.
+    virtual std::unique_ptr<GenerateImageSink> MakePictureWindow(OpenGLRendererGenerateImage& job);
 };
 
 } // namespace DmRenderer
