@@ -2,6 +2,7 @@
 
 #include "Server/model/Group.h"
 #include "Server/model/XmlDocument.h"
+#include "Server/shapes/ShapeObj.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,6 +48,9 @@ const ItemReader* ItemReaderRegistry::Find(std::string_view elementName) const {
 void RegisterBuiltInItemReaders(ItemReaderRegistry& registry) {
     registry.Register(Group::ElementName, [](Scene& scene, const XmlElement& element) {
         return std::unique_ptr<DisplayItem>(std::make_unique<Group>(&scene, element));
+    });
+    registry.Register(ShapeObj::ElementName, [](Scene& scene, const XmlElement& element) {
+        return std::unique_ptr<DisplayItem>(ShapeObj::CreateFromXml(&scene, element));
     });
 }
 

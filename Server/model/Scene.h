@@ -8,6 +8,7 @@
 #include "Server/model/ItemOwner.h"
 #include "Server/model/ItemSet.h"
 #include "Server/model/PictureStore.h"
+#include "Server/model/Position.h"
 #include "Server/model/SceneDocumentXml.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/powerpoint/PptWrappers.h"
@@ -161,6 +162,16 @@ public:
     virtual double GetScaleX() const { return scaleX_; }
     virtual double GetScaleY() const { return scaleY_; }
     virtual void GetFrame(float& left, float& top, float& width, float& height) const;
+
+    // A mouse drag of an item at the position, from start to end (window
+    // points), as a 3D movement: in the view plane through the item's
+    // centre, or with consultOption by the screen-plane movement option in
+    // the item's own plane. constrain keeps only the dominant direction.
+    // The zero vector without a renderer.
+    virtual Vertex DragVector(const Position& position, Desktop::Point start, Desktop::Point end,
+                              bool constrain, bool consultOption);
+    // The same for a move of the position's centre by a pixel offset.
+    virtual Vertex NudgeVector(const Position& position, int dx, int dy, bool constrain, bool consultOption);
 
     // The clipboard.
     virtual void CopyToClipboard(const ItemSet& items, bool cut);

@@ -50,6 +50,20 @@ void SelectionHolder::MoveBy(const Vertex& delta) {
         item->MoveBy(delta);
 }
 
+void SelectionHolder::BeginDragDisplay() {
+    for (DisplayItem* item : items_)
+        item->BeginDragDisplay();
+}
+
+void SelectionHolder::EndDragDisplay() {
+    for (DisplayItem* item : items_)
+        item->EndDragDisplay();
+}
+
+void SelectionHolder::Translate(const Vertex&) {}
+
+void SelectionHolder::Duplicate(const Vertex&, bool, int) {}
+
 void SelectionHolder::GetItems(ItemSet& out, bool, bool) const {
     // Only groups enter the sub-item mode; outside it every selected item
     // counts.

@@ -31,6 +31,18 @@ public:
 
     // Moves every selected item.
     void MoveBy(const Vertex& delta) override;
+    // Forwarded to every selected item.
+    void BeginDragDisplay() override;
+    void EndDragDisplay() override;
+
+    // Records the movement of the selected items, which a drag has already
+    // moved, as one undoable step. The command itself comes with the
+    // selection's commands; until then nothing is recorded.
+    virtual void Translate(const Vertex& vector);
+    // Copies the selected items, moves the copies by the offset and
+    // records the copy under the undo text. Comes with the selection's
+    // commands; until then nothing is copied.
+    virtual void Duplicate(const Vertex& offset, bool flag, int undoTextId);
 
 protected:
     std::vector<DisplayItem*> items_;

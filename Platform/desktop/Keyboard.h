@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Desktop {
+
+// The state of the modifier keys at the moment of asking.
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    virtual bool IsControlDown() const = 0;
+    virtual bool IsShiftDown() const = 0;
+};
+
+// Qt's modifier state while a QGuiApplication exists, otherwise a keyboard
+// with no key held.
+Keyboard& SystemKeyboard();
+
+// Replaces the system keyboard (tests); null restores the default.
+void SetSystemKeyboard(Keyboard* keyboard);
+
+} // namespace Desktop
