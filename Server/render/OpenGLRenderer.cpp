@@ -2,6 +2,7 @@
 
 #include "Server/editor/EditorInterfaces.h"
 #include "Server/powerpoint/DrawingSurface.h"
+#include "Server/render/ComponentLists.h"
 #include "Server/render/OpenGLRenderingThread.h"
 
 #include <optional>
@@ -59,6 +60,10 @@ bool OpenGLRenderer::DelayedWaitCursor::IsShown() {
 OpenGLRenderer::OpenGLRenderer() : OpenGLRenderer(Setup{}) {}
 
 OpenGLRenderer::OpenGLRenderer(Setup setup) : setup_(std::move(setup)) {
+    if (!setup_.drawer) {
+        ownDrawer_ = std::make_unique<ComponentLists>();
+        setup_.drawer = ownDrawer_.get();
+    }
     DrawingObjectFactory make = setup_.makeDrawingObject;
     if (!make) {
         ListDrawer* drawer = setup_.drawer;

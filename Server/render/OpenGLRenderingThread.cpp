@@ -9,6 +9,7 @@
 #include "Server/model/Line.h"
 #include "Server/model/Matrix.h"
 #include "Server/render/DeviceContext.h"
+#include "Server/render/GlReleaseQueue.h"
 #include "Server/render/RenderMailbox.h"
 
 #include <GL/gl.h>
@@ -55,12 +56,20 @@ Jitter PassJitter(int level, int index) {
     return {};
 }
 
+void ListDrawer::AddItem(OpenGLRenderingThread&, DmData::DisplayItem*) {}
+void ListDrawer::RemoveItem(OpenGLRenderingThread&, DmData::DisplayItem*) {}
+void ListDrawer::RemoveAllItems(OpenGLRenderingThread&) {}
 void ListDrawer::Prepare(OpenGLRenderingThread&, int) {}
+ListDrawer::SceneExtent ListDrawer::RefreshScene(OpenGLRenderingThread&) {
+    return {};
+}
+void ListDrawer::SetupFrame(OpenGLRenderingThread&) {}
 void ListDrawer::Collect(OpenGLRenderingThread&) {}
+void ListDrawer::Invalidate(OpenGLRenderingThread&) {}
 void OverlayPainter::PrepareOverlay(OpenGLRenderingThread&) {}
 
 OpenGLRenderingThread::OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer* drawer)
-    : mailbox_(mailbox), drawer_(drawer) {
+    : mailbox_(mailbox), drawer_(drawer), releaseQueue_(std::make_shared<GlReleaseQueue>()) {
     Identity(projection_);
     Identity(modelView_);
     Identity(frustum_);
@@ -115,12 +124,18 @@ void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour,
 void OpenGLRenderingThread::Detach(bool) {
     // Slide bitmap files come with the slide textures; none are written yet.
     Reset(true);
+    if (HasTarget())
+        releaseQueue_->Drain();
+    ReleaseTessellator();
     glContext_.Detach();
+    releaseQueue_->Drop();
     bitmapTarget_ = false;
     windowTarget_ = false;
 }
 
 void OpenGLRenderingThread::Reset(bool full) {
+    if (full && drawer_ && HasTarget())
+        drawer_->Invalidate(*this);
     if (HasTarget()) {
         if (full)
             DeleteWhiteTexture();
@@ -190,16 +205,23 @@ void OpenGLRenderingThread::DeleteTexture(unsigned& texture) {
 // --- Registries ---------------------------------------------------------------------------------
 
 void OpenGLRenderingThread::AddItem(DmData::DisplayItem* item) {
-    if (item && std::find(items_.begin(), items_.end(), item) == items_.end())
+    if (item && std::find(items_.begin(), items_.end(), item) == items_.end()) {
         items_.push_back(item);
+        if (drawer_)
+            drawer_->AddItem(*this, item);
+    }
 }
 
 void OpenGLRenderingThread::RemoveItem(DmData::DisplayItem* item) {
     std::erase(items_, item);
+    if (drawer_)
+        drawer_->RemoveItem(*this, item);
 }
 
 void OpenGLRenderingThread::RemoveAllItems() {
     items_.clear();
+    if (drawer_)
+        drawer_->RemoveAllItems(*this);
 }
 
 void OpenGLRenderingThread::AddSelection(DmData::SelectionItem* selection) {
@@ -584,9 +606,15 @@ void OpenGLRenderingThread::PrepareScene(const SceneView& scene, const RenderOpt
         SetupProjection(camera_, 0.0, 0.0);
         SetClipToViewport();
     }
-    // The nearest distance and the scene centre come from the components.
+    if (HasTarget())
+        releaseQueue_->Drain();
     nearestDistance_ = 0.0;
     sceneCenter_ = DmData::Vertex();
+    if (drawer_) {
+        const ListDrawer::SceneExtent extent = drawer_->RefreshScene(*this);
+        nearestDistance_ = extent.nearestDistance;
+        sceneCenter_ = extent.sceneCenter;
+    }
 }
 
 void OpenGLRenderingThread::SetupFrame(const SceneView& scene, int, int) {
@@ -596,6 +624,7 @@ void OpenGLRenderingThread::SetupFrame(const SceneView& scene, int, int) {
         SetupProjection(camera_, 0.0, 0.0);
         SetClipToViewport();
     }
+    ambientLight_ = scene.ambientLight;
     if (!HasTarget())
         return;
     const GLfloat a = static_cast<GLfloat>(scene.ambientLight);
@@ -614,6 +643,10 @@ void OpenGLRenderingThread::SetupFrame(const SceneView& scene, int, int) {
         const GLfloat position[4] = {l.direction.x, l.direction.y, l.direction.z, 0.0f};
         glLightfv(lights[i], GL_DIFFUSE, diffuse);
         glLightfv(lights[i], GL_POSITION, position);
+    }
+    if (drawer_) {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        drawer_->SetupFrame(*this);
     }
 }
 
@@ -649,6 +682,7 @@ bool OpenGLRenderingThread::DrawLists(bool checkRequests, bool mask) {
         glDisable(GL_LIGHTING);
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     }
+    releaseQueue_->Drain();
     LoadModelView();
     ClearBuffers();
     bool abandoned = checkRequests && IsRequestPending();
