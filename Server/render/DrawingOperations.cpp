@@ -74,10 +74,10 @@ void DrawingOperations::SetColor(DmData::COLORREF rgb, double alpha) {
         c[3] = IsTransparencyOn() ? static_cast<GLfloat>(alpha) : 1.0f;
         break;
     }
-    if (glIsEnabled(GL_LIGHTING))
-        glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, c);
-    else
-        glColor4fv(c);
+    // With lighting the front material's ambient and diffuse colours track
+    // the current colour (colour material): material calls recorded in
+    // display lists are not reliably ordered with the geometry around them.
+    glColor4fv(c);
 }
 
 bool DrawingOperations::ApplyFillColor(const DmData::DisplayProperties& properties) {
@@ -590,15 +590,20 @@ double DrawingOperations::SetupTube(const DmData::DisplayProperties& properties,
 
 namespace {
 
-// GLE cannot bend a tube through two coincident points: drops repeats
-// (a closed path also drops a last point equal to its first).
-VertexList WithoutRepeats(const VertexList& points, bool closed) {
+// GLE cannot join a tube through (nearly) coincident points: drops points
+// closer than a thousandth of the radius to the previous one (a closed path
+// also drops a last point at its first).
+VertexList WithoutRepeats(const VertexList& points, bool closed, double radius) {
+    const double tolerance = radius * 1e-3;
+    auto same = [&](const DmData::Vertex& a, const DmData::Vertex& b) {
+        return (a - b).Length() <= tolerance;
+    };
     VertexList kept;
     for (const DmData::Vertex& p : points)
-        if (kept.empty() || !(kept.back() == p))
+        if (kept.empty() || !same(kept.back(), p))
             kept.push_back(p);
     if (closed)
-        while (kept.size() > 1 && kept.front() == kept.back())
+        while (kept.size() > 1 && same(kept.front(), kept.back()))
             kept.pop_back();
     return kept;
 }
@@ -621,7 +626,7 @@ void DrawingOperations::DrawTube(const VertexList& points, bool closed, bool smo
                                  const DmData::DisplayProperties& properties, bool roundJoins) {
     if (!ApplyFillColor(properties.LineAsFill()))
         return;
-    const VertexList kept = WithoutRepeats(points, closed);
+    const VertexList kept = WithoutRepeats(points, closed, TubeRadius(properties.GetLineWidth()));
     if (kept.size() < (closed ? 3u : 2u))
         return;
     const double radius = SetupTube(properties, closed, smooth, roundJoins);

@@ -114,6 +114,8 @@ void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour,
     for (GLenum light : {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3})
         glLightfv(light, GL_SPECULAR, white);
     glEnable(GL_LIGHTING);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
     CreateWhiteTexture();
     if (windowTarget_) {
         ClearBuffers();
