@@ -1,5 +1,6 @@
 // Offscreen renders of shape components and drawing operations.
 #include "Server/render/ComponentLists.h"
+#include "Server/render/GlReleaseQueue.h"
 #include "Server/render/tests/RenderTestSupport.h"
 #include "Server/render/tests/ShapeRenderSupport.h"
 
@@ -225,4 +226,18 @@ TEST_F(ShapeRenderFixture, GoldenShapes) {
         EXPECT_TRUE(DmTest::MatchesGolden(p, c.name, 96, 1.5));
         renderer->RemoveItem(shape.get());
     }
+}
+
+TEST_F(ShapeRenderFixture, ListsOfDeletedComponentsAreFreedOnTheRenderingThread) {
+    auto shape = MakeShape(5, 48, 48, 30, 30, 2, DmData::MakeRgb(255, 0, 0));
+    renderer->AddItem(shape.get());
+    RenderIdle();
+    renderer->RemoveItem(shape.get());
+    const std::shared_ptr<DmRenderer::GlReleaseQueue> queue = renderer->DrawingObject()->GetReleaseQueue();
+    ASSERT_TRUE(queue->IsEmpty());
+    shape.reset(); // on this (user-interface) thread, which has no context
+    EXPECT_FALSE(queue->IsEmpty());
+    const DeviceContext::Picture p = RenderIdle();
+    EXPECT_TRUE(queue->IsEmpty());
+    EXPECT_GT(PixelAt(p, 48, 48).g, 240);
 }
