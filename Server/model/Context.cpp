@@ -37,6 +37,7 @@ public:
             options.transparency = user->GetUseTransparency();
             options.textureFonts = user->GetUseTextureFonts();
             options.cullBackFaces = user->GetCullBackFaces();
+            options.roughShapes = user->GetUseRoughShapes();
         }
         return options;
     }

@@ -1,43 +1,130 @@
 #pragma once
+#include "Server/model/DisplayItem.h"
 #include "Server/model/Subject.h"
+#include "Server/model/Vertex.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
 
 namespace DmRenderer {
 
-// A render component: the drawing of one model item, observing the item's
-// subject. A notification marks it for rebuilding; the renderer rebuilds it
-// before it next draws. Items create, own, attach, collect and delete their
-// components and touch nothing else of them.
+class ClippingRegion;
+class GlReleaseQueue;
+class OpenGLRenderingThread;
+
+// Draws one item (or selection item) of a scene. The item owns it and
+// attaches it to its notifications; the rendering thread keeps it in its
+// registries and asks it to prepare, rebuild and draw.
+//
+// Threads: Update and Prepare run on the user-interface thread; Refresh,
+// Invalidate, the depth and scale updates and Draw on the rendering thread.
+// A notification only marks the component dirty; the next render rebuilds
+// it. Remove an item from the renderer before deleting its components.
 class Component : public DmData::Observer {
 public:
-    // A drag ghost starts invisible; every other component visible.
+    // A drag copy starts invisible; every other component visible.
     explicit Component(bool visible = true) : visible_(visible) {}
-    ~Component() override = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    ~Component() override;
 
-    // Marks the component for rebuilding. Hint 1: only the item's placement
-    // changed.
+    // Marks the component dirty. Hint 1: only the position changed.
     void Update(int hint) override;
-    void SubjectDestroyed() override {}
-
-    // Makes the component visible for a drag, then updates it with hint 0.
-    virtual void BeginDragDisplay();
-    // Makes it invisible, then updates it with hint 0.
-    virtual void EndDragDisplay();
-
-    bool IsVisible() const { return visible_; }
-    bool NeedsRebuild() const { return needsRebuild_; }
-    // The hint of the latest notification, -1 before the first.
+    // The hint of the latest notification, -1 before the first
+    // (user-interface thread).
     int GetLastHint() const { return lastHint_; }
-    void SetRebuilt() { needsRebuild_ = false; }
+    // Shows the component for a drag, or hides it again; both update it.
+    virtual void BeginDragDisplay();
+    virtual void EndDragDisplay();
+    bool IsVisible() const { return visible_.load(std::memory_order_acquire); }
+    // Components this one drives and the renderer registers with it.
+    virtual void CollectChildComponents(DmData::ComponentSet& components);
+    // Releases what was built (rendering thread) and marks it dirty.
+    virtual void Invalidate();
+    // Before a render (user-interface thread): true when the component was
+    // dirty and prepared its user-interface work.
+    virtual bool Prepare(OpenGLRenderingThread& thread);
+    // Rebuilds a dirty component (rendering thread); true when it did.
+    virtual bool Refresh(OpenGLRenderingThread& thread);
+    virtual void UpdateDepth(const DmData::Vertex& eye);
+    virtual void UpdateScreenScale(const ClippingRegion& region, int viewportWidth, int viewportHeight);
+    // A plain component draws nothing and is never drawn.
+    virtual void Draw(OpenGLRenderingThread& thread, int passType);
+    virtual DmData::Vertex GetCenter() const { return {}; }
+    virtual double GetRadius() const { return 0.0; }
+    double GetDepth() const { return depth_; }
+    double GetScreenScaleX() const { return screenScaleX_; }
+    double GetScreenScaleY() const { return screenScaleY_; }
+    virtual bool IsDrawnInPass(int) const { return false; }
+    virtual bool IsTransparentInPass(int) const { return false; }
+    bool IsDirty() const { return dirty_.load(std::memory_order_acquire); }
 
 protected:
-    void SetVisible(bool visible) { visible_ = visible; }
+    virtual bool NeedsPrepare(OpenGLRenderingThread& thread);
+    virtual void PrepareOnUiThread(OpenGLRenderingThread& thread);
+    virtual void Rebuild(OpenGLRenderingThread& thread);
+    void ClearDirty() { dirty_.store(false, std::memory_order_release); }
+    // Remembers where GL objects of this component go when it is deleted
+    // away from the rendering thread (rendering thread).
+    void UseReleaseQueue(OpenGLRenderingThread& thread);
+    // Queues display lists for deletion on the rendering thread; the ids
+    // become -1.
+    template <std::size_t N> void QueueLists(std::array<int, N>& ids) {
+        for (int& id : ids)
+            QueueList(id);
+    }
+    void QueueList(int& id);
+
+    double depth_ = 0.0;
+    double screenScaleX_ = 0.0;
+    double screenScaleY_ = 0.0;
+
+    std::atomic<bool> visible_;
 
 private:
-    bool visible_;
-    bool needsRebuild_ = true;
+    std::atomic<bool> dirty_{true};
     int lastHint_ = -1;
+    std::weak_ptr<GlReleaseQueue> releaseQueue_;
+};
+
+// A component that draws from one display list per group of pass types:
+// 0 | 1 | 2 and 3 | 4 | 5 | 6. Picking passes draw directly.
+class DisplayListComponent : public Component {
+public:
+    ~DisplayListComponent() override;
+    void Invalidate() override;
+    bool Refresh(OpenGLRenderingThread& thread) override;
+    void Draw(OpenGLRenderingThread& thread, int passType) override;
+
+    // The list group of a pass type, -1 for picking and unknown types.
+    static int ListIndexOfPass(int passType);
+    int GetListId(int index) const { return lists_[static_cast<std::size_t>(index)]; }
+
+protected:
+    virtual void DrawGeometry(OpenGLRenderingThread& thread, int passType) = 0;
+    // Compiles and runs a new list when listId is -1, else calls it.
+    int CallOrCompileList(int listId, OpenGLRenderingThread& thread, int passType);
+    static int DeleteList(int listId);
+
+private:
+    std::array<int, 6> lists_{-1, -1, -1, -1, -1, -1};
+};
+
+// The base of handles and selection drawings: never culled, never
+// transparent.
+class SelectionComponent : public Component {
+public:
+    explicit SelectionComponent(void* owner = nullptr) : owner_(owner) {}
+    void UpdateDepth(const DmData::Vertex&) override {}
+    void UpdateScreenScale(const ClippingRegion&, int, int) override {}
+    DmData::Vertex GetCenter() const override { return centre_; }
+    double GetRadius() const override { return 0.0; }
+    bool IsTransparentInPass(int) const override { return false; }
+
+protected:
+    DmData::Vertex centre_;
+    void* owner_;
 };
 
 } // namespace DmRenderer

@@ -1,16 +1,63 @@
 #include "Server/render/ComponentFactory.h"
 
+#include "Server/render/ShapeComponent.h"
+#include "Server/render/ShapeSource.h"
+#include "Server/shapes/ShapeGeometry.h"
+#include "Server/shapes/ShapeObjBase.h"
+
 #include <atomic>
 
 namespace DmRenderer {
 
 namespace {
+
 std::atomic<ComponentFactory*> installed{nullptr};
+
+// What the shape component reads of a shape item.
+class ShapeObjSource : public ShapeSource {
+public:
+    explicit ShapeObjSource(DmData::ShapeObjBase& shape) : shape_(shape) {}
+
+    DmData::DisplayItem& GetItem() override { return shape_; }
+    DmData::Subject* GetSubject() override { return &shape_; }
+    bool GetHorizontalFlip() const override { return shape_.GetHorizontalFlip(); }
+    bool GetVerticalFlip() const override { return shape_.GetVerticalFlip(); }
+    std::vector<DmData::AdjustmentPoint> GetAdjustmentArrays() const override {
+        const DmData::ShapeAdjustmentArrays arrays =
+            DmData::GetShapeAdjustmentArrays(&shape_, shape_.GetShapeType(), true);
+        std::vector<DmData::AdjustmentPoint> points(arrays.h.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int index = static_cast<int>(i);
+            points[i] = {arrays.H(index), arrays.V(index), arrays.D(index)};
+        }
+        return points;
+    }
+    int GetSiteCount() const override { return shape_.GetSiteCount(); }
+    DmData::Vertex GetSitePosition(int site) const override { return shape_.GetSitePosition(site); }
+
+private:
+    DmData::ShapeObjBase& shape_;
+};
+
+// The source lives before the component that refers to it.
+struct ShapeObjSourceHolder {
+    explicit ShapeObjSourceHolder(DmData::ShapeObjBase& shape) : source(shape) {}
+    ShapeObjSource source;
+};
+
+class ShapeObjComponent : private ShapeObjSourceHolder, public ShapeComponent {
+public:
+    ShapeObjComponent(DmData::ShapeObjBase& shape, bool ghost)
+        : ShapeObjSourceHolder(shape), ShapeComponent(source, ghost) {}
+};
+
 } // namespace
 
-std::unique_ptr<Component> ComponentFactory::CreateShapeComponent(DmData::ShapeObjBase*, Component*,
+std::unique_ptr<Component> ComponentFactory::CreateShapeComponent(DmData::ShapeObjBase* shape, Component*,
                                                                   bool ghost) {
-    return std::make_unique<Component>(!ghost);
+    if (!shape)
+        return std::make_unique<Component>(!ghost);
+    return std::make_unique<ShapeObjComponent>(*shape, ghost);
 }
 
 std::unique_ptr<Component> ComponentFactory::CreateTextComponent(DmData::ShapeObjBase*, bool ghost) {

@@ -10,10 +10,10 @@ class ShapeObjBase;
 namespace DmRenderer {
 
 // Makes the render components of the model's items. Items ask the
-// process's factory when they are built; the renderer installs the factory
-// whose components draw. Until one is installed (and in batch jobs and
-// tests that need no drawing) the built-in factory makes plain components
-// that only keep their rebuild mark and visibility.
+// process's factory when they are built. The built-in factory makes shape
+// components that draw the shape's body; text components are plain (they
+// keep only their rebuild mark and visibility) until text is drawn. Tests
+// install factories of their own.
 class ComponentFactory {
 public:
     virtual ~ComponentFactory() = default;

@@ -4,6 +4,7 @@
 #include "Server/model/Scene.h"
 #include "Server/powerpoint/DrawingSurface.h"
 #include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/render/ComponentLists.h"
 #include "Server/render/GenerateImageSink.h"
 #include "Server/render/OpenGLRendererGenerateImage.h"
 #include "Server/render/OpenGLRenderingThread.h"
@@ -64,6 +65,10 @@ bool OpenGLRenderer::DelayedWaitCursor::IsShown() {
 OpenGLRenderer::OpenGLRenderer() : OpenGLRenderer(Setup{}) {}
 
 OpenGLRenderer::OpenGLRenderer(Setup setup) : setup_(std::move(setup)) {
+    if (!setup_.drawer) {
+        ownDrawer_ = std::make_unique<ComponentLists>();
+        setup_.drawer = ownDrawer_.get();
+    }
     DrawingObjectFactory make = setup_.makeDrawingObject;
     if (!make) {
         ListDrawer* drawer = setup_.drawer;

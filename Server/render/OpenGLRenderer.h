@@ -30,6 +30,8 @@ public:
         // cursor is shown.
         RendererHost* host = nullptr;
         // What the passes draw between clearing and accumulating; kept.
+        // Without one the renderer draws the registered items' components
+        // through a ComponentLists of its own.
         ListDrawer* drawer = nullptr;
         // Makes the drawing object on the rendering thread; a plain
         // OpenGLRenderingThread when empty.
@@ -139,6 +141,7 @@ private:
     DmView::EditorView* View() const;
 
     Setup setup_;
+    std::unique_ptr<ListDrawer> ownDrawer_;
     RenderMailbox mailbox_;
     std::thread thread_;
     bool stopped_ = false;

@@ -9,6 +9,7 @@
 #include "Server/model/Line.h"
 #include "Server/model/Matrix.h"
 #include "Server/render/DeviceContext.h"
+#include "Server/render/GlReleaseQueue.h"
 #include "Server/render/RenderMailbox.h"
 
 #include <GL/gl.h>
@@ -55,13 +56,21 @@ Jitter PassJitter(int level, int index) {
     return {};
 }
 
+void ListDrawer::AddItem(OpenGLRenderingThread&, DmData::DisplayItem*) {}
+void ListDrawer::RemoveItem(OpenGLRenderingThread&, DmData::DisplayItem*) {}
+void ListDrawer::RemoveAllItems(OpenGLRenderingThread&) {}
 void ListDrawer::Prepare(OpenGLRenderingThread&, int) {}
+ListDrawer::SceneExtent ListDrawer::RefreshScene(OpenGLRenderingThread&) {
+    return {};
+}
+void ListDrawer::SetupFrame(OpenGLRenderingThread&) {}
 void ListDrawer::Collect(OpenGLRenderingThread&) {}
+void ListDrawer::Invalidate(OpenGLRenderingThread&) {}
 void OverlayPainter::PrepareOverlay(OpenGLRenderingThread&) {}
 
 OpenGLRenderingThread::OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer* drawer,
                                              FontFaceResolver fonts)
-    : mailbox_(mailbox), drawer_(drawer),
+    : mailbox_(mailbox), drawer_(drawer), releaseQueue_(std::make_shared<GlReleaseQueue>()),
       textRenderer_(fonts ? std::move(fonts) : FontFaceResolver(ResolveSystemFace)) {
     Identity(projection_);
     Identity(modelView_);
@@ -110,6 +119,8 @@ void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour,
     for (GLenum light : {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3})
         glLightfv(light, GL_SPECULAR, white);
     glEnable(GL_LIGHTING);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
     textRenderer_.SetWindowTarget(windowTarget_);
     textRenderer_.SetFontsCreatable(true);
     textRenderer_.SetReporter(reporter_);
@@ -125,12 +136,18 @@ void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour,
 void OpenGLRenderingThread::Detach(bool) {
     // Slide bitmap files come with the slide textures; none are written yet.
     Reset(true);
+    if (HasTarget())
+        releaseQueue_->Drain();
+    ReleaseTessellator();
     glContext_.Detach();
+    releaseQueue_->Drop();
     bitmapTarget_ = false;
     windowTarget_ = false;
 }
 
 void OpenGLRenderingThread::Reset(bool full) {
+    if (full && drawer_ && HasTarget())
+        drawer_->Invalidate(*this);
     if (full)
         ReleaseText();
     if (HasTarget()) {
@@ -210,16 +227,23 @@ void OpenGLRenderingThread::DeleteTexture(unsigned& texture) {
 // --- Registries ---------------------------------------------------------------------------------
 
 void OpenGLRenderingThread::AddItem(DmData::DisplayItem* item) {
-    if (item && std::find(items_.begin(), items_.end(), item) == items_.end())
+    if (item && std::find(items_.begin(), items_.end(), item) == items_.end()) {
         items_.push_back(item);
+        if (drawer_)
+            drawer_->AddItem(*this, item);
+    }
 }
 
 void OpenGLRenderingThread::RemoveItem(DmData::DisplayItem* item) {
     std::erase(items_, item);
+    if (drawer_)
+        drawer_->RemoveItem(*this, item);
 }
 
 void OpenGLRenderingThread::RemoveAllItems() {
     items_.clear();
+    if (drawer_)
+        drawer_->RemoveAllItems(*this);
 }
 
 void OpenGLRenderingThread::AddSelection(DmData::SelectionItem* selection) {
@@ -609,9 +633,15 @@ void OpenGLRenderingThread::PrepareScene(const SceneView& scene, const RenderOpt
         SetupProjection(camera_, 0.0, 0.0);
         SetClipToViewport();
     }
-    // The nearest distance and the scene centre come from the components.
+    if (HasTarget())
+        releaseQueue_->Drain();
     nearestDistance_ = 0.0;
     sceneCenter_ = DmData::Vertex();
+    if (drawer_) {
+        const ListDrawer::SceneExtent extent = drawer_->RefreshScene(*this);
+        nearestDistance_ = extent.nearestDistance;
+        sceneCenter_ = extent.sceneCenter;
+    }
 }
 
 void OpenGLRenderingThread::SetupFrame(const SceneView& scene, int, int) {
@@ -621,6 +651,7 @@ void OpenGLRenderingThread::SetupFrame(const SceneView& scene, int, int) {
         SetupProjection(camera_, 0.0, 0.0);
         SetClipToViewport();
     }
+    ambientLight_ = scene.ambientLight;
     if (!HasTarget())
         return;
     const GLfloat a = static_cast<GLfloat>(scene.ambientLight);
@@ -639,6 +670,10 @@ void OpenGLRenderingThread::SetupFrame(const SceneView& scene, int, int) {
         const GLfloat position[4] = {l.direction.x, l.direction.y, l.direction.z, 0.0f};
         glLightfv(lights[i], GL_DIFFUSE, diffuse);
         glLightfv(lights[i], GL_POSITION, position);
+    }
+    if (drawer_) {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        drawer_->SetupFrame(*this);
     }
 }
 
@@ -674,6 +709,7 @@ bool OpenGLRenderingThread::DrawLists(bool checkRequests, bool mask) {
         glDisable(GL_LIGHTING);
         glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     }
+    releaseQueue_->Drain();
     LoadModelView();
     ClearBuffers();
     bool abandoned = checkRequests && IsRequestPending();

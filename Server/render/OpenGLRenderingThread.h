@@ -3,6 +3,7 @@
 #include "Server/model/Plane.h"
 #include "Server/model/Vertex.h"
 #include "Server/render/ClippingRegion.h"
+#include "Server/render/DrawingOperations.h"
 #include "Server/render/GLContext.h"
 #include "Server/render/Renderer.h"
 #include "Server/render/SceneView.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -62,21 +64,39 @@ struct Jitter {
 };
 Jitter PassJitter(int level, int index);
 
-// Draws the scene's lists in one pass, between the clearing and the
-// accumulation the drawing object does. The render components and their
-// registries take this place; until then the drawer is the hook through
-// which the editor and tests draw. Rendering thread only, except Prepare.
+class GlReleaseQueue;
+
+// What the passes draw: the component registries and the lists of a render
+// (ComponentLists in the product; tests draw through their own). Rendering
+// thread only, except Prepare.
 class ListDrawer {
 public:
+    // The nearest distance of the components in view and the mean of the
+    // centres of those drawn in pictures.
+    struct SceneExtent {
+        double nearestDistance = 0.0;
+        DmData::Vertex sceneCenter;
+    };
+
     virtual ~ListDrawer() = default;
+    // Registry changes (item requests).
+    virtual void AddItem(OpenGLRenderingThread& thread, DmData::DisplayItem* item);
+    virtual void RemoveItem(OpenGLRenderingThread& thread, DmData::DisplayItem* item);
+    virtual void RemoveAllItems(OpenGLRenderingThread& thread);
     // The pass type changed (user-interface thread, rendering thread idle).
     virtual void Prepare(OpenGLRenderingThread& thread, int passType);
+    // A render starts: rebuild what changed and measure the scene.
+    virtual SceneExtent RefreshScene(OpenGLRenderingThread& thread);
+    // A frame is set up: choose and order what it draws.
+    virtual void SetupFrame(OpenGLRenderingThread& thread);
     // The lists of a new render or picture pass are collected.
     virtual void Collect(OpenGLRenderingThread& thread);
     // Draws opaque, selection and transparent lists with the model-view
     // matrix loaded. With checkRequests it asks IsRequestPending between
     // the things it draws and returns true at the first pending request.
     virtual bool Draw(OpenGLRenderingThread& thread, bool checkRequests) = 0;
+    // The GL resources are gone or about to go: drop what was built.
+    virtual void Invalidate(OpenGLRenderingThread& thread);
 };
 
 // What an interaction state that draws an overlay offers the rendering
@@ -99,12 +119,12 @@ public:
 // Project, ProjectWithDepth, ProjectToScreen, GetViewPlane and
 // GetViewCorners, which read the values kept under the object's reentrant
 // lock; the rendering thread changes those values only under it.
-class OpenGLRenderingThread {
+class OpenGLRenderingThread : public DrawingOperations {
 public:
     // fonts finds the faces of 3D text; the system's when empty.
     explicit OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer* drawer = nullptr,
                                    FontFaceResolver fonts = {});
-    virtual ~OpenGLRenderingThread();
+    ~OpenGLRenderingThread() override;
     OpenGLRenderingThread(const OpenGLRenderingThread&) = delete;
     OpenGLRenderingThread& operator=(const OpenGLRenderingThread&) = delete;
 
@@ -132,7 +152,13 @@ public:
 
     // Passes.
     virtual void SetRenderType(int passType);
-    int GetPassType() const { return passType_; }
+    int GetPassType() const override { return passType_; }
+    bool IsTransparencyOn() const override { return options_.transparency; }
+    unsigned GetWhiteTextureId() const override { return whiteTexture_; }
+    double GetAmbientLight() const override { return ambientLight_; }
+    // Where components queue GL objects they free away from this thread.
+    std::shared_ptr<GlReleaseQueue> GetReleaseQueue() const { return releaseQueue_; }
+    ListDrawer* GetDrawer() const { return drawer_; }
     void SetPassType(int passType) { passType_ = passType; }
     virtual void PrepareScene(const SceneView& scene, const RenderOptions& options, bool forImage);
     virtual void SetupFrame(const SceneView& scene, int frameIndex, int frameCount);
@@ -235,6 +261,8 @@ private:
 
     RenderMailbox& mailbox_;
     ListDrawer* drawer_;
+    std::shared_ptr<GlReleaseQueue> releaseQueue_;
+    double ambientLight_ = 0.0;
     mutable std::recursive_mutex lock_;
 
     // Guarded by lock_.

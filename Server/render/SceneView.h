@@ -68,6 +68,8 @@ struct RenderOptions {
     bool transparency = true;
     bool textureFonts = false;
     bool cullBackFaces = true;
+    // Round bodies with fewer segments in quick passes.
+    bool roughShapes = false;
 };
 
 // The user-interface services the OpenGL renderer reaches while it posts
