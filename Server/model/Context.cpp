@@ -41,10 +41,27 @@ public:
         }
         return options;
     }
-    // Scenes carry no camera, lights or frame flags yet: they read as the
-    // default view and frame moves leave the camera alone.
-    DmRenderer::SceneView ReadScene(const DmData::Scene&) override { return {}; }
-    void TranslateCamera(DmData::Scene&, double, double) override {}
+    DmRenderer::SceneView ReadScene(const DmData::Scene& scene) override {
+        auto& source = const_cast<DmData::Scene&>(scene); // the camera getters are not const
+        DmRenderer::SceneView view;
+        view.camera = DmRenderer::ViewOfCamera(source.GetCamera());
+        view.combinedViewport = scene.GetPreDataVersion132CombinedViewport();
+        view.shiftCameraX = scene.GetFollowFrameEdgesX();
+        view.shiftCameraY = scene.GetFollowFrameEdgesY();
+        view.ambientLight = scene.GetAmbientLightStrength();
+        for (int i = 0; i < DmData::Scene::LightCount; ++i) {
+            double x = 0.0, y = 0.0, z = 0.0;
+            scene.GetLightDirection(i, x, y, z);
+            view.lights[static_cast<size_t>(i)] = {scene.GetLightStrength(i), DmData::Vertex(x, y, z)};
+        }
+        return view;
+    }
+    // The base camera moves with the camera while the two are equal.
+    void TranslateCamera(DmData::Scene& scene, double x, double y) override {
+        if (DmData::CamerasEqual(scene.GetCamera(), scene.GetBaseCamera()))
+            scene.GetBaseCamera().TranslateView(x, y, 0.0);
+        scene.GetCamera().TranslateView(x, y, 0.0);
+    }
     Reporter* GetReporter() override { return instance ? instance->GetReporter() : nullptr; }
 };
 

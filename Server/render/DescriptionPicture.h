@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace DmRenderer {
+
+// A picture made from an image description without the editor: the
+// description is loaded into the process's document scene, drawn off screen
+// and written as a BMP (still) or GIF (animated) picture.
+struct DescriptionPictureJob {
+    std::string description; // the XML text
+    std::string outputFile;
+    int width = 800; // pixels
+    int height = 600;
+    int antialiasLevel = 2; // quality level 0 to 3
+    bool best = true;
+    bool transparent = false;
+};
+
+// Uses the context's renderer and scene (they are reset first). On failure
+// error says why and nothing is written.
+bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error);
+
+} // namespace DmRenderer
