@@ -338,16 +338,6 @@ const Json& Require(const Json& obj, std::string_view name, Json::Kind kind) {
     return *m;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 Value ReadValue(const Json& j) {
     const std::string& type = Require(j, "type", Json::Kind::String).text;
     const Json* data = j.Member("data");
@@ -372,7 +362,7 @@ Value ReadValue(const Json& j) {
         std::vector<std::uint8_t> bytes;
         bytes.reserve(t.size() / 2);
         for (size_t i = 0; i < t.size(); i += 2) {
-            int hi = HexDigit(t[i]), lo = HexDigit(t[i + 1]);
+            int hi = RichText::HexDigitValue(t[i]), lo = RichText::HexDigitValue(t[i + 1]);
             if (hi < 0 || lo < 0)
                 throw ParseError{data->offset, "binary data must be hexadecimal"};
             bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));

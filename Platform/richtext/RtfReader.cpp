@@ -45,16 +45,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 int32_t Clamp(int64_t v, int32_t lo, int32_t hi) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
 }
@@ -238,8 +228,8 @@ private:
         ++pos_;
         if (c == '\'') {
             int value = 0, digits = 0;
-            while (digits < 2 && pos_ < in_.size() && HexValue(in_[pos_]) >= 0) {
-                value = value * 16 + HexValue(in_[pos_]);
+            while (digits < 2 && pos_ < in_.size() && RichText::HexDigitValue(in_[pos_]) >= 0) {
+                value = value * 16 + RichText::HexDigitValue(in_[pos_]);
                 ++pos_;
                 ++digits;
             }

@@ -11,6 +11,9 @@ char32_t DecodeUtf8Lenient(std::string_view text, size_t& pos);
 // The Unicode character of a Windows-1252 byte.
 char32_t Cp1252ToUnicode(unsigned char byte);
 
+// The value of a hexadecimal digit, -1 for any other character.
+int HexDigitValue(char c);
+
 // Appends the UTF-8 form of c.
 void AppendUtf8(std::string& out, char32_t c);
 

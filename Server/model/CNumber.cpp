@@ -71,18 +71,37 @@ std::string FormatShortest(float value) {
     return std::string(buf, r.ptr);
 }
 
-double StrToDouble(std::string_view text, size_t* consumed) {
-    // strtod needs a terminated string; numbers in our texts are short.
-    char small[64];
-    std::string large;
-    const char* s = small;
-    if (text.size() < sizeof small) {
-        text.copy(small, text.size());
-        small[text.size()] = '\0';
-    } else {
-        large.assign(text);
-        s = large.c_str();
+namespace {
+
+// The C library's parsers need a terminated string; numbers in our texts are
+// short, so they are copied to the stack.
+class Terminated {
+public:
+    explicit Terminated(std::string_view text) {
+        if (text.size() < sizeof small_) {
+            text.copy(small_, text.size());
+            small_[text.size()] = '\0';
+            s_ = small_;
+        } else {
+            large_.assign(text);
+            s_ = large_.c_str();
+        }
     }
+    Terminated(const Terminated&) = delete;
+    Terminated& operator=(const Terminated&) = delete;
+    const char* CStr() const { return s_; }
+
+private:
+    char small_[64];
+    std::string large_;
+    const char* s_;
+};
+
+} // namespace
+
+double StrToDouble(std::string_view text, size_t* consumed) {
+    const Terminated terminated(text);
+    const char* s = terminated.CStr();
     char* end = nullptr;
     const double v = strtod_l(s, &end, CLocale());
     if (consumed)
@@ -91,17 +110,8 @@ double StrToDouble(std::string_view text, size_t* consumed) {
 }
 
 int StrToInt(std::string_view text) {
-    char small[64];
-    std::string large;
-    const char* s = small;
-    if (text.size() < sizeof small) {
-        text.copy(small, text.size());
-        small[text.size()] = '\0';
-    } else {
-        large.assign(text);
-        s = large.c_str();
-    }
-    const long long v = strtoll_l(s, nullptr, 10, CLocale());
+    const Terminated terminated(text);
+    const long long v = strtoll_l(terminated.CStr(), nullptr, 10, CLocale());
     if (v > INT_MAX)
         return INT_MAX;
     if (v < INT_MIN)
