@@ -122,6 +122,10 @@ bool Color::IsSchemeBased() const {
     return schemeIndex_ != 0;
 }
 
+std::vector<COLORREF> Color::DefaultSchemeColors() {
+    return {std::begin(DefaultScheme), std::end(DefaultScheme)};
+}
+
 void Color::ApplyDefaultScheme() {
     if (!resolved_)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Server/model/ColorHelpers.h"
+#include <vector>
 
 #include <memory>
 #include <string_view>
@@ -81,6 +82,8 @@ public:
     // Turns resolved scheme colours (also inside a blend) into the RGB
     // values of the built-in scheme.
     void ApplyDefaultScheme();
+    // The colours of the default scheme, by scheme index from 1.
+    static std::vector<COLORREF> DefaultSchemeColors();
 
     void SetDarker(double factor);
     double GetDarker() const { return darker_; }

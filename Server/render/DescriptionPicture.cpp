@@ -1,10 +1,12 @@
 #include "Server/render/DescriptionPicture.h"
 
 #include "Platform/desktop/Geometry.h"
+#include "Server/model/Color.h"
 #include "Server/model/Context.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SceneDocumentXml.h"
+#include "Server/model/SchemeColorTable.h"
 #include "Server/model/XmlHelpers.h"
 #include "Server/render/DeviceContext.h"
 #include "Server/render/Renderer.h"
@@ -64,6 +66,9 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         return false;
     }
     context.Reset();
+    // Without a presentation the scheme colours are those of the default scheme.
+    if (DmData::SchemeColorTable::GetSchemeColors().empty())
+        DmData::SchemeColorTable::SetSchemeColors(DmData::Color::DefaultSchemeColors());
     scene->ClearContents();
     // The description is read without a target; its stored frame is then
     // given back to the scene as the editor's reader would with the
