@@ -1,5 +1,6 @@
 #include "Server/model/FontHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -52,6 +53,35 @@ void CharFormatToLogFont(LOGFONT& lf, const CHARFORMAT& cf, int dpi) {
     lf.lfCharSet = cf.bCharSet;
     lf.lfPitchAndFamily = cf.bPitchAndFamily;
     CopyFaceName(lf.lfFaceName, cf.szFaceName);
+}
+
+RichText::CharFormat ToRichTextFormat(const CHARFORMAT& cf) {
+    RichText::CharFormat out;
+    out.dwMask = cf.dwMask;
+    out.dwEffects = cf.dwEffects;
+    out.yHeight = cf.yHeight;
+    out.yOffset = cf.yOffset;
+    out.crTextColor = cf.crTextColor;
+    out.bCharSet = cf.bCharSet;
+    out.bPitchAndFamily = cf.bPitchAndFamily;
+    out.szFaceName.assign(cf.szFaceName, strnlen(cf.szFaceName, FaceNameSize));
+    return out;
+}
+
+CHARFORMAT FromRichTextFormat(const RichText::CharFormat& cf) {
+    CHARFORMAT out;
+    out.cbSize = CharFormatSize;
+    out.dwMask = cf.dwMask;
+    out.dwEffects = cf.dwEffects;
+    out.yHeight = cf.yHeight;
+    out.yOffset = cf.yOffset;
+    out.crTextColor = cf.crTextColor;
+    out.bCharSet = cf.bCharSet;
+    out.bPitchAndFamily = cf.bPitchAndFamily;
+    const std::size_t n = std::min<std::size_t>(cf.szFaceName.size(), FaceNameSize - 1);
+    std::memcpy(out.szFaceName, cf.szFaceName.data(), n);
+    out.szFaceName[n] = '\0';
+    return out;
 }
 
 } // namespace DmData

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/richtext/Formats.h"
 #include "Server/model/ColorHelpers.h"
 
 #include <cstdint>
@@ -69,5 +70,9 @@ struct LOGFONT {
 // inverse up to truncation.
 void LogFontToCharFormat(CHARFORMAT& cf, const LOGFONT& lf, int dpi);
 void CharFormatToLogFont(LOGFONT& lf, const CHARFORMAT& cf, int dpi);
+
+// The same character format as the rich-text control's record, and back.
+RichText::CharFormat ToRichTextFormat(const CHARFORMAT& cf);
+CHARFORMAT FromRichTextFormat(const RichText::CharFormat& cf);
 
 } // namespace DmData

@@ -32,35 +32,6 @@ constexpr unsigned DataSlideNotice = 59400;
 constexpr unsigned DataSlideName = 59402;
 constexpr const char* DataSlideTitlePrefix = "Dioramix data ";
 
-RichText::CharFormat ToRichText(const CHARFORMAT& cf) {
-    RichText::CharFormat out;
-    out.dwMask = cf.dwMask;
-    out.dwEffects = cf.dwEffects;
-    out.yHeight = cf.yHeight;
-    out.yOffset = cf.yOffset;
-    out.crTextColor = cf.crTextColor;
-    out.bCharSet = cf.bCharSet;
-    out.bPitchAndFamily = cf.bPitchAndFamily;
-    out.szFaceName.assign(cf.szFaceName, strnlen(cf.szFaceName, FaceNameSize));
-    return out;
-}
-
-CHARFORMAT FromRichText(const RichText::CharFormat& cf) {
-    CHARFORMAT out;
-    out.cbSize = CharFormatSize;
-    out.dwMask = cf.dwMask;
-    out.dwEffects = cf.dwEffects;
-    out.yHeight = cf.yHeight;
-    out.yOffset = cf.yOffset;
-    out.crTextColor = cf.crTextColor;
-    out.bCharSet = cf.bCharSet;
-    out.bPitchAndFamily = cf.bPitchAndFamily;
-    const std::size_t n = std::min<std::size_t>(cf.szFaceName.size(), FaceNameSize - 1);
-    std::memcpy(out.szFaceName, cf.szFaceName.data(), n);
-    out.szFaceName[n] = '\0';
-    return out;
-}
-
 bool HasDataSlideTitle(const PptSlide& slide) {
     const std::string title = PPHelper::GetSlideTitle(slide);
     const std::size_t n = std::strlen(DataSlideTitlePrefix);
@@ -525,11 +496,11 @@ void Scene::SetDefaultCharFormat(const CHARFORMAT& format) {
     box->SetSel(0, -1);
     box->ReplaceSel("");
     box->SetSel(0, -1);
-    box->SetSelectionCharFormat(ToRichText(defaultTextFormat_));
-    box->SetSelectionCharFormat(ToRichText(format));
+    box->SetSelectionCharFormat(ToRichTextFormat(defaultTextFormat_));
+    box->SetSelectionCharFormat(ToRichTextFormat(format));
     RichText::CharFormat result;
     box->GetSelectionCharFormat(result);
-    defaultTextFormat_ = FromRichText(result);
+    defaultTextFormat_ = FromRichTextFormat(result);
     ResetDefaultCharFormatMask();
     defaultTextFormatResolved_ = true;
 }
@@ -544,7 +515,7 @@ std::uint32_t Scene::GetDefaultCharFormat(CHARFORMAT& format) {
                 TextBox::HiddenInstance box = TextBox::GetHiddenInstanceWithRtf(defaultTextFormatRtf_);
                 box->GetSelectionCharFormat(read);
             }
-            SetDefaultCharFormat(FromRichText(read));
+            SetDefaultCharFormat(FromRichTextFormat(read));
         }
     }
     format = defaultTextFormat_;

@@ -221,16 +221,7 @@ std::string Scene::SaveDocumentXml(const TargetFrame& target) {
         box->SetSel(0, -1);
         box->ReplaceSel("");
         box->SetSel(0, -1);
-        RichText::CharFormat rich;
-        rich.dwMask = format.dwMask;
-        rich.dwEffects = format.dwEffects;
-        rich.yHeight = format.yHeight;
-        rich.yOffset = format.yOffset;
-        rich.crTextColor = format.crTextColor;
-        rich.bCharSet = format.bCharSet;
-        rich.bPitchAndFamily = format.bPitchAndFamily;
-        rich.szFaceName.assign(format.szFaceName, strnlen(format.szFaceName, FaceNameSize));
-        box->SetSelectionCharFormat(rich);
+        box->SetSelectionCharFormat(ToRichTextFormat(format));
         rtf = box->GetRtf();
     }
     scene.AppendChild(document.CreateElement(DefaultTextFormatElement)).SetText(rtf);
