@@ -2,6 +2,7 @@
 
 #include "Server/model/Color.h"
 #include "Server/model/DisplayItem.h"
+#include "Server/render/OutlineRecipe.h"
 #include "Server/render/ShapeSource.h"
 #include "Server/shapes/ShapeAdjustments.h"
 
@@ -23,27 +24,6 @@ std::vector<DmData::AdjustmentPoint> GetShapeAdjustmentArrays(const ShapeSource*
 }
 
 namespace {
-
-struct Recipe {
-    ShapeContour& c;
-    ShapeOutline& result;
-    const std::vector<DmData::AdjustmentPoint>& adj;
-    double width, height;
-    int segments;
-
-    double H(std::size_t i) const { return i < adj.size() ? adj[i].h : 0.0; }
-    OutlinePoint R(double fraction) const { return CornerRadii(width, height, fraction); }
-
-    void Corners(RectangleCorner bl, RectangleCorner br, RectangleCorner tr, RectangleCorner tl) {
-        const RectangleCorner corners[4] = {bl, br, tr, tl};
-        const ShapeContour made = MakeCornerRectangleContour(corners, segments);
-        c.points = made.points;
-        c.hasDepthEdges = made.hasDepthEdges;
-    }
-    static RectangleCorner Corner(bool round, OutlinePoint r) { return {round, r.x, r.y}; }
-
-    void Points(std::initializer_list<OutlinePoint> points) { c.points.assign(points); }
-};
 
 void Freeform(const ShapeSource* shape, Recipe& r) {
     ShapeContour& c = r.c;
@@ -86,7 +66,7 @@ void Freeform(const ShapeSource* shape, Recipe& r) {
 
 } // namespace
 
-ShapeOutline BuildShapeOutline(const ShapeSource* shape, int kind, bool, double width, double height,
+ShapeOutline BuildShapeOutline(const ShapeSource* shape, int kind, bool preview, double width, double height,
                                int segments) {
     if (width > -1.0 && width < 1.0)
         width = 1.0;
@@ -95,7 +75,7 @@ ShapeOutline BuildShapeOutline(const ShapeSource* shape, int kind, bool, double 
     const std::vector<DmData::AdjustmentPoint> adj = GetShapeAdjustmentArrays(shape, kind);
     ShapeContour c = MakeShapeContour();
     ShapeOutline result;
-    Recipe r{c, result, adj, width, height, segments};
+    Recipe r{c, result, adj, width, height, segments, preview, shape};
     const double h0 = r.H(0), h1 = r.H(1);
     using RC = RectangleCorner;
     const RC none{};
@@ -183,6 +163,10 @@ ShapeOutline BuildShapeOutline(const ShapeSource* shape, int kind, bool, double 
         r.Points({{0.2, 0}, {0.8, 0}, {1, 0.6}, {0.5, 1}, {0, 0.6}});
         break;
     default:
+        if (BuildPseudo3DRecipe(kind, r) || BuildSymbolRecipe(kind, r) || BuildBlockArrowRecipe(kind, r) ||
+            BuildArrowCalloutRecipe(kind, r) || BuildFlowchartRecipe(kind, r) || BuildStarRecipe(kind, r) ||
+            BuildCalloutRecipe(kind, r))
+            break;
         // The unit square: the plain kinds, and the kinds whose recipes this
         // system does not build yet.
         c.points = MakeRectangleContour(0, 1, 0, 1).points;
