@@ -2,7 +2,6 @@
 #include "Server/shapes/ShapeGeometry.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 namespace DmRenderer {
