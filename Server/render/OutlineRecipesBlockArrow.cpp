@@ -161,8 +161,10 @@ void BuildCurvedArrowContours(ShapeOutline& result, bool preview, bool horizonta
     const double h = 1 - a1;
     const double w = 1 - a0 - 2 * h;
     const double radius = (a0 + h) / 2;
-    const double f = std::asin(std::min(w / (a0 + h), 1.0));
-    const double t = std::asin(mirrored ? a2 : 1 - a2);
+    // Raw values from a description may leave the sine's range.
+    const double ratio = a0 + h != 0 ? w / (a0 + h) : 1.0;
+    const double f = std::asin(std::clamp(ratio, -1.0, 1.0));
+    const double t = std::asin(std::clamp(mirrored ? a2 : 1 - a2, -1.0, 1.0));
     const double m = horizontal != mirrored ? 1.0 : 0.0;
     const double s = horizontal ? 1 - radius : radius;
     const double e = horizontal ? s - w : s + w;

@@ -122,7 +122,9 @@ void NoSymbol(Recipe& r) {
     // Each hole is an arc closed by its chord; the chords lie 0.5 h either
     // side of the diagonal bar.
     const double radius = 0.5 - h;
-    const double a = std::asin(std::min(1.0, 0.5 * h / (0.5 - h)));
+    // A bar wider than the ring closes the holes; raw values past the
+    // middle stay within the sine's range too.
+    const double a = std::asin(std::clamp(0.5 * h / (0.5 - h), -1.0, 1.0));
     const double bar = 3.0 * kPi / 4.0;
     const double spans[2][2] = {{bar + kPi - a, bar + a}, {bar - a, bar - kPi + a}};
     for (const auto& span : spans) {

@@ -391,3 +391,23 @@ TEST(OutlineRecipes, ArrowEdges) {
     ExpectPoint(Defaults(73, true)[0].points.back(), 0, 0.65);
     ExpectPoint(Defaults(74, true)[1].points.back(), 1, 0.45);
 }
+
+TEST(OutlineRecipes, RawValuesOutsideTheLimitsStayFinite) {
+    // Descriptions may carry adjustments the handles never produce.
+    const struct {
+        int kind;
+        std::vector<DmData::AdjustmentPoint> values;
+    } rows[] = {
+        {30, {{0.5, 0, 0}}},
+        {30, {{0.9, 0, 0}}},
+        {73, {{0, -2, 0}, {0, 5, 0}, {3, 0, 0}}},
+        {74, {{0, 0.4, 0}, {0, 0.6, 0}, {-1, 0, 0}}},
+        {75, {{-3, 0, 0}, {2, 0, 0}, {0, 4, 0}}},
+        {76, {{0.5, 0, 0}, {0.5, 0, 0}, {0, 0.5, 0}}},
+    };
+    for (const auto& row : rows)
+        for (bool preview : {false, true})
+            for (const ShapeContour& c : Adjusted(row.kind, row.values, preview))
+                for (const OutlinePoint& p : c.points)
+                    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << row.kind;
+}
