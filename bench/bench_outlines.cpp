@@ -1,8 +1,8 @@
 // Builds the outline of every shape kind and prints the time per outline.
-// With --sheet FILE it also draws every kind's outline into a contact sheet
-// (faces filled by their shade, holes cut out, bands in blue, open
-// contours as strips); --preview draws the placement preview's outlines,
-// --kinds FIRST LAST only those kinds.
+// With --sheet FILE it also draws the outlines into a contact sheet: faces
+// filled by their shade, flat fills yellow, holes cut out, bands blue, open
+// contours red. --preview draws the placement preview's outlines, --kinds
+// FIRST LAST only those kinds.
 #include "Server/render/MagickRuntime.h"
 #include "Server/render/OutlineBuilder.h"
 
@@ -83,7 +83,7 @@ void DrawSheet(const std::string& path, bool preview, int first, int last) {
                 ++j;
             } while (c.startsGroup && j < outline.size() && outline[j].isHole);
             draw.push_back(Magick::DrawableFillRule(Magick::EvenOddRule));
-            draw.push_back(Magick::DrawableFillColor(Grey(c.hasSides || c.hasOutline ? c.shade : 0.8)));
+            draw.push_back(Magick::DrawableFillColor(c.hasSides || c.hasOutline ? Grey(c.shade) : "#f4e8a0"));
             draw.push_back(Magick::DrawableStrokeColor(Magick::Color("none")));
             draw.push_back(Magick::DrawablePath(path));
         }
