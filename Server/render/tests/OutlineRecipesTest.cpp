@@ -140,14 +140,18 @@ TEST(OutlineRecipes, EveryKindGivesFiniteFacesNearTheUnitSquare) {
             }
 }
 
-TEST(OutlineRecipes, SingleContourArrowsRunCounterClockwise) {
-    for (int kind = 61; kind <= 94; ++kind) {
-        if (kind >= 73 && kind <= 77)
-            continue; // curved arrows are two faces, the striped arrow three
-        const ShapeOutline o = Defaults(kind);
-        ASSERT_EQ(o.size(), 1u) << kind;
-        EXPECT_GT(SignedArea(o[0].points), 0.01) << kind;
-    }
+TEST(OutlineRecipes, FacesOfFlatKindsRunCounterClockwise) {
+    // Clockwise faces would be culled and their sides would face inwards.
+    std::vector<int> kinds;
+    for (int kind = 24; kind <= 43; ++kind)
+        kinds.push_back(kind);
+    for (int kind = 61; kind <= 94; ++kind)
+        kinds.push_back(kind);
+    for (int kind : kinds)
+        for (const ShapeContour& c : Defaults(kind))
+            if (c.points.size() >= 3 && !IsBand(c.points)) {
+                EXPECT_GT(SignedArea(c.points), 1e-3) << kind;
+            }
 }
 
 TEST(OutlineRecipes, PointsOfTableRows) {
