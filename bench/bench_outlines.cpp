@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <list>
+#include <stdexcept>
 #include <string>
 
 using namespace DmRenderer;
@@ -34,6 +35,24 @@ double TimeOutlines(int segments, int rounds) {
                 seconds * 1e6 / (static_cast<double>(rounds) * kKinds),
                 points / static_cast<std::size_t>(rounds));
     return seconds;
+}
+
+void PrintSlowestKind(int segments, int rounds) {
+    double worst = 0.0;
+    int worstKind = 0;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < rounds; ++round)
+            BuildShapeOutline(nullptr, kind, false, 1, 1, segments);
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+            rounds;
+        if (us > worst) {
+            worst = us;
+            worstKind = kind;
+        }
+    }
+    std::printf("  slowest kind at %d segments: %d, %.2f us\n", segments, worstKind, worst);
 }
 
 std::string Grey(double shade) {
@@ -139,7 +158,14 @@ int main(int argc, char** argv) {
     std::printf("Outlines of all %d kinds (default adjustments):\n", kKinds);
     TimeOutlines(64, 200);
     TimeOutlines(16, 200);
-    if (!sheet.empty())
-        DrawSheet(sheet, preview, first, last);
+    PrintSlowestKind(64, 200);
+    if (!sheet.empty()) {
+        try {
+            DrawSheet(sheet, preview, first, last);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench_outlines: %s\n", e.what());
+            return 1;
+        }
+    }
     return 0;
 }

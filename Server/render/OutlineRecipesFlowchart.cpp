@@ -1,3 +1,4 @@
+#include "Server/render/OutlineFaceBuilders.h"
 #include "Server/render/OutlineRecipe.h"
 
 #include <numbers>
@@ -30,27 +31,6 @@ ShapeContour MakeDocumentContour(int segments) {
     const OutlinePoint right[4] = {{0.25, 0}, {0.375, 0}, {0.7, 0.2}, {1, 0.2}};
     EvalBezier(right, segments, c.points);
     return c;
-}
-
-// The top ellipse and the visible side of a cylinder of the given depth; in
-// the preview the side is only its two edges and its bottom arc.
-void MakeCylinderContours(ShapeContour& top, ShapeContour& body, bool preview, double depth, int segments) {
-    const double c = depth / 2.0;
-    top = MakeShapeContour();
-    top.hasDepthEdges = false;
-    AddEllipse(top, 0.5, 1.0 - c, 0.5, c, segments);
-    body = MakeShapeContour();
-    body.startsGroup = true;
-    body.hasDepthEdges = false;
-    body.closed = false;
-    if (preview) {
-        body.points.push_back({0, 1.0 - c});
-        AddEllipseArc(body, 0.5, c, 0.5, c, 1.5 * kPi, kPi / 2.0, segments);
-        body.points.push_back({1, 1.0 - c});
-    } else {
-        AddEllipseArc(body, 0.5, c, 0.5, c, 1.5 * kPi, kPi / 2.0, segments);
-        AddEllipseArc(body, 0.5, 1.0 - c, 0.5, c, kPi / 2.0, 1.5 * kPi, segments);
-    }
 }
 
 } // namespace
@@ -181,7 +161,8 @@ bool BuildFlowchartRecipe(int kind, Recipe& r) {
         return true;
     case 120:   // MagneticDisk
     case 121: { // DirectAccessStorage
-        ShapeContour top, body;
+        ShapeContour top = MakeShapeContour();
+        ShapeContour body = MakeShapeContour();
         MakeCylinderContours(top, body, r.preview, 0.1 * kPi, n);
         if (kind == 121) {
             TurnRight(top);
