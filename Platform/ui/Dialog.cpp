@@ -20,8 +20,12 @@ class Dialog::Window : public QDialog {
 public:
     explicit Window(const DialogTemplate& layout) {
         setWindowTitle(QString::fromStdString(layout.caption));
-        QFont font(QString::fromStdString(layout.fontFace));
-        font.setPointSize(layout.pointSize);
+        // The layout is in pixels at 96 dpi, so the font is sized in pixels
+        // too. Where the face is missing, a face with its metrics follows.
+        QFont font;
+        font.setFamilies({QString::fromStdString(layout.fontFace), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("Arial")});
+        font.setPixelSize((layout.pointSize * 96 + 36) / 72);
         setFont(font);
         setFixedSize(DialogUnitsToPixelsX(layout.cx), DialogUnitsToPixelsY(layout.cy));
         QLabel* pendingBuddy = nullptr;
@@ -29,6 +33,8 @@ public:
             QWidget* widget = Make(c);
             const Desktop::Rect r = DialogRectToPixels(c.x, c.y, c.cx, c.cy);
             widget->setGeometry(r.left, r.top, r.Width(), r.Height());
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                FitLine(label);
             controls_[c.id] = widget;
             if (pendingBuddy) {
                 pendingBuddy->setBuddy(widget);
@@ -37,6 +43,15 @@ public:
             if (auto* label = qobject_cast<QLabel*>(widget); label && c.text.find('&') != std::string::npos)
                 pendingBuddy = label;
         }
+    }
+
+    // A one-line static whose text is wider than its place in another font
+    // than the template's widens rather than wrap.
+    static void FitLine(QLabel* label) {
+        const bool oneLine = !label->text().contains(QLatin1Char('\n'));
+        label->setWordWrap(!oneLine);
+        if (oneLine && label->sizeHint().width() > label->width())
+            label->resize(label->sizeHint().width(), label->height());
     }
 
     QWidget* Control(int id) const {
@@ -78,7 +93,6 @@ private:
         case ControlKind::Static: {
             auto* label = new QLabel(text, this);
             label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             return label;
         }
@@ -216,9 +230,10 @@ bool Dialog::IsControlEnabled(int id) const {
 void Dialog::SetText(int id, const std::string& text) {
     QWidget* w = window_->Control(id);
     const QString q = QString::fromStdString(text);
-    if (auto* label = qobject_cast<QLabel*>(w))
+    if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(q);
-    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        Window::FitLine(label);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(q);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(q);

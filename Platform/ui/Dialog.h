@@ -32,7 +32,9 @@ struct ControlTemplate {
 };
 
 // A dialog's layout: its client size in dialog units, its caption, font and
-// controls in tab order.
+// controls in tab order. The font is drawn at its size at 96 dpi, as the
+// dialog units are; a missing face falls back to Liberation Sans (Arial's
+// metrics).
 struct DialogTemplate {
     int cx = 0, cy = 0;
     std::string caption;

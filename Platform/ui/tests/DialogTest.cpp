@@ -63,6 +63,23 @@ TEST_F(DialogTest, ControlsSitAtTheirDialogUnits) {
     EXPECT_EQ(dialog.RangeHigh(20), 4);
 }
 
+TEST_F(DialogTest, OneLineStaticsWidenInsteadOfWrapping) {
+    Ui::DialogTemplate t;
+    t.cx = 100;
+    t.cy = 40;
+    t.controls = {{1, ControlKind::Static, "Time Remaining:", 4, 4, 10, 8},
+                  {2, ControlKind::Static, "Tips:\n - one\n - two", 4, 14, 10, 24}};
+    Ui::Dialog dialog(t);
+    const auto labels = dialog.Widget()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_FALSE(labels[0]->wordWrap());
+    EXPECT_GE(dialog.ControlRect(1).Width(), labels[0]->sizeHint().width());
+    EXPECT_EQ(dialog.ControlRect(1).left, Ui::DialogUnitsToPixelsX(4));
+    EXPECT_EQ(dialog.ControlRect(2), Ui::DialogRectToPixels(4, 14, 10, 24)); // several lines keep their box
+    dialog.SetText(2, "A longer text on one line");
+    EXPECT_GE(dialog.ControlRect(2).Width(), labels[1]->sizeHint().width());
+}
+
 TEST_F(DialogTest, EscapeCloseAndEnterBecomeCommands) {
     Ui::Dialog dialog(SizeLayout());
     std::vector<int> commands;
