@@ -293,9 +293,31 @@ void Dialog::SetFocusLostHandler(std::function<void(int id)> handler) {
     window_->onFocusLost = std::move(handler);
 }
 
-void Dialog::PumpMessages() {
+namespace {
+
+// Notes the application's quit request and lets it through.
+class QuitWatch : public QObject {
+public:
+    bool quit = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+            quit = true;
+        return false;
+    }
+};
+
+} // namespace
+
+bool Dialog::PumpMessages() {
+    QuitWatch watch;
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(&watch);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    app->removeEventFilter(&watch);
+    return watch.quit;
 }
 
 int Dialog::RunModal() {

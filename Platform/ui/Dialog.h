@@ -102,8 +102,10 @@ public:
     void SetCommandHandler(std::function<void(int id)> handler);
     // An edit has lost the keyboard focus.
     void SetFocusLostHandler(std::function<void(int id)> handler);
-    // Handles every waiting event of the application, then returns.
-    void PumpMessages();
+    // Handles every waiting event of the application, then returns. True
+    // when the application was asked to quit meanwhile; the request goes
+    // on to the application, which quits once its own loop runs again.
+    bool PumpMessages();
     // Runs until EndDialog and returns its result.
     int RunModal();
     void EndDialog(int result);

@@ -93,8 +93,11 @@ bool PictureWindow::PumpMessages() {
         dialog_->SetTopmost(true);
     }
     pumping_ = true;
-    dialog_->PumpMessages();
+    const bool quitting = dialog_->PumpMessages();
     pumping_ = false;
+    // The application is quitting: stop without asking.
+    if (quitting)
+        job_.Cancel();
     if (cancelRequested_ && !job_.IsCancelled()) {
         cancelRequested_ = false;
         if (job_.ConfirmCancel())

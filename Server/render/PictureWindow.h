@@ -16,7 +16,8 @@ class OpenGLRendererGenerateImage;
 // for an animation the tips and a Cancel button. A still picture gets the
 // short window without Cancel and tips; at quality level 0 it has no time
 // line and a half-width bar. Cancel or Escape, handled between the frames
-// of an animation, asks the job to confirm the cancelling.
+// of an animation, asks the job to confirm the cancelling; the
+// application's quitting cancels without asking.
 //
 // Needs a QApplication; every call comes from its thread.
 class PictureWindow : public GenerateImageSink {

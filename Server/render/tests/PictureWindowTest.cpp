@@ -175,6 +175,22 @@ TEST_F(PictureWindowTest, CancelAnsweredYesKeepsTheFirstFrame) {
     EXPECT_EQ(job.EndResult(), DmControl::IdCancel);
 }
 
+TEST_F(PictureWindowTest, QuittingCancelsWithoutAsking) {
+    source.frames = 4;
+    OpenGLRendererGenerateImage job(source, nullptr, &boxes);
+    job.Setup(Settings(true, 1));
+    PictureWindow window(job);
+    job.SetSink(&window);
+    source.onPass = [&](int frame, int) {
+        if (frame == 1)
+            QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    };
+    job.Run();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(job.IsCancelled());
+    EXPECT_EQ(FileStart(dir_ / "picture").substr(0, 2), "BM");
+}
+
 TEST_F(PictureWindowTest, StillPictureIgnoresEscape) {
     OpenGLRendererGenerateImage job(source, nullptr, &boxes);
     job.Setup(Settings(false, 1));
