@@ -2,6 +2,7 @@
 #include "Server/render/ImageSizeFields.h"
 #include "Server/render/SaveAsImageSizeDlg.h"
 #include "Server/render/tests/PictureJobFakes.h"
+#include "Server/render/tests/QtTestApp.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -60,21 +61,7 @@ TEST(ImageSizeFieldsTest, OkTakesTheSizeAsTyped) {
     EXPECT_EQ(fields.resultHeight, 600);
 }
 
-class ImageSizeDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "imgsize";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
+using ImageSizeDialogTest = QtAppTest;
 
 TEST_F(ImageSizeDialogTest, LeavingTheWidthEditThenOk) {
     using DmRenderer::SaveAsImageSizeDlg;

@@ -3,6 +3,7 @@
 #include "Server/model/StringTable.h"
 #include "Server/render/OpenGLRendererGenerateImage.h"
 #include "Server/render/tests/PictureJobFakes.h"
+#include "Server/render/tests/QtTestApp.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,19 +19,20 @@ using DmRenderer::PictureWindow;
 
 namespace {
 
-class PictureWindowTest : public ::testing::Test {
+class PictureWindowTest : public QtAppTest {
 protected:
     void SetUp() override {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        QtAppTest::SetUp();
+        if (IsSkipped())
+            return;
         dir_ = fs::temp_directory_path() /
                ("picwin-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
-        app_.reset();
-        fs::remove_all(dir_);
+        QtAppTest::TearDown();
+        if (!dir_.empty())
+            fs::remove_all(dir_);
     }
 
     OpenGLRendererGenerateImage::Settings Settings(bool animated, int level) const {
@@ -57,12 +59,6 @@ protected:
     PlainSource source;
     ScriptedBoxes boxes;
     fs::path dir_;
-
-private:
-    int argc_ = 1;
-    char name_[8] = "picwin";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
 };
 
 TEST_F(PictureWindowTest, LayoutFollowsStillOrAnimationAndLevel) {
