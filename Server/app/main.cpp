@@ -1,5 +1,7 @@
 #include "Server/model/FileVersion.h"
+#include "Server/render/ConsoleProgress.h"
 #include "Server/render/DescriptionPicture.h"
+#include "Server/render/PictureWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +12,21 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr, "usage: Dioramix1 --version\n"
-                         "       Dioramix1 --render DESCRIPTION.xml PICTURE [--size WxH] [--draft] "
-                         "[--transparent]\n");
+int Usage(std::FILE* out = stderr) {
+    std::fprintf(out,
+                 "usage: Dioramix1 --version\n"
+                 "       Dioramix1 --render DESCRIPTION.xml PICTURE [--size WxH] [--draft] [--transparent]\n"
+                 "\n"
+                 "--render makes a picture of an image description: a still picture in the BMP\n"
+                 "format, or, when the scene is animated, an animated picture in the GIF format.\n"
+                 "PICTURE is written under the name given, whatever its extension; a note on\n"
+                 "stderr says so when the extension does not match the format.\n"
+                 "  --size WxH      the picture's size in pixels (default 800x600)\n"
+                 "  --draft         a quick draft without anti-aliasing\n"
+                 "  --transparent   the background is see-through\n"
+                 "On a terminal the progress and the time remaining are shown on stderr. Ctrl-C\n"
+                 "cancels an animation after the frame being made; its first frame is then\n"
+                 "written as a still picture (BMP). A second Ctrl-C ends at once.\n");
     return 2;
 }
 
@@ -46,10 +59,16 @@ int Render(int argc, char** argv) {
         }
     }
     std::string error;
-    if (!DmRenderer::RenderDescriptionPicture(job, error)) {
+    int pictureType = 0;
+    DmRenderer::SetPictureWindowMaker(&DmRenderer::ConsoleProgress::ForStderr);
+    const bool ok = DmRenderer::RenderDescriptionPicture(job, error, &pictureType);
+    DmRenderer::SetPictureWindowMaker({});
+    if (!ok) {
         std::fprintf(stderr, "Dioramix1: %s: %s\n", argv[2], error.c_str());
         return 1;
     }
+    if (const std::string note = DmRenderer::PictureFormatNote(job.outputFile, pictureType); !note.empty())
+        std::fprintf(stderr, "Dioramix1: note: %s\n", note.c_str());
     std::printf("%s -> %s\n", argv[2], argv[3]);
     return 0;
 }
@@ -63,6 +82,10 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "--render") == 0)
         return Render(argc, argv);
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        Usage(stdout);
+        return 0;
+    }
     if (argc >= 2)
         return Usage();
     std::printf("Dioramix1 %s\n", DmData::GetFileVersionText().c_str());

@@ -12,6 +12,7 @@
 #include "Server/model/WindowHelpers.h"
 #include "Server/powerpoint/PPTRenderer.h"
 #include "Server/render/OpenGLRenderer.h"
+#include "Server/render/PictureWindow.h"
 #include "Server/render/Renderer.h"
 #include "Server/render/SceneView.h"
 
@@ -63,6 +64,10 @@ public:
         scene.GetCamera().TranslateView(x, y, 0.0);
     }
     Reporter* GetReporter() override { return instance ? instance->GetReporter() : nullptr; }
+    std::unique_ptr<DmRenderer::GenerateImageSink>
+    MakePictureWindow(DmRenderer::OpenGLRendererGenerateImage& job) override {
+        return DmRenderer::MakePictureWindow(job);
+    }
 };
 
 ProductRendererHost productRendererHost;

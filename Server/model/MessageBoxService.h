@@ -13,6 +13,9 @@ enum MessageBoxFlags : unsigned {
     MbIconQuestion = 0x20,
     MbIconWarning = 0x30,
     MbIconInformation = 0x40,
+    // A "Don't show again" check box: a box that remembers answers returns
+    // the ticked answer from then on without showing.
+    MbDontShowAgain = 0x04000000,
 };
 
 // The button the user pressed.

@@ -96,6 +96,7 @@ constexpr Entry kStrings[] = {
     {3069, "Set Text Anchor at Top"},
     {3070, "Set Text Anchor at Middle"},
     {3071, "Set Text Anchor at Bottom"},
+    {57344, "Dioramix"},
     {57645, "&Undo %1\tCtrl+Z"},
     {57646, "Can't &Undo\tCtrl+Z"},
     {57647, "&Redo %1\tCtrl+Y"},

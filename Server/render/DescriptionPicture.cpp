@@ -9,9 +9,11 @@
 #include "Server/model/SchemeColorTable.h"
 #include "Server/model/XmlHelpers.h"
 #include "Server/render/DeviceContext.h"
+#include "Server/render/OpenGLRendererGenerateImage.h"
 #include "Server/render/Renderer.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace DmRenderer {
 
@@ -53,7 +55,7 @@ StoredFrame ReadStoredFrame(std::string_view description) {
 
 } // namespace
 
-bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error) {
+bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error, int* pictureType) {
     if (job.width < 4 || job.height < 1) {
         error = "The picture size is too small.";
         return false;
@@ -96,16 +98,36 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
                           static_cast<float>(job.height / scene->GetScaleY()), job.width, job.height);
     for (const auto& [id, item] : scene->GetActiveItems())
         renderer->AddItem(item.get());
-    int pictureType = 0;
+    int written = 0;
     bool complete = false;
     const bool ok = renderer->GenerateImage(job.outputFile, false, scene, job.antialiasLevel, job.best,
                                             nullptr, job.width, job.height, false, Desktop::Rect{},
-                                            job.transparent, pictureType, complete);
+                                            job.transparent, written, complete);
+    if (pictureType)
+        *pictureType = written;
     renderer->RemoveAllItems();
     renderer->Detach(false);
     if (!ok)
         error = "The picture could not be made.";
     return ok;
+}
+
+std::string PictureFormatNote(const std::string& fileName, int pictureType) {
+    const bool gif = pictureType == OpenGLRendererGenerateImage::kPictureTypeGif;
+    if (!gif && pictureType != OpenGLRendererGenerateImage::kPictureTypeBmp)
+        return {};
+    const std::string extension = gif ? ".gif" : ".bmp";
+    std::string tail = fileName.size() >= extension.size()
+                           ? fileName.substr(fileName.size() - extension.size())
+                           : std::string();
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == extension)
+        return {};
+    if (gif)
+        return "the scene is animated, so " + fileName +
+               " holds an animated picture in the GIF format (the name is kept as given)";
+    return fileName + " holds a picture in the BMP format (the name is kept as given)";
 }
 
 } // namespace DmRenderer

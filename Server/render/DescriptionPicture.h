@@ -17,7 +17,14 @@ struct DescriptionPictureJob {
 };
 
 // Uses the context's renderer and scene (they are reset first). On failure
-// error says why and nothing is written.
-bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error);
+// error says why and nothing is written. pictureType, when given, receives
+// the format written: 59397 ("BMP") or 59398 ("GIF").
+bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error,
+                              int* pictureType = nullptr);
+
+// A note for the user when the picture's name does not end in the extension
+// of the format written into it (".bmp" or ".gif", in any case); empty when
+// it does. The name is never changed.
+std::string PictureFormatNote(const std::string& fileName, int pictureType);
 
 } // namespace DmRenderer
