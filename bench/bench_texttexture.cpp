@@ -46,7 +46,7 @@ int main() {
     DmRenderer::TextBitmapRequest request;
     request.rtf = SampleRtf();
     request.colour = 0x78DCFA;
-    request.width = 4.0; // 267 x 200 pixels at 96 dpi
+    request.width = 4.0; // 268 x 201 pixels at 96 dpi
     request.height = 3.0;
     request.textWidth = 3.7;
     request.verticalAlignment = 1;
@@ -67,9 +67,9 @@ int main() {
 
     const RichText::Document doc = RichText::ReadRtf(request.rtf);
     const double raster = MedianMicroseconds(9, 20, [&] {
-        RichText::RgbaImage image(267, 200, 0xFFFFFF, 255);
-        RichText::RichTextRasterizer::Draw(doc, 96, {0, 0, 247, 400}, image);
+        RichText::RgbaImage image(268, 201, 0xFFFFFF, 255);
+        RichText::RichTextRasterizer::Draw(doc, 96, {0, 0, 248, 402}, image);
     });
-    std::printf("RichTextRasterizer::Draw alone (267 x 200): %9.1f us\n", raster);
+    std::printf("RichTextRasterizer::Draw alone (268 x 201): %9.1f us\n", raster);
     return 0;
 }

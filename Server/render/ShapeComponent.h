@@ -62,8 +62,6 @@ public:
     const std::vector<Face>& GetFaces() const { return faces_; }
     const std::vector<Face>& GetRoughFaces() const { return roughFaces_; }
 
-    unsigned GetFrontTexture() const { return frontTexture_; }
-
 protected:
     bool NeedsPrepare(OpenGLRenderingThread& thread) override;
     void PrepareOnUiThread(OpenGLRenderingThread& thread) override;

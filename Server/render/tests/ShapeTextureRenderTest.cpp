@@ -209,6 +209,38 @@ TEST_F(ShapeTextureFixture, PictureFillCoversTheFaceUpright) {
     EXPECT_LT(plain.r, 40);
     renderer->Sync();
     EXPECT_EQ(renderer->DrawingObject()->GetTextures().Size(), 1u) << "only found pictures are cached";
+
+    // With text drawn as a texture the front shows the text over the
+    // picture and the back the picture alone: turned round, the blue letter
+    // is gone from the red top half.
+    a->rtf = BlueH();
+    a->useTextTexture = true;
+    a->Notify(0);
+    auto blueInTopHalf = [&](const DeviceContext::Picture& p) {
+        int n = 0;
+        for (int y = 28; y < 46; ++y)
+            for (int x = 24; x < 72; ++x)
+                n += PixelAt(p, x, y).b > 150 && PixelAt(p, x, y).r < 100;
+        return n;
+    };
+    const DeviceContext::Picture front = RenderIdle();
+    EXPECT_GT(PixelAt(front, 22, 24).r, 200) << "the picture under the text";
+    EXPECT_GT(blueInTopHalf(front), 20);
+    a->depth = a->depth * -1.0; // turned half round about the up axis
+    a->right = a->right * -1.0;
+    a->Notify(0);
+    const DeviceContext::Picture back = RenderIdle();
+    EXPECT_GT(PixelAt(back, 48, 24).r, 200);
+    EXPECT_GT(PixelAt(back, 48, 72).b, 200);
+    EXPECT_EQ(blueInTopHalf(back), 0);
+    EXPECT_EQ(renderer->DrawingObject()->GetTextures().Size(), 1u) << "the same picture's texture";
+
+    // Without the picture fill no face keeps it.
+    a->pictureId.clear();
+    a->Notify(0);
+    const DeviceContext::Picture bare = RenderIdle();
+    EXPECT_GT(PixelAt(bare, 48, 24).g, 220);
+    EXPECT_LT(PixelAt(bare, 48, 24).r, 40);
     renderer->RemoveAllItems();
 }
 
