@@ -1,5 +1,6 @@
 // Offscreen renders of shapes with text textures and picture fills.
 #include "Server/render/GdiplusHelpers.h"
+#include "Server/render/ShapeTextures.h"
 #include "Server/render/TextTexture.h"
 #include "Server/render/tests/RenderTestSupport.h"
 #include "Server/render/tests/ShapeRenderSupport.h"
@@ -40,6 +41,7 @@ public:
         return true;
     }
     double GetTextFactor() const override { return 1.0; }
+    DmData::Color GetFontColor() override { return Properties().GetFontColor(); }
     std::string GetPictureId() override { return pictureId; }
     bool GetPictureWrap() override { return false; }
 
@@ -180,6 +182,56 @@ TEST_F(ShapeTextureFixture, TextTextureShowsTheTextOnTheFace) {
     const DeviceContext::Picture editing = RenderIdle();
     EXPECT_GT(PixelAt(editing, 48, 48).g, 220);
     renderer->RemoveAllItems();
+}
+
+TEST_F(ShapeTextureFixture, APicturePassRedrawsTheBitmapEnlarged) {
+    auto shape = MakeShape(80, 60);
+    shape->rtf = BlueH();
+    renderer->AddItem(shape.get());
+    RenderIdle();
+    ASSERT_TRUE(shape->bitmap);
+    EXPECT_EQ(shape->bitmap->Width(), 133);
+    // What a picture job does before its passes, with the rendering thread idle.
+    renderer->Sync();
+    DmRenderer::OpenGLRenderingThread* drawing = renderer->DrawingObject();
+    drawing->SetTextTextureScale(2.0);
+    drawing->SetRenderType(DmRenderer::kPassBestImage);
+    ASSERT_TRUE(shape->bitmap);
+    EXPECT_EQ(shape->bitmap->Width(), 266);
+    EXPECT_EQ(shape->bitmap->Height(), 200);
+    // Back in the window the next change draws it at screen size again.
+    drawing->SetRenderType(DmRenderer::kPassRefined);
+    shape->Notify(0);
+    RenderIdle();
+    EXPECT_EQ(shape->bitmap->Width(), 133);
+    renderer->RemoveAllItems();
+}
+
+TEST_F(ShapeTextureFixture, TextTooCloseToTheFillTakesAContrastingColour) {
+    // Dark blue text on a dark blue fill.
+    auto shape = MakeShape(80, 60);
+    shape->rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue100;}"
+                 "\\pard\\qc\\f0\\fs96\\cf1\\b H}";
+    shape->Properties().SetFillColor(DmData::Color(DmData::MakeRgb(0, 0, 128)));
+    shape->Properties().SetFontColor(DmData::Color(DmData::MakeRgb(0, 0, 100)));
+    renderer->Sync();
+    auto lightPixels = [&](bool ensureContrast) {
+        shape->Properties().SetEnsureTextContrast(ensureContrast);
+        DmRenderer::ShapeTextures::BuildTextBitmap(*shape, *renderer->DrawingObject());
+        int n = 0;
+        const std::vector<std::uint8_t>& px = shape->bitmap->Pixels();
+        for (std::size_t i = 0; i < px.size(); i += 4)
+            n += px[i] > 200 && px[i + 1] > 200 && px[i + 2] > 200;
+        return n;
+    };
+    EXPECT_EQ(lightPixels(false), 0);
+    EXPECT_GT(lightPixels(true), 200) << "the letter turns white";
+    EXPECT_EQ(shape->rtf.find("blue255"), std::string::npos) << "the shape's own text is not changed";
+
+    // A shape that does not use a text texture keeps no bitmap.
+    shape->useTextTexture = false;
+    DmRenderer::ShapeTextures::BuildTextBitmap(*shape, *renderer->DrawingObject());
+    EXPECT_FALSE(shape->bitmap);
 }
 
 TEST_F(ShapeTextureFixture, PictureFillCoversTheFaceUpright) {
