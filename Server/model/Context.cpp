@@ -39,6 +39,7 @@ public:
             options.textureFonts = user->GetUseTextureFonts();
             options.cullBackFaces = user->GetCullBackFaces();
             options.roughShapes = user->GetUseRoughShapes();
+            options.textTextureScale = user->GetBestTextTextureScale();
         }
         return options;
     }

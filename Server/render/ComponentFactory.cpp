@@ -34,6 +34,8 @@ public:
     }
     int GetSiteCount() const override { return shape_.GetSiteCount(); }
     DmData::Vertex GetSitePosition(int site) const override { return shape_.GetSitePosition(site); }
+    TextTexture* GetTextTexture() const override { return shape_.GetTextTexture(); }
+    void SetTextTexture(TextTexture* bitmap) override { shape_.SetTextTexture(bitmap); }
 
 private:
     DmData::ShapeObjBase& shape_;

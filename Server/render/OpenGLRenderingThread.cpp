@@ -148,8 +148,10 @@ void OpenGLRenderingThread::Detach(bool) {
 void OpenGLRenderingThread::Reset(bool full) {
     if (full && drawer_ && HasTarget())
         drawer_->Invalidate(*this);
-    if (full)
+    if (full) {
         ReleaseText();
+        textures_.Release(HasTarget());
+    }
     if (HasTarget()) {
         if (full)
             DeleteWhiteTexture();

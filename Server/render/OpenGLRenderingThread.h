@@ -8,6 +8,7 @@
 #include "Server/render/Renderer.h"
 #include "Server/render/SceneView.h"
 #include "Server/render/TextRenderer.h"
+#include "Server/render/TextureCache.h"
 
 #include <array>
 #include <cstdint>
@@ -195,6 +196,12 @@ public:
     TextRenderer::Pass GetTextPass() const {
         return {passType_, options_.textureFonts && options_.transparency};
     }
+    // The textures of stored pictures, until the next full reset.
+    TextureCache& GetTextures() { return textures_; }
+    // The enlargement of text bitmaps in generated pictures (user-interface
+    // thread, before the components prepare).
+    double GetTextTextureScale() const { return textTextureScale_; }
+    void SetTextTextureScale(double scale) { textTextureScale_ = scale; }
     // Where fonts that cannot be built are reported from the next Attach on.
     void SetReporter(DmControl::Reporter* reporter) { reporter_ = reporter; }
 
@@ -303,6 +310,8 @@ private:
     unsigned overlayList_ = 0;
     std::uint32_t overlayColour_ = 0;
     DmControl::Reporter* reporter_ = nullptr;
+    TextureCache textures_;
+    double textTextureScale_ = 2.0;
     // After the context, so that it goes first.
     TextRenderer textRenderer_;
 };

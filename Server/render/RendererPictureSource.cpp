@@ -14,13 +14,15 @@ PictureSource::Counts RendererPictureSource::Prepare(int passType, int antialias
     antialiasLevel_ = antialiasLevel;
     // The items prepare on this thread while the rendering thread is idle.
     renderer_.Sync();
+    const RenderOptions options = renderer_.ReadOptions();
     OpenGLRenderingThread* drawing = renderer_.DrawingObject();
-    if (drawing)
+    if (drawing) {
+        drawing->SetTextTextureScale(options.textTextureScale);
         drawing->SetRenderType(passType);
+    }
     view_ = renderer_.ReadScene(scene_);
     if (scene_ && scene_->GetAnimationEffect().IsActive())
         view_.animationSeconds = scene_->GetAnimationEffect().GetTotalDuration();
-    const RenderOptions options = renderer_.ReadOptions();
 
     RenderMailbox& m = renderer_.Mailbox();
     renderer_.Lock();

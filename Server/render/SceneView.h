@@ -70,6 +70,8 @@ struct RenderOptions {
     bool cullBackFaces = true;
     // Round bodies with fewer segments in quick passes.
     bool roughShapes = false;
+    // Enlargement of text bitmaps in generated pictures.
+    double textTextureScale = 2.0;
 };
 
 // The user-interface services the OpenGL renderer reaches while it posts

@@ -23,7 +23,7 @@ constexpr double kBulge = 2.0;
 } // namespace
 
 ShapeComponent::ShapeComponent(ShapeSource& shape, bool secondary)
-    : Component(!secondary), shape_(shape), secondary_(secondary) {
+    : Component(!secondary), shape_(shape), secondary_(secondary), textures_(secondary) {
     lists_.fill(-1);
     if (secondary_)
         ReadShapeFrame(nullptr);
@@ -34,11 +34,13 @@ ShapeComponent::~ShapeComponent() {
 }
 
 void ShapeComponent::Update(int hint) {
+    textures_.Update(hint);
     Component::Update(hint);
 }
 
 void ShapeComponent::Invalidate() {
     frontTexture_ = backTexture_ = sideTexture_ = 0;
+    textures_.DeleteTextTexture();
     DeleteAllLists();
     Component::Invalidate();
 }
@@ -145,14 +147,21 @@ void ShapeComponent::Rebuild(OpenGLRenderingThread& thread) {
     const double height = 2.0 * upHalfAxis_.Length();
     faces_.clear();
     roughFaces_.clear();
-    // Picture fills come with the picture textures.
-    frontTexture_ = backTexture_ = sideTexture_ = 0;
+    textures_.UpdateTextures(shape_, thread, frontTexture_, backTexture_, sideTexture_);
     if (kind_ != 0 && kind_ != 1 && !IsSolidKind(kind_)) {
         faces_ = BuildFaces(BuildShapeOutline(&shape_, kind_, false, width, height, 64));
         roughFaces_ = BuildFaces(BuildShapeOutline(&shape_, kind_, false, width, height, 16));
     }
     if (roughFaces_.empty())
         roughFaces_ = faces_;
+}
+
+bool ShapeComponent::NeedsPrepare(OpenGLRenderingThread& thread) {
+    return textures_.NeedsPrepare(shape_, thread);
+}
+
+void ShapeComponent::PrepareOnUiThread(OpenGLRenderingThread& thread) {
+    textures_.PrepareOnUiThread(shape_, thread);
 }
 
 void ShapeComponent::GetTessellation(int passType, bool useRoughShapes, int& segments, int& slices) {

@@ -3,6 +3,7 @@
 #include "Server/render/Component.h"
 #include "Server/render/DrawingOperations.h"
 #include "Server/render/ShapeOutline.h"
+#include "Server/render/ShapeTextures.h"
 
 #include <array>
 #include <atomic>
@@ -62,6 +63,8 @@ public:
     const std::vector<Face>& GetRoughFaces() const { return roughFaces_; }
 
 protected:
+    bool NeedsPrepare(OpenGLRenderingThread& thread) override;
+    void PrepareOnUiThread(OpenGLRenderingThread& thread) override;
     void Rebuild(OpenGLRenderingThread& thread) override;
 
 private:
@@ -84,6 +87,7 @@ private:
     DmData::DisplayProperties capProperties_{0};
     std::vector<Face> faces_, roughFaces_;
     unsigned frontTexture_ = 0, backTexture_ = 0, sideTexture_ = 0;
+    ShapeTextures textures_;
     bool useRoughShapes_ = false;
     bool useTransparency_ = true;
 };

@@ -1,8 +1,10 @@
 #pragma once
 #include "Server/model/Vertex.h"
 #include "Server/render/ShapeOutline.h"
+#include "Server/render/TextTexture.h"
 #include "Server/shapes/ShapeAdjustmentTables.h"
 
+#include <string>
 #include <vector>
 
 namespace DmData {
@@ -11,6 +13,8 @@ class Subject;
 } // namespace DmData
 
 namespace DmRenderer {
+
+class GdiplusBitmap;
 
 // One segment of a freeform path: straight through its points, or the
 // Bezier curve of its control points. Points are in the unit square.
@@ -48,6 +52,12 @@ public:
     virtual int GetSiteCount() const { return 0; }
     // Offset of a connection site from the centre.
     virtual DmData::Vertex GetSitePosition(int) const { return {}; }
+    // The text bitmap the shape keeps for its text texture; a new one
+    // (or null) passes to the shape, which frees the one it held.
+    virtual TextTexture* GetTextTexture() const { return nullptr; }
+    virtual void SetTextTexture(TextTexture* bitmap) { delete bitmap; }
+    // A picture of the scene's picture store by name; null when it has none.
+    virtual const GdiplusBitmap* FindStoredPicture(const std::string&) const { return nullptr; }
 };
 
 // The adjustment arrays of a shape, or the kind's converted defaults for
