@@ -295,7 +295,9 @@ void TextRenderer::DrawText3D(const DmData::Vertex& origin, const DmData::Vertex
     if (picking)
         canvas.PushName(0);
     unsigned counter = 0;
-    const double halfBox = k * block.width / 2.0;
+    // The wrap width is laid out already divided by the factor: at 44 points
+    // per unit it spans the shape's width whatever the factor.
+    const double halfBox = 44.0 * block.width / 2.0;
 
     std::vector<Placed> placed;
     for (const DmData::TextBlock::LineLayout& line : block.lines) {
