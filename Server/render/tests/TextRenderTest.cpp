@@ -139,6 +139,63 @@ TEST_F(TextRenderFixture, TextStaysOpaqueOnATransparentShape) {
     EXPECT_GT(DarkPixels(p, 20, 20, 140, 100, 30), 60);
 }
 
+TEST_F(TextRenderFixture, AnOpaqueShapeFarFromTheEyeLeavesItsTextOut) {
+    // The same rectangle and text moved along the lines of sight to 150
+    // units from the eye: they cover the same pixels.
+    const Vertex eye = renderer->DrawingObject()->GetEye();
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        DmData::ShapeObj& shape = AddShape(5, 80, 60, 120, 80, 4, Rtf("\\qc\\f0\\fs48 HIH\\par"));
+        shape.SetFillColor(DmData::Color(DmData::MakeRgb(255, 255, 255)));
+        if (transparent)
+            shape.SetTransparency(0.9);
+        DmData::Position p;
+        shape.GetPosition(p);
+        const double ratio = 150.0 / (p.GetCenter() - eye).Length();
+        p.SetCenter(eye + (p.GetCenter() - eye) * ratio);
+        p.SetRightOffset(p.GetRightOffset() * ratio);
+        p.SetTopOffset(p.GetTopOffset() * ratio);
+        p.SetFarOffset(p.GetFarOffset() * ratio);
+        shape.SetPosition(p);
+        shape.SetTextFactor(shape.GetTextFactor() * ratio);
+        const DeviceContext::Picture picture = RenderIdle();
+        const int dark = DarkPixels(picture, 20, 20, 140, 100, 30);
+        if (transparent)
+            EXPECT_GT(dark, 60);
+        else
+            EXPECT_EQ(0, dark);
+        renderer->RemoveAllItems();
+        shapes.clear();
+    }
+}
+
+TEST_F(TextRenderFixture, PickingATextBoxHitsTheHalfOfTheCharacterUnderThePoint) {
+    // "MW" at 40 points, one pixel per point, centred on (80, 60): M spans
+    // about x 45 to 78, W 78 to 116. A text box without fill shows only its
+    // text.
+    DmData::ShapeObj& box = AddShape(3, 80, 60, 140, 90, 6, Rtf("\\qc\\f0\\fs80 MW\\par"));
+    RenderIdle();
+    struct Case {
+        int x;
+        int character;
+        bool trailing;
+    };
+    for (const Case& c : {Case{70, 0, true}, Case{88, 1, false}, Case{110, 1, true}}) {
+        SCOPED_TRACE(c.x);
+        const std::vector<DmRenderer::PickRecord> hits = renderer->Pick(&scene, {c.x, 60}, false);
+        bool found = false;
+        for (const DmRenderer::PickRecord& r : hits) {
+            if (r.item != &box || !r.hasSubIndex)
+                continue;
+            found = true;
+            EXPECT_EQ(c.character, r.subIndex);
+            EXPECT_EQ(c.trailing, r.trailingHalf);
+        }
+        EXPECT_TRUE(found);
+    }
+    EXPECT_TRUE(renderer->Pick(&scene, {20, 60}, false).empty()) << "beside the text the box is empty";
+}
+
 TEST_F(TextRenderFixture, GoldenTextBox) {
     // A text box of two paragraphs: a large centred title and a smaller
     // right-aligned line, extruded through the box.
