@@ -387,6 +387,9 @@ void TextRenderer::DrawText3D(const DmData::Vertex& origin, const DmData::Vertex
                     canvas.PickQuad(0, 0.8, 1, 1);
                     canvas.PickQuad(0, 0, 1, 0.1);
                 } else if (quick) {
+                    // The atlas centres each glyph in its cell.
+                    if (ch.size > 0)
+                        canvas.Translate(p.advance / ch.size / 2.0, 0, 0);
                     canvas.Scale(0.05, 0.05, 0);
                     // Only characters 32 to 159 of the code page have a cell.
                     if (const auto cell = QuickTextAtlas::Cell(ch.character, p.bold))

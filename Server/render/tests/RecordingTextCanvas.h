@@ -43,6 +43,8 @@ public:
     };
     std::vector<GlyphCall> glyphs;
     std::vector<int> quickCells;
+    // Where each quick glyph's cell middle (its pixel 8, 2) lands.
+    std::vector<std::array<double, 3>> quickAt;
     std::vector<unsigned> names;
     int rects = 0, boxes = 0, pickQuads = 0, begins = 0, ends = 0;
 
@@ -93,7 +95,10 @@ public:
     void Glyph(const DmRenderer::Font&, char32_t c, bool) override {
         glyphs.push_back({c, color_, top_.Apply(0, 0, 0), top_.m[10]});
     }
-    void QuickGlyph(int cell) override { quickCells.push_back(cell); }
+    void QuickGlyph(int cell) override {
+        quickCells.push_back(cell);
+        quickAt.push_back(top_.Apply(0, 0, 0));
+    }
     void TextRect(double, double, double, double) override { ++rects; }
     void TextBox(double, double, double, double, double) override { ++boxes; }
     void PickQuad(double, double, double, double) override { ++pickQuads; }

@@ -139,6 +139,23 @@ TEST_F(TextRenderFixture, TextStaysOpaqueOnATransparentShape) {
     EXPECT_GT(DarkPixels(p, 20, 20, 140, 100, 30), 60);
 }
 
+TEST_F(TextRenderFixture, WhileTheCameraMovesTextureFontsShowTheText) {
+    // With texture fonts and transparency on, the camera-move pass draws the
+    // text on its own, after the opaque shapes, from the quick-text atlas.
+    host.options.textureFonts = true;
+    host.options.transparency = true;
+    DmData::ShapeObj& shape = AddShape(5, 80, 60, 120, 80, 4, Rtf("\\qc\\f0\\fs48 HIH\\par"));
+    shape.SetFillColor(DmData::Color(DmData::MakeRgb(255, 255, 255)));
+    const long before = dc.PresentCount();
+    renderer->Render(&scene, 0, DmRenderer::kModeCameraMove);
+    renderer->Sync();
+    ASSERT_GT(dc.PresentCount(), before);
+    const DeviceContext::Picture p = dc.GetPicture();
+    EXPECT_GT(DarkPixels(p, 20, 40, 140, 80), 60);
+    EXPECT_EQ(0, DarkPixels(p, 20, 85, 140, 100)) << "nothing above the line";
+    EXPECT_EQ(0, DarkPixels(p, 20, 40, 55, 80)) << "centred: nothing left of the first letter";
+}
+
 TEST_F(TextRenderFixture, AnOpaqueShapeFarFromTheEyeLeavesItsTextOut) {
     // The same rectangle and text moved along the lines of sight to 150
     // units from the eye: they cover the same pixels.

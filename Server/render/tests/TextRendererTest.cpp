@@ -184,6 +184,36 @@ TEST(TextRendererTest, QuickTextStaysInsideItsCellsForEveryCharacter) {
     EXPECT_FALSE(g.canvas.glyphs.empty());
 }
 
+TEST(TextRendererTest, QuickGlyphsSitOnTheMiddleOfTheirCharacters) {
+    // Wide and narrow letters side by side: each quick square is centred on
+    // its character's advance, so neighbours do not cover each other.
+    const auto block = Block({Line(U"HIWi", FontNumber("Arial"), 0)});
+    Fixture outlines, quick;
+    outlines.Draw(block, 0.0, Props(std::nullopt, false), 5);
+    quick.Draw(block, 0.0, Props(std::nullopt, false), 6, true);
+    const auto& g = outlines.canvas.glyphs;
+    ASSERT_EQ(4u, g.size());
+    ASSERT_EQ(8u, quick.canvas.quickAt.size()); // mask and glyph runs
+    for (std::size_t i = 0; i + 1 < g.size(); ++i)
+        EXPECT_NEAR((g[i].at[0] + g[i + 1].at[0]) / 2, quick.canvas.quickAt[4 + i][0], 1e-6) << i;
+}
+
+TEST(QuickTextAtlasTest, GlyphsAreCentredInTheirCells) {
+    const QuickTextAtlas::Bitmaps atlas = QuickTextAtlas::Render();
+    for (int cell : {'H' - 32, 'I' - 32, 'W' - 32, 'i' - 32, 'H' - 32 + 128}) {
+        const int x0 = (cell % 16) * 16, top = (cell / 16) * 16;
+        double ink = 0, moment = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const double v = atlas.glyphs[3 * ((255 - top - y) * 256 + x0 + x)];
+                ink += v;
+                moment += v * (x + 0.5);
+            }
+        ASSERT_GT(ink, 0) << cell;
+        EXPECT_NEAR(8.0, moment / ink, 1.5) << cell;
+    }
+}
+
 TEST(TextRendererTest, CharactersOfAnyScriptDrawOrAreSkipped) {
     const int arial = FontNumber("Arial");
     Fixture f;
