@@ -2,6 +2,7 @@
 
 #include "Server/render/ShapeComponent.h"
 #include "Server/render/ShapeSource.h"
+#include "Server/render/TextComponent.h"
 #include "Server/shapes/ShapeGeometry.h"
 #include "Server/shapes/ShapeObjBase.h"
 
@@ -49,21 +50,52 @@ struct ShapeObjSourceHolder {
 
 class ShapeObjComponent : private ShapeObjSourceHolder, public ShapeComponent {
 public:
-    ShapeObjComponent(DmData::ShapeObjBase& shape, bool ghost)
-        : ShapeObjSourceHolder(shape), ShapeComponent(source, ghost) {}
+    ShapeObjComponent(DmData::ShapeObjBase& shape, bool ghost, TextComponent* text)
+        : ShapeObjSourceHolder(shape), ShapeComponent(source, ghost, text) {}
+};
+
+// What the text component reads of a shape item.
+class ShapeObjTextSource : public TextSource {
+public:
+    explicit ShapeObjTextSource(DmData::ShapeObjBase& shape) : shape_(shape) {}
+
+    DmData::DisplayItem& GetItem() override { return shape_; }
+    bool GetHorizontalFlip() const override { return shape_.GetHorizontalFlip(); }
+    bool GetVerticalFlip() const override { return shape_.GetVerticalFlip(); }
+    DmData::AdjustmentPoint GetFirstAdjustment() const override {
+        DmData::AdjustmentPoint p;
+        shape_.GetAdjustment(0, p.h, p.v, p.d);
+        return p;
+    }
+
+private:
+    DmData::ShapeObjBase& shape_;
+};
+
+struct ShapeObjTextSourceHolder {
+    explicit ShapeObjTextSourceHolder(DmData::ShapeObjBase& shape) : source(shape) {}
+    ShapeObjTextSource source;
+};
+
+class ShapeObjTextComponent : private ShapeObjTextSourceHolder, public TextComponent {
+public:
+    ShapeObjTextComponent(DmData::ShapeObjBase& shape, bool ghost)
+        : ShapeObjTextSourceHolder(shape), TextComponent(source, ghost) {}
 };
 
 } // namespace
 
-std::unique_ptr<Component> ComponentFactory::CreateShapeComponent(DmData::ShapeObjBase* shape, Component*,
-                                                                  bool ghost) {
+std::unique_ptr<Component> ComponentFactory::CreateShapeComponent(DmData::ShapeObjBase* shape,
+                                                                  Component* textComponent, bool ghost) {
     if (!shape)
         return std::make_unique<Component>(!ghost);
-    return std::make_unique<ShapeObjComponent>(*shape, ghost);
+    return std::make_unique<ShapeObjComponent>(*shape, ghost, dynamic_cast<TextComponent*>(textComponent));
 }
 
-std::unique_ptr<Component> ComponentFactory::CreateTextComponent(DmData::ShapeObjBase*, bool ghost) {
-    return std::make_unique<Component>(!ghost);
+std::unique_ptr<Component> ComponentFactory::CreateTextComponent(DmData::ShapeObjBase* shape, bool ghost) {
+    if (!shape)
+        return std::make_unique<Component>(!ghost);
+    return std::make_unique<ShapeObjTextComponent>(*shape, ghost);
 }
 
 ComponentFactory& ComponentFactory::Get() {

@@ -11,9 +11,8 @@ namespace DmRenderer {
 
 // Makes the render components of the model's items. Items ask the
 // process's factory when they are built. The built-in factory makes shape
-// components that draw the shape's body; text components are plain (they
-// keep only their rebuild mark and visibility) until text is drawn. Tests
-// install factories of their own.
+// components that draw the shape's body and text components that draw its
+// text as 3D text. Tests install factories of their own.
 class ComponentFactory {
 public:
     virtual ~ComponentFactory() = default;

@@ -34,9 +34,11 @@ void RenderCell(FT_Face face, int cell, char32_t c, std::vector<std::uint8_t>& g
         return;
     const int cellX = (cell % 16) * QuickTextAtlas::CellPixels;
     const int cellTop = (cell / 16) * QuickTextAtlas::CellPixels; // from the top of the atlas
-    // Origin at (8, 2) from the cell's lower left; wide glyphs move left to fit.
+    // The advance centred on pixel 8 across, the baseline 2 up from the
+    // cell's lower left; glyphs wider than the cell are cut.
     const int width = static_cast<int>(bm.width);
-    const int left = std::clamp(8 + face->glyph->bitmap_left, 0, std::max(0, 16 - width));
+    const int pen = 8 - static_cast<int>((face->glyph->advance.x + 64) / 128);
+    const int left = std::clamp(pen + face->glyph->bitmap_left, 0, std::max(0, 16 - width));
     const int baselineFromTop = 16 - 2;
     for (int row = 0; row < static_cast<int>(bm.rows); ++row) {
         const int y = baselineFromTop - face->glyph->bitmap_top + row; // in the cell, from its top

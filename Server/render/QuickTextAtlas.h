@@ -31,9 +31,10 @@ public:
 
     // The two atlas bitmaps as 24-bit blue-green-red rows, bottom row first:
     // the glyphs light on black, and the same glyphs black on white. Cells
-    // whose character the face lacks stay empty. The glyph's origin lies at
-    // pixel 8 across and 2 up from the cell's lower left corner, one em 20
-    // pixels (the square is drawn 0.8 em high, 0.1 em below the baseline).
+    // whose character the face lacks stay empty. The middle of the glyph's
+    // advance lies at pixel 8 across, its baseline 2 up from the cell's
+    // lower left corner, one em 20 pixels (the square is drawn 0.8 em high,
+    // 0.1 em below the baseline, centred on the middle of the character).
     struct Bitmaps {
         std::vector<std::uint8_t> glyphs;
         std::vector<std::uint8_t> mask;

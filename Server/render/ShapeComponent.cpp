@@ -5,6 +5,7 @@
 #include "Server/render/OpenGLRenderingThread.h"
 #include "Server/render/OutlineBuilder.h"
 #include "Server/render/ShapeSource.h"
+#include "Server/render/TextComponent.h"
 
 #include <GL/gl.h>
 
@@ -19,11 +20,13 @@ bool IsSolidKind(int kind) {
 }
 
 constexpr double kBulge = 2.0;
+// Beyond this distance from the eye an opaque shape's text is left out.
+constexpr double kTextDistance = 100.0;
 
 } // namespace
 
-ShapeComponent::ShapeComponent(ShapeSource& shape, bool secondary)
-    : Component(!secondary), shape_(shape), secondary_(secondary), textures_(secondary) {
+ShapeComponent::ShapeComponent(ShapeSource& shape, bool secondary, TextComponent* text)
+    : Component(!secondary), shape_(shape), text_(text), secondary_(secondary), textures_(secondary) {
     lists_.fill(-1);
     if (secondary_)
         ReadShapeFrame(nullptr);
@@ -241,10 +244,18 @@ void ShapeComponent::DrawBody(OpenGLRenderingThread& thread, int passType) {
         DrawFace(thread, face, properties, kBulge, front, back, side);
 }
 
+void ShapeComponent::DrawText(OpenGLRenderingThread& thread, int passType) {
+    if (!text_ || text_->IsDrawnInPass(passType) || !text_->HasVisibleText())
+        return;
+    if (passType == 7 || passType == 8 || IsTransparentInPass(passType) || depth_ < kTextDistance)
+        text_->Draw(thread, passType);
+}
+
 void ShapeComponent::Draw(OpenGLRenderingThread& thread, int passType) {
     if (passType == 7 || passType == 8) {
         thread.RegisterPickable(&shape_.GetItem());
         DrawBody(thread, passType);
+        DrawText(thread, passType);
         return;
     }
     const int index = DisplayListComponent::ListIndexOfPass(passType);
@@ -254,12 +265,13 @@ void ShapeComponent::Draw(OpenGLRenderingThread& thread, int passType) {
     int& body = lists_[static_cast<std::size_t>(2 * index)];
     if (body != -1) {
         glCallList(static_cast<GLuint>(body));
-        return;
+    } else {
+        body = static_cast<int>(glGenLists(1));
+        glNewList(static_cast<GLuint>(body), GL_COMPILE_AND_EXECUTE);
+        DrawBody(thread, passType);
+        glEndList();
     }
-    body = static_cast<int>(glGenLists(1));
-    glNewList(static_cast<GLuint>(body), GL_COMPILE_AND_EXECUTE);
-    DrawBody(thread, passType);
-    glEndList();
+    DrawText(thread, passType);
 }
 
 } // namespace DmRenderer

@@ -12,6 +12,7 @@
 namespace DmRenderer {
 
 class ShapeSource;
+class TextComponent;
 
 // Draws one shape item as a solid: the outline of its kind extruded to its
 // depth, with fill, line tubes, side bands, shaded faces and transparency.
@@ -34,7 +35,9 @@ public:
         double shade = 0.5;
     };
 
-    ShapeComponent(ShapeSource& shape, bool secondary);
+    // text: the shape's text component of the same role, drawn between
+    // the body and the caps; null when the shape has none.
+    ShapeComponent(ShapeSource& shape, bool secondary, TextComponent* text = nullptr);
     ~ShapeComponent() override;
 
     void Update(int hint) override;
@@ -71,11 +74,13 @@ private:
     void ReadShapeFrame(OpenGLRenderingThread* thread);
     void DeleteAllLists();
     void DrawBody(OpenGLRenderingThread& thread, int passType);
+    void DrawText(OpenGLRenderingThread& thread, int passType);
     void DrawFace(OpenGLRenderingThread& thread, const Face& face,
                   const DmData::DisplayProperties& properties, double parameter, unsigned front,
                   unsigned back, unsigned side);
 
     ShapeSource& shape_;
+    TextComponent* const text_;
     const bool secondary_;
     // Body and caps lists of the six list groups.
     std::array<int, 12> lists_;

@@ -6,6 +6,7 @@
 #include "Server/render/GlReleaseQueue.h"
 #include "Server/render/OpenGLRenderingThread.h"
 #include "Server/render/ShapeSource.h"
+#include "Server/render/TextComponent.h"
 #include "Server/render/TextBitmap.h"
 #include "Server/render/TextTexture.h"
 #include "Server/render/Textures.h"
@@ -20,10 +21,6 @@ ShapeTextures::~ShapeTextures() {
         return;
     if (std::shared_ptr<GlReleaseQueue> queue = releaseQueue_.lock())
         queue->QueueTexture(textTexture_);
-}
-
-bool ShapeTextures::UsesTextTexture(DmData::DisplayItem& item) {
-    return item.HasText() && item.GetUseTextTexture() && item.GetFillColor().IsSet();
 }
 
 void ShapeTextures::Update(int hint) {

@@ -25,10 +25,6 @@ public:
     ShapeTextures(const ShapeTextures&) = delete;
     ShapeTextures& operator=(const ShapeTextures&) = delete;
 
-    // A shape draws its text as a texture when it has text, its flag is set
-    // and its fill colour is set.
-    static bool UsesTextTexture(DmData::DisplayItem& item);
-
     // User-interface thread.
     // Any change but a move (hint 1) redraws the text bitmap.
     void Update(int hint);

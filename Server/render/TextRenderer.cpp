@@ -295,7 +295,9 @@ void TextRenderer::DrawText3D(const DmData::Vertex& origin, const DmData::Vertex
     if (picking)
         canvas.PushName(0);
     unsigned counter = 0;
-    const double halfBox = k * block.width / 2.0;
+    // The wrap width is laid out already divided by the factor: at 44 points
+    // per unit it spans the shape's width whatever the factor.
+    const double halfBox = 44.0 * block.width / 2.0;
 
     std::vector<Placed> placed;
     for (const DmData::TextBlock::LineLayout& line : block.lines) {
@@ -385,6 +387,9 @@ void TextRenderer::DrawText3D(const DmData::Vertex& origin, const DmData::Vertex
                     canvas.PickQuad(0, 0.8, 1, 1);
                     canvas.PickQuad(0, 0, 1, 0.1);
                 } else if (quick) {
+                    // The atlas centres each glyph in its cell.
+                    if (ch.size > 0)
+                        canvas.Translate(p.advance / ch.size / 2.0, 0, 0);
                     canvas.Scale(0.05, 0.05, 0);
                     // Only characters 32 to 159 of the code page have a cell.
                     if (const auto cell = QuickTextAtlas::Cell(ch.character, p.bold))

@@ -2,6 +2,7 @@
 #include "Platform/richtext/FontFace.h"
 #include "Server/model/Reporter.h"
 #include "Server/render/QuickTextAtlas.h"
+#include "Server/render/tests/RecordingTextCanvas.h"
 #include "Server/shapes/FontCache.h"
 #include "Server/shapes/TextBlock.h"
 
@@ -19,108 +20,9 @@ using DmData::COLORREF;
 using DmData::MakeRgb;
 using DmRenderer::QuickTextAtlas;
 using DmRenderer::TextRenderer;
+using DmTest::RecordingCanvas;
 
 namespace {
-
-// A 4 x 4 column-major matrix, enough to follow where glyphs go.
-struct Mat {
-    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    Mat operator*(const Mat& o) const {
-        Mat r;
-        for (int c = 0; c < 4; ++c)
-            for (int row = 0; row < 4; ++row) {
-                double s = 0;
-                for (int i = 0; i < 4; ++i)
-                    s += m[i * 4 + row] * o.m[c * 4 + i];
-                r.m[c * 4 + row] = s;
-            }
-        return r;
-    }
-    std::array<double, 3> Apply(double x, double y, double z) const {
-        return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
-                m[2] * x + m[6] * y + m[10] * z + m[14]};
-    }
-};
-
-// Records what 3D text asks of GL, following the matrix.
-class RecordingCanvas : public DmRenderer::TextCanvas {
-public:
-    struct GlyphCall {
-        char32_t c;
-        COLORREF color;
-        std::array<double, 3> at; // the glyph's origin in world units
-        double zScale;            // how much of the extrusion shows
-    };
-    std::vector<GlyphCall> glyphs;
-    std::vector<int> quickCells;
-    std::vector<unsigned> names;
-    int rects = 0, boxes = 0, pickQuads = 0, begins = 0, ends = 0;
-
-    void Begin(DmRenderer::TextRun) override {
-        ++begins;
-        stack_.push_back(top_);
-    }
-    void End(DmRenderer::TextRun) override {
-        ++ends;
-        Pop();
-    }
-    void PushMatrix() override { stack_.push_back(top_); }
-    void PopMatrix() override { Pop(); }
-    void Translate(double x, double y, double z) override {
-        Mat t;
-        t.m[12] = x, t.m[13] = y, t.m[14] = z;
-        top_ = top_ * t;
-    }
-    void Rotate(double degrees, double x, double y, double z) override {
-        const double len = std::sqrt(x * x + y * y + z * z);
-        x /= len, y /= len, z /= len;
-        const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a), t = 1 - c;
-        Mat r;
-        r.m = {t * x * x + c,
-               t * x * y + s * z,
-               t * x * z - s * y,
-               0,
-               t * x * y - s * z,
-               t * y * y + c,
-               t * y * z + s * x,
-               0,
-               t * x * z + s * y,
-               t * y * z - s * x,
-               t * z * z + c,
-               0,
-               0,
-               0,
-               0,
-               1};
-        top_ = top_ * r;
-    }
-    void Scale(double x, double y, double z) override {
-        Mat s;
-        s.m[0] = x, s.m[5] = y, s.m[10] = z;
-        top_ = top_ * s;
-    }
-    void SetColor(COLORREF color, double) override { color_ = color; }
-    void Glyph(const DmRenderer::Font&, char32_t c, bool) override {
-        glyphs.push_back({c, color_, top_.Apply(0, 0, 0), top_.m[10]});
-    }
-    void QuickGlyph(int cell) override { quickCells.push_back(cell); }
-    void TextRect(double, double, double, double) override { ++rects; }
-    void TextBox(double, double, double, double, double) override { ++boxes; }
-    void PickQuad(double, double, double, double) override { ++pickQuads; }
-    void PushName(unsigned n) override { names.push_back(n); }
-    void LoadName(unsigned n) override { names.push_back(n); }
-    void PopName() override {}
-
-private:
-    void Pop() {
-        ASSERT_FALSE(stack_.empty());
-        top_ = stack_.back();
-        stack_.pop_back();
-    }
-    Mat top_;
-    std::vector<Mat> stack_;
-    COLORREF color_ = 0;
-};
 
 int FontNumber(const std::string& face, int effects = 0) {
     DmData::FontCacheEntry e;
@@ -280,6 +182,36 @@ TEST(TextRendererTest, QuickTextStaysInsideItsCellsForEveryCharacter) {
     g.Draw(Block({line}), 0.2, Props(std::nullopt, false), 6, true);
     EXPECT_TRUE(g.canvas.quickCells.empty());
     EXPECT_FALSE(g.canvas.glyphs.empty());
+}
+
+TEST(TextRendererTest, QuickGlyphsSitOnTheMiddleOfTheirCharacters) {
+    // Wide and narrow letters side by side: each quick square is centred on
+    // its character's advance, so neighbours do not cover each other.
+    const auto block = Block({Line(U"HIWi", FontNumber("Arial"), 0)});
+    Fixture outlines, quick;
+    outlines.Draw(block, 0.0, Props(std::nullopt, false), 5);
+    quick.Draw(block, 0.0, Props(std::nullopt, false), 6, true);
+    const auto& g = outlines.canvas.glyphs;
+    ASSERT_EQ(4u, g.size());
+    ASSERT_EQ(8u, quick.canvas.quickAt.size()); // mask and glyph runs
+    for (std::size_t i = 0; i + 1 < g.size(); ++i)
+        EXPECT_NEAR((g[i].at[0] + g[i + 1].at[0]) / 2, quick.canvas.quickAt[4 + i][0], 1e-6) << i;
+}
+
+TEST(QuickTextAtlasTest, GlyphsAreCentredInTheirCells) {
+    const QuickTextAtlas::Bitmaps atlas = QuickTextAtlas::Render();
+    for (int cell : {'H' - 32, 'I' - 32, 'W' - 32, 'i' - 32, 'H' - 32 + 128}) {
+        const int x0 = (cell % 16) * 16, top = (cell / 16) * 16;
+        double ink = 0, moment = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const double v = atlas.glyphs[3 * ((255 - top - y) * 256 + x0 + x)];
+                ink += v;
+                moment += v * (x + 0.5);
+            }
+        ASSERT_GT(ink, 0) << cell;
+        EXPECT_NEAR(8.0, moment / ink, 1.5) << cell;
+    }
 }
 
 TEST(TextRendererTest, CharactersOfAnyScriptDrawOrAreSkipped) {
