@@ -3,6 +3,7 @@
 #include "Server/render/Component.h"
 #include "Server/render/DrawingOperations.h"
 #include "Server/render/ShapeOutline.h"
+#include "Server/render/SolidShapes.h"
 
 #include <array>
 #include <atomic>
@@ -68,6 +69,12 @@ private:
     void ReadShapeFrame(OpenGLRenderingThread* thread);
     void DeleteAllLists();
     void DrawBody(OpenGLRenderingThread& thread, int passType);
+    void DrawCaps(OpenGLRenderingThread& thread, int passType);
+    // Fill, line and textures as drawn in a pass.
+    void AdjustForPass(int passType, SolidTextures& textures, DmData::DisplayProperties& properties,
+                       DmData::DisplayProperties& capProperties) const;
+    // The frame, flips and handles of the solid kinds.
+    SolidFrame ReadSolidFrame() const;
     void DrawFace(OpenGLRenderingThread& thread, const Face& face,
                   const DmData::DisplayProperties& properties, double parameter, unsigned front,
                   unsigned back, unsigned side);
@@ -83,6 +90,8 @@ private:
     DmData::DisplayProperties properties_{0};
     DmData::DisplayProperties capProperties_{0};
     std::vector<Face> faces_, roughFaces_;
+    SolidShape solid_;
+    FreeformArrowEnds freeformEnds_;
     unsigned frontTexture_ = 0, backTexture_ = 0, sideTexture_ = 0;
     bool useRoughShapes_ = false;
     bool useTransparency_ = true;
