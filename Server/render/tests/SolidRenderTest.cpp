@@ -76,6 +76,8 @@ TEST_F(SolidRenderFixture, RoundSolidsShowTheirSilhouettes) {
         {"tablet", 59, 60, 40, 20, {{48, 48, true}, {75, 48, true}, {75, 64, true}, {84, 48, false}}},
         // A donut has a hole of half its radius with the default handle.
         {"donut", 58, 60, 60, 10, {{48, 48, false}, {48, 66, true}, {70, 48, true}, {48, 21, true}}},
+        // A picture (or a shape of no known kind) is a flat rectangle.
+        {"picture", 0, 40, 30, 2, {{48, 48, true}, {31, 36, true}, {72, 48, false}, {48, 68, false}}},
         {"horizontal cylinder",
          51,
          60,
