@@ -359,10 +359,27 @@ void DrawingOperations::Polygon(const VertexList& points, double bulge, bool tex
 
 void DrawingOperations::TessPolygon(const std::vector<VertexList>& contours, const DmData::Vertex& normal,
                                     bool textured, const std::vector<TexCoordList>& texCoords) {
+    // A contour without area fills nothing; fed to the tessellator while a
+    // display list is compiled it corrupts the list (Mesa).
+    auto hasArea = [](const VertexList& contour) {
+        const VertexList d = DmData::FirstDistinctVertices(contour, 2);
+        if (d.size() < 2)
+            return false;
+        const DmData::Vertex along = d[1] - d[0];
+        const double tolerance = 1e-9 * along.Length();
+        for (const DmData::Vertex& p : contour)
+            if (Cross(along, p - d[0]).Length() > tolerance * (p - d[0]).Length())
+                return true;
+        return false;
+    };
+    if (contours.empty() || !hasArea(contours[0]))
+        return;
     std::deque<TessVertex> vertices;
     std::vector<std::size_t> sizes;
     for (std::size_t c = 0; c < contours.size(); ++c) {
         const VertexList& contour = contours[c];
+        if (!hasArea(contour))
+            continue;
         const bool withCoords = textured && c < texCoords.size() && texCoords[c].size() >= contour.size();
         for (std::size_t i = 0; i < contour.size(); ++i) {
             TessVertex v{{contour[i].x, contour[i].y, contour[i].z},
