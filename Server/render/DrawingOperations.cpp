@@ -2,6 +2,7 @@
 
 #include "Server/model/AngleMath.h"
 #include "Server/render/ApplyDisplayProperties.h"
+#include "Server/render/Superquadric.h"
 
 #include <GL/gl.h>
 #include <GL/gle.h>
@@ -52,6 +53,9 @@ void DrawingOperations::ReleaseTessellator() {
     if (tess_)
         gluDeleteTess(tess_);
     tess_ = nullptr;
+    if (quadric_)
+        gluDeleteQuadric(quadric_);
+    quadric_ = nullptr;
 }
 
 // --- Colour and transformation ------------------------------------------------------------------
@@ -355,10 +359,27 @@ void DrawingOperations::Polygon(const VertexList& points, double bulge, bool tex
 
 void DrawingOperations::TessPolygon(const std::vector<VertexList>& contours, const DmData::Vertex& normal,
                                     bool textured, const std::vector<TexCoordList>& texCoords) {
+    // A contour without area fills nothing; fed to the tessellator while a
+    // display list is compiled it corrupts the list (Mesa).
+    auto hasArea = [](const VertexList& contour) {
+        const VertexList d = DmData::FirstDistinctVertices(contour, 2);
+        if (d.size() < 2)
+            return false;
+        const DmData::Vertex along = d[1] - d[0];
+        const double tolerance = 1e-9 * along.Length();
+        for (const DmData::Vertex& p : contour)
+            if (Cross(along, p - d[0]).Length() > tolerance * (p - d[0]).Length())
+                return true;
+        return false;
+    };
+    if (contours.empty() || !hasArea(contours[0]))
+        return;
     std::deque<TessVertex> vertices;
     std::vector<std::size_t> sizes;
     for (std::size_t c = 0; c < contours.size(); ++c) {
         const VertexList& contour = contours[c];
+        if (!hasArea(contour))
+            continue;
         const bool withCoords = textured && c < texCoords.size() && texCoords[c].size() >= contour.size();
         for (std::size_t i = 0; i < contour.size(); ++i) {
             TessVertex v{{contour[i].x, contour[i].y, contour[i].z},
@@ -546,6 +567,198 @@ void DrawingOperations::SlabWithHoles(const DmData::Vertex& centre, const DmData
     SlabFaces(centre, halfDepth, &normal, contours, 0.0, properties, style, texCoords);
 }
 
+// --- Round bodies -------------------------------------------------------------------------------
+
+void DrawingOperations::RingPoints(bool apexMode, bool partial, const DmData::Vertex& base,
+                                   const DmData::Vertex& top, const DmData::Vertex& reference, double start,
+                                   double end, double r1, double r2, int segments, VertexList& ring1,
+                                   VertexList& ring2) {
+    ring1.clear();
+    ring2.clear();
+    segments = std::max(segments, 1);
+    double angleY, angleX, roll;
+    DirectionAngles(top - base, reference, angleY, angleX, roll);
+    int n = segments;
+    double step = DmData::TwoPi / segments;
+    if (partial) {
+        roll += start;
+        const double sweep = DmData::AngleDifference(start, end);
+        n = static_cast<int>(std::max(sweep / (DmData::TwoPi / segments), 3.0));
+        step = sweep / n;
+    }
+    for (int i = 0; i <= n; ++i) {
+        DmData::Vertex u(1.0, 0.0, 0.0);
+        u.RotateZ(i * step + roll);
+        u.RotateX(-angleX);
+        u.RotateY(-angleY);
+        ring1.push_back(base + u * r1);
+        ring2.push_back(apexMode ? base : top + u * r2);
+    }
+}
+
+void DrawingOperations::RingBody(bool apexMode, bool partial, const DmData::Vertex& base,
+                                 const DmData::Vertex& top, const DmData::Vertex& reference, double start,
+                                 double end, double r1, double r2, int segments,
+                                 const DmData::DisplayProperties& properties, unsigned sideTexture,
+                                 unsigned faceTexture, const StripTexturing& strip) {
+    VertexList ring1, ring2;
+    RingPoints(apexMode, partial, base, top, reference, start, end, r1, r2, segments, ring1, ring2);
+    const std::size_t n = ring1.size() - 1;
+    const bool cutFaces = partial && !apexMode;
+    if (properties.HasFill()) {
+        if (cutFaces) {
+            for (ApplyDisplayProperties a(*this, properties, faceTexture); a.NextPass();) {
+                QuadWithNormal(base, ring1[0], ring2[0], top, a.IsTexturedPass());
+                QuadWithNormal(ring1[n], base, top, ring2[n], a.IsTexturedPass());
+            }
+        }
+        for (ApplyDisplayProperties a(*this, properties, sideTexture); a.NextPass();)
+            SideStrip(ring1, ring2, a.IsTexturedPass(), strip.along, strip.flip, strip.t0, strip.t1);
+    }
+    if (!properties.HasLine())
+        return;
+    if (partial) {
+        // The outline of a pie: the arc and its centre.
+        ring1.push_back(base);
+        if (!apexMode)
+            ring2.push_back(top);
+    } else if (apexMode) {
+        ring1.pop_back(); // repeats the first point
+    }
+    if (r1 > 0.0)
+        DrawTube(ring1, true, true, properties, partial);
+    if (!apexMode && r2 > 0.0)
+        DrawTube(ring2, true, true, properties, partial);
+    if (cutFaces)
+        DrawStruts({top, ring2[0], ring2[n]}, {base, ring1[0], ring1[n]}, properties, true);
+}
+
+void DrawingOperations::DrawDisc(const DmData::Vertex& centre, const DmData::Vertex& normal, double radius,
+                                 int segments, const DmData::DisplayProperties& properties,
+                                 unsigned texture) {
+    RingBody(true, false, centre, centre + normal, DmData::Vertex(), 0.0, 0.0, radius, 0.0, segments,
+             properties, texture, 0, StripTexturing{});
+}
+
+void DrawingOperations::DrawSector(const DmData::Vertex& centre, const DmData::Vertex& normal,
+                                   const DmData::Vertex& reference, double start, double end, double radius,
+                                   int segments, const DmData::DisplayProperties& properties,
+                                   unsigned texture) {
+    RingBody(true, true, centre, centre + normal, reference, start, end, radius, 0.0, segments, properties,
+             texture, 0, StripTexturing{});
+}
+
+void DrawingOperations::DrawCylinder(const DmData::Vertex& base, const DmData::Vertex& top,
+                                     const DmData::Vertex& reference, double baseRadius, double topRadius,
+                                     int segments, const DmData::DisplayProperties& properties,
+                                     unsigned sideTexture, const StripTexturing& strip) {
+    RingBody(false, false, base, top, reference, 0.0, 0.0, baseRadius, topRadius, segments, properties,
+             sideTexture, 0, strip);
+}
+
+void DrawingOperations::DrawCylinderSector(const DmData::Vertex& base, const DmData::Vertex& top,
+                                           const DmData::Vertex& reference, double start, double end,
+                                           double baseRadius, double topRadius, int segments,
+                                           const DmData::DisplayProperties& properties, unsigned sideTexture,
+                                           unsigned faceTexture) {
+    RingBody(false, true, base, top, reference, start, end, baseRadius, topRadius, segments, properties,
+             sideTexture, faceTexture, StripTexturing{});
+}
+
+void DrawingOperations::Sphere(const DmData::Vertex& centre, const DmData::Vertex& direction,
+                               const DmData::Vertex& reference, double radius, int slices,
+                               const DmData::DisplayProperties& properties, unsigned texture) {
+    if (!properties.HasFill())
+        return;
+    if (!quadric_) {
+        quadric_ = gluNewQuadric();
+        if (!quadric_)
+            return;
+    }
+    glPushMatrix();
+    Translate(centre);
+    RotateToDirection(direction, reference);
+    for (ApplyDisplayProperties a(*this, properties, texture); a.NextPass();) {
+        gluQuadricTexture(quadric_, a.IsTexturedPass() ? GL_TRUE : GL_FALSE);
+        gluSphere(quadric_, radius, slices, slices);
+        gluQuadricTexture(quadric_, GL_FALSE);
+    }
+    glPopMatrix();
+}
+
+int DrawingOperations::EllipsoidSegments(int passType) {
+    return passType == 1 || passType == 2 ? 64 : 16;
+}
+
+int DrawingOperations::SquareEllipsoidSegments(int passType) {
+    return passType == 1 || passType == 2 ? 32 : 16;
+}
+
+int DrawingOperations::ToroidSegments(int passType) {
+    return passType == 1 || passType == 2 ? 64 : 32;
+}
+
+double DrawingOperations::ToroidScale(double ratio) {
+    return 2.0 / std::max(2.0 * ratio, 0.01);
+}
+
+void DrawingOperations::Ellipsoid(const DmData::Vertex& centre, const DmData::Vertex& a,
+                                  const DmData::Vertex& d, const DmData::Vertex& b,
+                                  const DmData::DisplayProperties& properties, unsigned texture) {
+    if (!properties.HasFill())
+        return;
+    glPushMatrix();
+    Translate(centre);
+    RotateToDirection(d, b);
+    // The mirroring scale turns the grid's quads to face outwards.
+    glScalef(static_cast<GLfloat>(-b.Length()), static_cast<GLfloat>(a.Length()),
+             static_cast<GLfloat>(d.Length()));
+    glEnable(GL_NORMALIZE);
+    const int segments = EllipsoidSegments(GetPassType());
+    for (ApplyDisplayProperties p(*this, properties, texture); p.NextPass();)
+        SqEllipsoid(1.0f, segments, segments, p.IsTexturedPass());
+    glDisable(GL_NORMALIZE);
+    glPopMatrix();
+}
+
+void DrawingOperations::Toroid(const DmData::Vertex& centre, const DmData::Vertex& a, const DmData::Vertex& b,
+                               const DmData::Vertex& d, double ratio,
+                               const DmData::DisplayProperties& properties, unsigned texture) {
+    if (!properties.HasFill())
+        return;
+    const double m = ToroidScale(ratio);
+    glPushMatrix();
+    Translate(centre);
+    RotateToDirection(d, b);
+    glScalef(static_cast<GLfloat>(b.Length()), static_cast<GLfloat>(a.Length()),
+             static_cast<GLfloat>(-d.Length() * m));
+    glEnable(GL_NORMALIZE);
+    const int segments = ToroidSegments(GetPassType());
+    for (ApplyDisplayProperties p(*this, properties, texture); p.NextPass();)
+        SqToroid(static_cast<float>(3.0 - m), static_cast<float>(m - 1.0), segments, segments,
+                 p.IsTexturedPass());
+    glDisable(GL_NORMALIZE);
+    glPopMatrix();
+}
+
+void DrawingOperations::SquareEllipsoid(const DmData::Vertex& centre, const DmData::Vertex& a,
+                                        const DmData::Vertex& b, const DmData::Vertex& d,
+                                        const DmData::DisplayProperties& properties, unsigned texture) {
+    if (!properties.HasFill())
+        return;
+    glPushMatrix();
+    Translate(centre);
+    RotateToDirection(d, b);
+    glScalef(static_cast<GLfloat>(b.Length()), static_cast<GLfloat>(a.Length()),
+             static_cast<GLfloat>(-d.Length()));
+    glEnable(GL_NORMALIZE);
+    const int segments = SquareEllipsoidSegments(GetPassType());
+    for (ApplyDisplayProperties p(*this, properties, texture); p.NextPass();)
+        SqSquareEllipsoid(1.0f, segments, segments, p.IsTexturedPass());
+    glDisable(GL_NORMALIZE);
+    glPopMatrix();
+}
+
 // --- Tubes --------------------------------------------------------------------------------------
 
 double DrawingOperations::TubeRadius(double lineWidth) {
@@ -574,9 +787,12 @@ VertexList DrawingOperations::TubeControlPoints(const VertexList& p, bool closed
         for (std::size_t i = 0; i < 3; ++i)
             c.push_back(p[i % n]);
     } else {
-        c.push_back(p[0]);
+        // The ends' direction points continue the first and the last
+        // segment, so that no segment of the path has zero length (GLE warns
+        // about a zero first segment).
+        c.push_back(n > 1 ? p[0] + (p[0] - p[1]) : p[0]);
         c.insert(c.end(), p.begin(), p.end());
-        c.push_back(p[n - 1]);
+        c.push_back(n > 1 ? p[n - 1] + (p[n - 1] - p[n - 2]) : p[n - 1]);
     }
     return c;
 }
@@ -627,7 +843,12 @@ void DrawingOperations::DrawTube(const VertexList& points, bool closed, bool smo
     if (!ApplyFillColor(properties.LineAsFill()))
         return;
     const VertexList kept = WithoutRepeats(points, closed, TubeRadius(properties.GetLineWidth()));
-    if (kept.size() < (closed ? 3u : 2u))
+    if (kept.size() < 2)
+        return;
+    // A closed path that only goes there and back is one straight tube.
+    if (closed && kept.size() == 2 && points.size() >= 3)
+        closed = false;
+    else if (closed && kept.size() == 2)
         return;
     const double radius = SetupTube(properties, closed, smooth, roundJoins);
     PolyCylinder(TubeControlPoints(kept, closed), radius);
@@ -649,7 +870,7 @@ void DrawingOperations::DrawTubesToPoint(const VertexList& points, const DmData:
         const DmData::Vertex& next = points[(i + 1) % points.size()];
         if (points[i] == apex || next == apex)
             continue;
-        PolyCylinder({points[i], points[i], apex, apex, next}, radius);
+        PolyCylinder({points[i] + (points[i] - apex), points[i], apex, apex, next}, radius);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct GLUtesselator;
+class GLUquadric;
 
 namespace DmRenderer {
 
@@ -41,6 +42,15 @@ struct SlabStyle {
     unsigned frontTexture = 0;
     unsigned backTexture = 0;
     unsigned sideTexture = 0;
+};
+
+// How a side strip takes texture coordinates: along runs s around the strip
+// (else t), flip turns the image; t0 and t1 span the other coordinate.
+struct StripTexturing {
+    bool along = true;
+    bool flip = false;
+    double t0 = 0.0;
+    double t1 = 1.0;
 };
 
 // The drawing operations through which components draw: colours, vertices,
@@ -125,6 +135,50 @@ public:
                                const DmData::DisplayProperties& properties, const SlabStyle& style,
                                const std::vector<TexCoordList>& texCoords);
 
+    // Round bodies.
+    // A body between two rings about the axis base -> top: a cylinder or a
+    // truncated cone; in apex mode a disc (the second ring collapses onto
+    // base); partial bodies span start to end (radians from the reference
+    // vector, counter-clockwise about the axis) and close their cut faces.
+    virtual void RingBody(bool apexMode, bool partial, const DmData::Vertex& base, const DmData::Vertex& top,
+                          const DmData::Vertex& reference, double start, double end, double r1, double r2,
+                          int segments, const DmData::DisplayProperties& properties, unsigned sideTexture,
+                          unsigned faceTexture, const StripTexturing& strip);
+    // A disc facing along normal.
+    void DrawDisc(const DmData::Vertex& centre, const DmData::Vertex& normal, double radius, int segments,
+                  const DmData::DisplayProperties& properties, unsigned texture);
+    // A flat pie slice facing along normal.
+    void DrawSector(const DmData::Vertex& centre, const DmData::Vertex& normal,
+                    const DmData::Vertex& reference, double start, double end, double radius, int segments,
+                    const DmData::DisplayProperties& properties, unsigned texture);
+    // The side of a cylinder or cone (top radius 0).
+    void DrawCylinder(const DmData::Vertex& base, const DmData::Vertex& top, const DmData::Vertex& reference,
+                      double baseRadius, double topRadius, int segments,
+                      const DmData::DisplayProperties& properties, unsigned sideTexture,
+                      const StripTexturing& strip);
+    // The body of a pie slice: its round side and its two cut faces.
+    void DrawCylinderSector(const DmData::Vertex& base, const DmData::Vertex& top,
+                            const DmData::Vertex& reference, double start, double end, double baseRadius,
+                            double topRadius, int segments, const DmData::DisplayProperties& properties,
+                            unsigned sideTexture, unsigned faceTexture);
+    // A sphere whose poles lie along direction; nothing without a fill.
+    virtual void Sphere(const DmData::Vertex& centre, const DmData::Vertex& direction,
+                        const DmData::Vertex& reference, double radius, int slices,
+                        const DmData::DisplayProperties& properties, unsigned texture);
+    // Superquadric bodies with the half-axes a (up), b (right) and d
+    // (depth); nothing without a fill.
+    virtual void Ellipsoid(const DmData::Vertex& centre, const DmData::Vertex& a, const DmData::Vertex& d,
+                           const DmData::Vertex& b, const DmData::DisplayProperties& properties,
+                           unsigned texture);
+    // A torus whose tube is ratio of the half-axes thick.
+    virtual void Toroid(const DmData::Vertex& centre, const DmData::Vertex& a, const DmData::Vertex& b,
+                        const DmData::Vertex& d, double ratio, const DmData::DisplayProperties& properties,
+                        unsigned texture);
+    // Square across a and b, round in depth.
+    virtual void SquareEllipsoid(const DmData::Vertex& centre, const DmData::Vertex& a,
+                                 const DmData::Vertex& b, const DmData::Vertex& d,
+                                 const DmData::DisplayProperties& properties, unsigned texture);
+
     // Tubes (GLE).
     // Applies the tube settings and returns the radius.
     virtual double SetupTube(const DmData::DisplayProperties& properties, bool closed, bool smooth,
@@ -165,9 +219,21 @@ public:
     static int TubeSides(int passType, double lineWidth);
     // GLE join style and normal flags.
     static int TubeJoinStyle(bool closed, bool smooth, bool roundJoins);
+    // The two rings of a ring body, n + 1 points each (a full ring repeats
+    // its first point); the second ring is all base in apex mode.
+    static void RingPoints(bool apexMode, bool partial, const DmData::Vertex& base, const DmData::Vertex& top,
+                           const DmData::Vertex& reference, double start, double end, double r1, double r2,
+                           int segments, VertexList& ring1, VertexList& ring2);
+    // Grid segments of the superquadric bodies in a pass: fine in picture
+    // and first-mask passes.
+    static int EllipsoidSegments(int passType);
+    static int SquareEllipsoidSegments(int passType);
+    static int ToroidSegments(int passType);
+    // The toroid's z scale m = 2 / max(2 ratio, 0.01).
+    static double ToroidScale(double ratio);
 
 protected:
-    // Frees the tessellator (it holds no GL objects).
+    // Frees the tessellator and the quadric (they hold no GL objects).
     void ReleaseTessellator();
 
 private:
@@ -192,6 +258,7 @@ private:
                    const std::vector<TexCoordList>& texCoords);
 
     GLUtesselator* tess_ = nullptr;
+    GLUquadric* quadric_ = nullptr;
 };
 
 } // namespace DmRenderer

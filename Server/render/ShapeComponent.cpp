@@ -13,12 +13,6 @@ namespace DmRenderer {
 
 namespace {
 
-// Kinds drawn as true solids; their bodies are not built from the outline.
-bool IsSolidKind(int kind) {
-    return kind == 44 || kind == 45 || kind == 46 || (kind >= 48 && kind <= 59 && kind != 47) ||
-           (kind >= 89 && kind <= 94);
-}
-
 constexpr double kBulge = 2.0;
 // Beyond this distance from the eye an opaque shape's text is left out.
 constexpr double kTextDistance = 100.0;
@@ -151,6 +145,8 @@ void ShapeComponent::Rebuild(OpenGLRenderingThread& thread) {
     faces_.clear();
     roughFaces_.clear();
     textures_.UpdateTextures(shape_, thread, frontTexture_, backTexture_, sideTexture_);
+    solid_.Setup(kind_, ReadSolidFrame());
+    freeformEnds_ = kind_ == 4 ? ComputeFreeformArrowEnds(thread, shape_, 64) : FreeformArrowEnds{};
     if (kind_ != 0 && kind_ != 1 && !IsSolidKind(kind_)) {
         faces_ = BuildFaces(BuildShapeOutline(&shape_, kind_, false, width, height, 64));
         roughFaces_ = BuildFaces(BuildShapeOutline(&shape_, kind_, false, width, height, 16));
@@ -211,13 +207,60 @@ void ShapeComponent::DrawFace(OpenGLRenderingThread& thread, const Face& face,
         thread.Slab(centre_, depthHalfAxis_, face.outline, parameter, shaded, style, face.outlineTexCoords);
 }
 
+SolidFrame ShapeComponent::ReadSolidFrame() const {
+    SolidFrame f;
+    f.c = centre_;
+    f.R = rightHalfAxis_;
+    f.U = upHalfAxis_;
+    f.D = depthHalfAxis_;
+    f.hFlip = shape_.GetHorizontalFlip();
+    f.vFlip = shape_.GetVerticalFlip();
+    const std::vector<DmData::AdjustmentPoint> adjustments = shape_.GetAdjustmentArrays();
+    if (!adjustments.empty()) {
+        f.adjH1 = adjustments[0].h;
+        f.adjV1 = adjustments[0].v;
+        f.adjD1 = adjustments[0].d;
+    }
+    if (adjustments.size() > 1) {
+        f.adjH2 = adjustments[1].h;
+        f.adjD2 = adjustments[1].d;
+    }
+    return f;
+}
+
+void ShapeComponent::AdjustForPass(int passType, SolidTextures& textures,
+                                   DmData::DisplayProperties& properties,
+                                   DmData::DisplayProperties& capProperties) const {
+    if (passType != 7 && passType != 8)
+        return;
+    textures = {};
+    if (passType == 8) {
+        properties.SetFillColor(DmData::Color(DmData::MakeRgb(0, 0, 0)));
+        capProperties.SetFillColor(DmData::Color(DmData::MakeRgb(0, 0, 0)));
+    }
+}
+
+void ShapeComponent::DrawCaps(OpenGLRenderingThread& thread, int passType) {
+    if (!IsSolidKind(kind_))
+        return;
+    DmData::DisplayProperties properties = properties_, capProperties = capProperties_;
+    SolidTextures textures{frontTexture_, backTexture_, sideTexture_};
+    AdjustForPass(passType, textures, properties, capProperties);
+    int segments, slices;
+    GetTessellation(passType, useRoughShapes_, segments, slices);
+    solid_.DrawCaps(thread, properties, capProperties, textures, slices);
+}
+
 void ShapeComponent::DrawBody(OpenGLRenderingThread& thread, int passType) {
-    DmData::DisplayProperties properties = properties_;
-    unsigned front = frontTexture_, back = backTexture_, side = sideTexture_;
-    if (passType == 7 || passType == 8) {
-        front = back = side = 0;
-        if (passType == 8)
-            properties.SetFillColor(DmData::Color(DmData::MakeRgb(0, 0, 0)));
+    DmData::DisplayProperties properties = properties_, capProperties = capProperties_;
+    SolidTextures textures{frontTexture_, backTexture_, sideTexture_};
+    AdjustForPass(passType, textures, properties, capProperties);
+    const unsigned front = textures.front, back = textures.back, side = textures.side;
+    if (IsSolidKind(kind_)) {
+        int segments, slices;
+        GetTessellation(passType, useRoughShapes_, segments, slices);
+        solid_.DrawBody(thread, properties, capProperties, textures, slices);
+        return;
     }
     if (kind_ == 0 || kind_ == 1) {
         const DmData::Vertex c = centre_;
@@ -239,6 +282,8 @@ void ShapeComponent::DrawBody(OpenGLRenderingThread& thread, int passType) {
                             properties, false);
         return;
     }
+    if (kind_ == 4)
+        DrawFreeformArrowheads(thread, freeformEnds_, solid_.GetFrame(), properties);
     const std::vector<Face>& faces = passType == 5 || passType == 6 ? roughFaces_ : faces_;
     for (const Face& face : faces)
         DrawFace(thread, face, properties, kBulge, front, back, side);
@@ -256,22 +301,27 @@ void ShapeComponent::Draw(OpenGLRenderingThread& thread, int passType) {
         thread.RegisterPickable(&shape_.GetItem());
         DrawBody(thread, passType);
         DrawText(thread, passType);
+        DrawCaps(thread, passType);
         return;
     }
     const int index = DisplayListComponent::ListIndexOfPass(passType);
     if (index < 0)
         return;
     UseReleaseQueue(thread);
-    int& body = lists_[static_cast<std::size_t>(2 * index)];
-    if (body != -1) {
-        glCallList(static_cast<GLuint>(body));
-    } else {
-        body = static_cast<int>(glGenLists(1));
-        glNewList(static_cast<GLuint>(body), GL_COMPILE_AND_EXECUTE);
-        DrawBody(thread, passType);
+    // Calls the list, or compiles and runs it on first use.
+    auto drawList = [&](int& list, void (ShapeComponent::*draw)(OpenGLRenderingThread&, int)) {
+        if (list != -1) {
+            glCallList(static_cast<GLuint>(list));
+            return;
+        }
+        list = static_cast<int>(glGenLists(1));
+        glNewList(static_cast<GLuint>(list), GL_COMPILE_AND_EXECUTE);
+        (this->*draw)(thread, passType);
         glEndList();
-    }
+    };
+    drawList(lists_[static_cast<std::size_t>(2 * index)], &ShapeComponent::DrawBody);
     DrawText(thread, passType);
+    drawList(lists_[static_cast<std::size_t>(2 * index + 1)], &ShapeComponent::DrawCaps);
 }
 
 } // namespace DmRenderer

@@ -4,6 +4,7 @@
 #include "Server/render/DrawingOperations.h"
 #include "Server/render/ShapeOutline.h"
 #include "Server/render/ShapeTextures.h"
+#include "Server/render/SolidShapes.h"
 
 #include <array>
 #include <atomic>
@@ -75,6 +76,12 @@ private:
     void DeleteAllLists();
     void DrawBody(OpenGLRenderingThread& thread, int passType);
     void DrawText(OpenGLRenderingThread& thread, int passType);
+    void DrawCaps(OpenGLRenderingThread& thread, int passType);
+    // Fill, line and textures as drawn in a pass.
+    void AdjustForPass(int passType, SolidTextures& textures, DmData::DisplayProperties& properties,
+                       DmData::DisplayProperties& capProperties) const;
+    // The frame, flips and handles of the solid kinds.
+    SolidFrame ReadSolidFrame() const;
     void DrawFace(OpenGLRenderingThread& thread, const Face& face,
                   const DmData::DisplayProperties& properties, double parameter, unsigned front,
                   unsigned back, unsigned side);
@@ -91,6 +98,8 @@ private:
     DmData::DisplayProperties properties_{0};
     DmData::DisplayProperties capProperties_{0};
     std::vector<Face> faces_, roughFaces_;
+    SolidShape solid_;
+    FreeformArrowEnds freeformEnds_;
     unsigned frontTexture_ = 0, backTexture_ = 0, sideTexture_ = 0;
     ShapeTextures textures_;
     bool useRoughShapes_ = false;

@@ -1,5 +1,7 @@
 #include "Server/render/TextComponent.h"
 
+#include "Server/render/SolidShapes.h"
+
 #include "Server/model/Line.h"
 #include "Server/render/OpenGLRenderingThread.h"
 #include "Server/shapes/ShapeAdjustments.h"
@@ -30,42 +32,18 @@ struct ArrowShaft {
 ArrowShaft ComputeArrowShaft(int kind, const DmData::Vertex& c, const DmData::Vertex& R,
                              const DmData::Vertex& U, bool flipH, bool flipV,
                              const DmData::AdjustmentPoint& adj) {
-    DmData::Vertex A, B;
-    double a = 0, b = 0;
-    bool twoHeads = false;
-    switch (kind) {
-    case 89:
-        A = flipH ? -R : R, B = U, a = adj.h, b = adj.v;
-        break;
-    case 90:
-        A = flipH ? R : -R, B = U, a = 1 - adj.h, b = adj.v;
-        break;
-    case 91:
-        A = flipV ? -U : U, B = R, a = 1 - adj.v, b = adj.h;
-        break;
-    case 92:
-        A = flipV ? U : -U, B = R, a = adj.v, b = adj.h;
-        break;
-    case 93:
-        A = R, B = U, a = adj.h, b = adj.v, twoHeads = true;
-        break;
-    case 94:
-        A = U, B = R, a = adj.v, b = adj.h, twoHeads = true;
-        break;
-    default:
-        return {};
-    }
+    SolidFrame frame;
+    frame.c = c, frame.R = R, frame.U = U;
+    frame.hFlip = flipH, frame.vFlip = flipV;
+    frame.adjH1 = adj.h, frame.adjV1 = adj.v, frame.adjD1 = adj.d;
+    const ArrowGeometry arrow = ArrowOfKind(kind, frame);
     ArrowShaft shaft;
-    shaft.radius = b < 0.5 ? (1 - 2 * b) * B.Length() : 0.0;
-    const DmData::Vertex offset = twoHeads && a >= 0.5 ? DmData::Vertex() : A * (1 - 2 * a);
-    const DmData::Vertex tail = c - A, neck1 = c - offset, neck2 = c + offset;
-    if (twoHeads) {
-        shaft.exists = a < 0.5 && shaft.radius > 0;
-        shaft.start = neck1, shaft.end = neck2;
-    } else {
-        shaft.exists = a > 0 && shaft.radius > 0;
-        shaft.start = tail, shaft.end = neck1;
-    }
+    shaft.radius = arrow.shaftRadius;
+    shaft.exists = arrow.hasShaft;
+    if (arrow.isDouble)
+        shaft.start = arrow.neck1, shaft.end = arrow.neck2;
+    else
+        shaft.start = arrow.tail, shaft.end = arrow.neck1;
     const DmData::Vertex along = kind == 89 || kind == 90 || kind == 93 ? R : U;
     if (DmData::DotProduct(shaft.end - shaft.start, along) < 0)
         std::swap(shaft.start, shaft.end);

@@ -57,7 +57,11 @@ TEST(DrawingTables, TubeSettingsAndControlPoints) {
 
     const Vertex a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
     EXPECT_EQ(DrawingOperations::TubeControlPoints({a, b, c}, true), (VertexList{c, a, b, c, a, b, c}));
-    EXPECT_EQ(DrawingOperations::TubeControlPoints({a, b}, false), (VertexList{a, a, b, b}));
+    // Open ends: direction points that continue the path.
+    EXPECT_EQ(DrawingOperations::TubeControlPoints({a, b}, false),
+              (VertexList{Vertex(-1, 0, 0), a, b, Vertex(2, 0, 0)}));
+    EXPECT_EQ(DrawingOperations::TubeControlPoints({a, b, c}, false),
+              (VertexList{Vertex(-1, 0, 0), a, b, c, Vertex(-1, 2, 0)}));
 }
 
 TEST(DrawingTables, NormalsOfStripsAndPolygons) {

@@ -38,16 +38,25 @@ public:
     // ShapeSource
     DmData::DisplayItem& GetItem() override { return *this; }
     DmData::Subject* GetSubject() override { return this; }
-    bool GetHorizontalFlip() const override { return false; }
-    bool GetVerticalFlip() const override { return false; }
+    bool GetHorizontalFlip() const override { return hFlip; }
+    bool GetVerticalFlip() const override { return vFlip; }
     std::vector<DmData::AdjustmentPoint> GetAdjustmentArrays() const override {
-        return DmRenderer::GetShapeAdjustmentArrays(nullptr, kind_);
+        return adjustments.empty() ? DmRenderer::GetShapeAdjustmentArrays(nullptr, kind_) : adjustments;
     }
+    const DmRenderer::FreeformPath* GetFreeformPath() const override { return kind_ == 4 ? &path : nullptr; }
+    int GetBeginArrowheadStyle() override { return beginStyle; }
+    int GetEndArrowheadStyle() override { return endStyle; }
 
     DmData::DisplayProperties& Properties() { return properties_; }
     DmRenderer::ShapeComponent& Component() { return *component_; }
 
     DmData::Vertex centre, right, up, depth;
+    bool hFlip = false, vFlip = false;
+    // The kind's defaults when empty.
+    std::vector<DmData::AdjustmentPoint> adjustments;
+    // Freeform shapes (kind 4).
+    DmRenderer::FreeformPath path;
+    int beginStyle = 1, endStyle = 1;
 
 private:
     int kind_;
