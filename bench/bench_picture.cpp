@@ -143,6 +143,7 @@ struct Bench {
     std::atomic<long long> drawingNs{0};
     std::unique_ptr<DmRenderer::OpenGLRenderer> renderer;
     std::string glRenderer;
+    std::string only; // runs only the cases whose title holds this text
 
     Bench() {
         DmRenderer::OpenGLRenderer::Setup setup;
@@ -156,6 +157,8 @@ struct Bench {
 
     void Run(const char* what, int width, int height, int frames, int level, bool transparent, bool draw,
              const std::string& file) {
+        if (!only.empty() && std::string(what).find(only) == std::string::npos)
+            return;
         DmData::Scene scene(true);
         if (frames > 1) {
             scene.GetAnimationEffect().SetType(DmData::SpinRight);
@@ -188,9 +191,10 @@ struct Bench {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     DmRenderer::InitializeMagickOnce();
     Bench bench;
+    bench.only = argc > 1 ? argv[1] : "";
     const std::string folder = DmData::GetSessionTempFolder();
     bench.Run("still 1600x1200, 16 passes, empty scene", 1600, 1200, 1, 3, false, false,
               folder + "empty.bmp");
