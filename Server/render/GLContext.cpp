@@ -96,8 +96,14 @@ void GLContext::SwapBuffers() {
 }
 
 void GLContext::Present() {
-    if (target_ && dc_)
-        dc_->Present(target_->Width(), target_->Height(), target_->ReadBgr(Gl::ColorBuffer::Front));
+    if (!target_ || !dc_)
+        return;
+    const int width = target_->Width(), height = target_->Height();
+    const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+    std::vector<std::uint8_t> pixels = dc_->SpareBuffer();
+    pixels.resize(stride * static_cast<std::size_t>(height));
+    target_->ReadBgr(pixels.data(), stride, Gl::ColorBuffer::Front);
+    dc_->Present(width, height, std::move(pixels));
 }
 
 ScoredPixelFormat GLContext::DescribeBestPixelFormat(bool forBitmap, int colourBits) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 namespace DmRenderer {
@@ -14,11 +16,6 @@ namespace DmRenderer {
 namespace {
 
 static_assert(MAGICKCORE_QUANTUM_DEPTH == 16, "ImageMagick with 16-bit samples is assumed");
-
-// Pixels with alpha 0 are transparent; all others count as opaque.
-bool IsTransparent(const PictureFrame& frame, int x, int y) {
-    return frame.HasAlpha() && frame.Pixel(x, y)[3] == 0;
-}
 
 struct Rgb {
     std::uint8_t b, g, r;
@@ -35,16 +32,19 @@ std::vector<Rgb> ChoosePalette(const std::vector<PictureFrame>& frames, int limi
 
     std::vector<std::uint8_t> sample;
     sample.reserve((total / step + 1) * 3);
-    std::size_t index = 0;
+    // Every step-th pixel of the frames one after another.
+    std::size_t first = 0;
     for (const auto& f : frames) {
-        for (int y = 0; y < f.Height(); ++y) {
-            for (int x = 0; x < f.Width(); ++x, ++index) {
-                if (index % step != 0 || IsTransparent(f, x, y))
-                    continue;
-                const std::uint8_t* p = f.Pixel(x, y);
-                sample.insert(sample.end(), p, p + 3);
-            }
+        const std::size_t count = static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
+        const std::size_t channels = static_cast<std::size_t>(f.Channels());
+        std::size_t i = first;
+        for (; i < count; i += step) {
+            const std::uint8_t* p = f.Data() + i * channels;
+            if (channels == 4 && p[3] == 0)
+                continue;
+            sample.insert(sample.end(), p, p + 3);
         }
+        first = i - count;
     }
     if (sample.empty())
         return {};
@@ -335,17 +335,31 @@ std::vector<std::uint8_t> EncodeAnimatedGif(const std::vector<PictureFrame>& fra
     while (bitsPerPixel < 8 && (std::size_t{1} << bitsPerPixel) < entries)
         ++bitsPerPixel;
 
-    // Every frame's palette indexes; the frames are mapped side by side.
+    // Each frame's compressed image data; the frames are mapped and
+    // compressed side by side.
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<std::uint8_t> indexes(pixels * frames.size());
+    std::vector<std::vector<std::uint8_t>> data(frames.size());
     {
         const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                             std::min<std::size_t>(frames.size(), 8));
         std::atomic<std::size_t> next{0};
+        std::exception_ptr failure;
+        std::mutex failureLock;
         auto work = [&] {
-            PaletteMap map(palette);
-            for (std::size_t i; (i = next++) < frames.size();)
-                MapFrame(frames[i], map, static_cast<std::uint8_t>(transparentIndex), &indexes[i * pixels]);
+            try {
+                PaletteMap map(palette);
+                std::vector<std::uint8_t> indexes(pixels);
+                for (std::size_t i; (i = next++) < frames.size();) {
+                    MapFrame(frames[i], map, static_cast<std::uint8_t>(transparentIndex), indexes.data());
+                    LzwWriter lzw(data[i], std::max(bitsPerPixel, 2));
+                    lzw.Encode(indexes.data(), pixels);
+                    lzw.Finish();
+                }
+            } catch (...) {
+                std::lock_guard<std::mutex> hold(failureLock);
+                failure = std::current_exception();
+                next = frames.size();
+            }
         };
         std::vector<std::thread> threads;
         for (std::size_t t = 1; t < workers; ++t)
@@ -353,6 +367,8 @@ std::vector<std::uint8_t> EncodeAnimatedGif(const std::vector<PictureFrame>& fra
         work();
         for (auto& t : threads)
             t.join();
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
     std::vector<std::uint8_t> out;
@@ -398,9 +414,8 @@ std::vector<std::uint8_t> EncodeAnimatedGif(const std::vector<PictureFrame>& fra
         u16(static_cast<unsigned>(width));
         u16(static_cast<unsigned>(height));
         out.push_back(0); // no local table, not interlaced
-        LzwWriter lzw(out, std::max(bitsPerPixel, 2));
-        lzw.Encode(&indexes[f * pixels], pixels);
-        lzw.Finish();
+        out.insert(out.end(), data[f].begin(), data[f].end());
+        std::vector<std::uint8_t>().swap(data[f]);
     }
     out.push_back(0x3B);
     return out;
