@@ -6,8 +6,11 @@
 #include "Platform/gl/WindowTarget.h"
 #include "Server/render/DeviceContext.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace DmRenderer {
 
@@ -20,6 +23,19 @@ std::unique_ptr<Gl::RenderTarget> MakeTarget(Gl::Context& context, bool forBitma
     return std::make_unique<Gl::WindowTarget>(context, width, height, format);
 }
 
+// A picture's target, accumulation buffer and read-back buffers are tens
+// of megabytes each. The C library would hand such blocks straight back to
+// the system and map fresh, zero-filled pages for the next picture, which
+// costs more than drawing it on a software renderer; kept in the heap, the
+// next picture of the session reuses them.
+void KeepPictureBuffersForReuse() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    });
+}
+
 } // namespace
 
 GLContext::~GLContext() {
@@ -28,6 +44,7 @@ GLContext::~GLContext() {
 
 bool GLContext::Attach(DeviceContext* dc, bool forBitmap, int colourBits) {
     Detach();
+    KeepPictureBuffersForReuse();
     dc_ = dc;
     try {
         context_ = std::make_unique<Gl::Context>();
