@@ -1,7 +1,11 @@
 #include "Server/render/PictureFrame.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace DmRenderer {
 
@@ -24,6 +28,31 @@ double Brightness(const std::uint8_t* p) {
 constexpr double kWhiteThreshold = 0.999;
 
 } // namespace
+
+namespace {
+
+constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+} // namespace
+
+void* PictureFrame::AllocateLarge(std::size_t bytes) {
+    if (bytes < kLargeBlock)
+        return nullptr;
+    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, size);
+    if (!p)
+        throw std::bad_alloc();
+    ::madvise(p, size, MADV_HUGEPAGE); // only a hint
+    return p;
+}
+
+bool PictureFrame::FreeLarge(void* p, std::size_t bytes) {
+    if (bytes < kLargeBlock)
+        return false;
+    std::free(p);
+    return true;
+}
 
 PictureFrame::PictureFrame(int width, int height, bool alpha) : PictureFrame(width, height, alpha, Blank{}) {
     std::fill(data_.begin(), data_.end(), std::uint8_t{0});
