@@ -1,5 +1,5 @@
-// Prints how long OpenGLRenderer::GenerateImage takes for a 1600 x 1200 still
-// of 16 anti-aliasing passes and for 36-frame animations, opaque and
+// Prints how long OpenGLRenderer::GenerateImage takes for a 1600 x 1200
+// still of 16 anti-aliasing passes and for 36-frame animations, opaque and
 // see-through, through the whole renderer: the mailbox, the rendering
 // thread's passes into an accumulated bitmap target, the hand-over to the
 // bitmap's device context and the picture work (masks, colour reduction,
@@ -8,9 +8,18 @@
 // The scene's items are drawn by a list drawer on the rendering thread: 20
 // lit bodies (spheres, cylinders, boxes) standing in for the render
 // components. The empty scene shows what the pipeline costs without any
-// drawing. "drawing" is the time the rendering thread spends in its picture
+// drawing. "passes" is the time the rendering thread spends in its picture
 // passes (drawing, accumulating, reading the pixels back); the rest is the
-// picture work and the requests.
+// picture work and the requests. Each case runs in a fresh context, as
+// pictures are made, one after another in one process.
+//
+//   bench_picture [text [runs]]
+//
+// runs only the cases whose title holds the text (all when empty), each
+// `runs` times (default 1), and prints the median, minimum and maximum.
+// With DIORAMIX_BENCH_PHASES=1 every pass waits for its drawing to finish,
+// so that "drawing" (clearing and drawing the items) is told apart from
+// accumulating and reading back; the waits cost a little time of their own.
 #include "Server/model/FileHelpers.h"
 #include "Server/model/Matrix.h"
 #include "Server/model/Scene.h"
@@ -22,12 +31,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,77 +131,124 @@ private:
     GLUquadric* quadric_ = nullptr; // rendering thread; kept for the run
 };
 
-// Times the picture passes on the rendering thread.
+// Times the picture passes on the rendering thread, and the drawing in them.
 class TimedDrawing : public DmRenderer::OpenGLRenderingThread {
 public:
-    TimedDrawing(DmRenderer::RenderMailbox& mailbox, DmRenderer::ListDrawer* drawer,
-                 std::atomic<long long>& nanoseconds)
-        : OpenGLRenderingThread(mailbox, drawer), nanoseconds_(nanoseconds) {}
+    struct Times {
+        std::atomic<long long> passes{0};
+        std::atomic<long long> drawing{0};
+        bool waitForDrawing = false;
+    };
+
+    TimedDrawing(DmRenderer::RenderMailbox& mailbox, DmRenderer::ListDrawer* drawer, Times& times)
+        : OpenGLRenderingThread(mailbox, drawer), times_(times) {}
     bool TilePass(bool checkRequests, int level, bool mask, int index, int count) override {
         const auto t0 = Clock::now();
         const bool abandoned = OpenGLRenderingThread::TilePass(checkRequests, level, mask, index, count);
-        nanoseconds_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+        times_.passes += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+        return abandoned;
+    }
+    bool DrawLists(bool checkRequests, bool mask) override {
+        if (times_.waitForDrawing)
+            glFinish(); // what came before is not drawing
+        const auto t0 = Clock::now();
+        const bool abandoned = OpenGLRenderingThread::DrawLists(checkRequests, mask);
+        if (times_.waitForDrawing)
+            glFinish();
+        times_.drawing += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
         return abandoned;
     }
 
 private:
-    std::atomic<long long>& nanoseconds_;
+    Times& times_;
+};
+
+// Median, minimum and maximum of a case's runs.
+struct Spread {
+    std::vector<double> values;
+    double Median() const {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    }
+    double Min() const { return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()); }
+    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
 };
 
 struct Bench {
     BenchHost host;
     BodiesDrawer drawer;
-    std::atomic<long long> drawingNs{0};
+    TimedDrawing::Times times;
     std::unique_ptr<DmRenderer::OpenGLRenderer> renderer;
     std::string glRenderer;
+    std::string only; // runs only the cases whose title holds this text
+    int runs = 1;
 
     Bench() {
+        times.waitForDrawing = std::getenv("DIORAMIX_BENCH_PHASES") != nullptr;
         DmRenderer::OpenGLRenderer::Setup setup;
         setup.host = &host;
         setup.drawer = &drawer;
         setup.makeDrawingObject = [this](DmRenderer::RenderMailbox& m) {
-            return std::make_unique<TimedDrawing>(m, &drawer, drawingNs);
+            return std::make_unique<TimedDrawing>(m, &drawer, times);
         };
         renderer = std::make_unique<DmRenderer::OpenGLRenderer>(setup);
     }
 
     void Run(const char* what, int width, int height, int frames, int level, bool transparent, bool draw,
              const std::string& file) {
-        DmData::Scene scene(true);
-        if (frames > 1) {
-            scene.GetAnimationEffect().SetType(DmData::SpinRight);
-            scene.GetAnimationEffect().SetDuration(frames / 10.0);
+        if (!only.empty() && std::string(what).find(only) == std::string::npos)
+            return;
+        Spread total, passes, drawing, rest;
+        bool ok = true;
+        for (int run = 0; run < runs; ++run) {
+            DmData::Scene scene(true);
+            if (frames > 1) {
+                scene.GetAnimationEffect().SetType(DmData::SpinRight);
+                scene.GetAnimationEffect().SetDuration(frames / 10.0);
+            }
+            drawer.enabled = draw;
+            DmRenderer::DeviceContext dc(DmRenderer::DeviceContext::Kind::Bitmap, width, height);
+            renderer->Attach(&dc, 0xFFF7F5, true, 24, static_cast<float>(width), static_cast<float>(height));
+            renderer->SetViewport(&scene, static_cast<float>(width), static_cast<float>(height), width,
+                                  height);
+            if (glRenderer.empty()) {
+                std::string vendor, version, glu;
+                renderer->GetGLStrings(vendor, version, glRenderer, glu);
+            }
+            times.passes = 0;
+            times.drawing = 0;
+            int type = 0;
+            bool complete = false;
+            const auto t0 = Clock::now();
+            ok = renderer->GenerateImage(file, false, &scene, level, true, nullptr, width, height, false, {},
+                                         transparent, type, complete) &&
+                 ok;
+            const double seconds = Seconds(Clock::now() - t0);
+            renderer->Detach(true);
+            total.values.push_back(seconds);
+            passes.values.push_back(static_cast<double>(times.passes.load()) / 1e9);
+            drawing.values.push_back(static_cast<double>(times.drawing.load()) / 1e9);
+            rest.values.push_back(seconds - passes.values.back());
         }
-        drawer.enabled = draw;
-        DmRenderer::DeviceContext dc(DmRenderer::DeviceContext::Kind::Bitmap, width, height);
-        renderer->Attach(&dc, 0xFFF7F5, true, 24, static_cast<float>(width), static_cast<float>(height));
-        renderer->SetViewport(&scene, static_cast<float>(width), static_cast<float>(height), width, height);
-        if (glRenderer.empty()) {
-            std::string vendor, version, glu;
-            renderer->GetGLStrings(vendor, version, glRenderer, glu);
-        }
-        drawingNs = 0;
-        int type = 0;
-        bool complete = false;
-        const auto t0 = Clock::now();
-        const bool ok = renderer->GenerateImage(file, false, &scene, level, true, nullptr, width, height,
-                                                false, {}, transparent, type, complete);
-        const double total = Seconds(Clock::now() - t0);
-        const double drawing = static_cast<double>(drawingNs.load()) / 1e9;
-        renderer->Detach(true);
         std::error_code error;
         const auto size = std::filesystem::file_size(file, error);
-        std::printf("%-52s %6.2f s  (drawing %5.2f s, picture work %5.2f s, %.1f MB)%s\n", what, total,
-                    drawing, total - drawing, error ? 0.0 : static_cast<double>(size) / 1e6,
-                    ok ? "" : "  FAILED");
+        std::printf("%-52s %6.2f s (%.2f-%.2f)  passes %5.2f s", what, total.Median(), total.Min(),
+                    total.Max(), passes.Median());
+        if (times.waitForDrawing)
+            std::printf(" (drawing %5.2f s)", drawing.Median());
+        std::printf(", picture work %5.2f s, %.1f MB%s\n", rest.Median(),
+                    error ? 0.0 : static_cast<double>(size) / 1e6, ok ? "" : "  FAILED");
     }
 };
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     DmRenderer::InitializeMagickOnce();
     Bench bench;
+    bench.only = argc > 1 ? argv[1] : "";
+    bench.runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const std::string folder = DmData::GetSessionTempFolder();
     bench.Run("still 1600x1200, 16 passes, empty scene", 1600, 1200, 1, 3, false, false,
               folder + "empty.bmp");

@@ -2,6 +2,7 @@
 #include "Platform/desktop/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -39,17 +40,25 @@ public:
     void SetSize(int width, int height);
 
     Picture GetPicture() const;
+    // The last picture's pixels without a copy: they stay as they are while
+    // held (a new picture gets a buffer of its own). Null before the first.
+    std::shared_ptr<const Picture> SharePicture() const;
     // Pictures shown so far.
     long PresentCount() const;
 
     // Rendering thread: a new picture is shown.
     void Present(int width, int height, std::vector<std::uint8_t> bgr);
+    // Rendering thread: a buffer to read the next picture into, reusing one
+    // no longer shown or held when there is one (contents undefined).
+    std::vector<std::uint8_t> SpareBuffer();
 
 private:
     const Kind kind_;
     mutable std::mutex mutex_;
     Desktop::Size size_;
-    Picture picture_;
+    std::shared_ptr<Picture> picture_;
+    long serial_ = 0;
+    std::vector<std::uint8_t> spare_;
 };
 
 } // namespace DmRenderer

@@ -6,8 +6,11 @@
 #include "Platform/gl/WindowTarget.h"
 #include "Server/render/DeviceContext.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace DmRenderer {
 
@@ -20,6 +23,19 @@ std::unique_ptr<Gl::RenderTarget> MakeTarget(Gl::Context& context, bool forBitma
     return std::make_unique<Gl::WindowTarget>(context, width, height, format);
 }
 
+// A picture's target, accumulation buffer and read-back buffers are tens
+// of megabytes each. The C library would hand such blocks straight back to
+// the system and map fresh, zero-filled pages for the next picture, which
+// costs more than drawing it on a software renderer; kept in the heap, the
+// next picture of the session reuses them.
+void KeepPictureBuffersForReuse() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    });
+}
+
 } // namespace
 
 GLContext::~GLContext() {
@@ -28,6 +44,7 @@ GLContext::~GLContext() {
 
 bool GLContext::Attach(DeviceContext* dc, bool forBitmap, int colourBits) {
     Detach();
+    KeepPictureBuffersForReuse();
     dc_ = dc;
     try {
         context_ = std::make_unique<Gl::Context>();
@@ -96,8 +113,14 @@ void GLContext::SwapBuffers() {
 }
 
 void GLContext::Present() {
-    if (target_ && dc_)
-        dc_->Present(target_->Width(), target_->Height(), target_->ReadBgr(Gl::ColorBuffer::Front));
+    if (!target_ || !dc_)
+        return;
+    const int width = target_->Width(), height = target_->Height();
+    const std::size_t stride = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4;
+    std::vector<std::uint8_t> pixels = dc_->SpareBuffer();
+    pixels.resize(stride * static_cast<std::size_t>(height));
+    target_->ReadBgr(pixels.data(), stride, Gl::ColorBuffer::Front);
+    dc_->Present(width, height, std::move(pixels));
 }
 
 ScoredPixelFormat GLContext::DescribeBestPixelFormat(bool forBitmap, int colourBits) {

@@ -767,6 +767,13 @@ bool OpenGLRenderingThread::AccumPass(bool checkRequests, int level, bool mask, 
     Gl::RenderTarget* target = glContext_.Target();
     if (!target || count <= 0)
         return false;
+    if (count == 1) {
+        // Loading the pass whole and returning it gives back the same pixels.
+        glFlush();
+        if (bitmapTarget_)
+            PresentFront();
+        return false;
+    }
     Gl::AccumulationBuffer& accumulation = target->Accumulation();
     const float weight = 1.0f / static_cast<float>(count);
     if (index == 0)

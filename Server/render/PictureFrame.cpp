@@ -1,7 +1,11 @@
 #include "Server/render/PictureFrame.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace DmRenderer {
 
@@ -25,7 +29,36 @@ constexpr double kWhiteThreshold = 0.999;
 
 } // namespace
 
-PictureFrame::PictureFrame(int width, int height, bool alpha)
+namespace {
+
+constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+} // namespace
+
+void* PictureFrame::AllocateLarge(std::size_t bytes) {
+    if (bytes < kLargeBlock)
+        return nullptr;
+    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, size);
+    if (!p)
+        throw std::bad_alloc();
+    ::madvise(p, size, MADV_HUGEPAGE); // only a hint
+    return p;
+}
+
+bool PictureFrame::FreeLarge(void* p, std::size_t bytes) {
+    if (bytes < kLargeBlock)
+        return false;
+    std::free(p);
+    return true;
+}
+
+PictureFrame::PictureFrame(int width, int height, bool alpha) : PictureFrame(width, height, alpha, Blank{}) {
+    std::fill(data_.begin(), data_.end(), std::uint8_t{0});
+}
+
+PictureFrame::PictureFrame(int width, int height, bool alpha, Blank)
     : width_(width), height_(height), channels_(alpha ? 4 : 3),
       data_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (alpha ? 4u : 3u)) {}
 
@@ -43,7 +76,7 @@ std::optional<PictureFrame> PictureFrame::FromBitmap(const BgrPixels& bitmap, co
         error = crop ? "the crop rectangle does not meet the picture" : "the picture is empty";
         return std::nullopt;
     }
-    PictureFrame frame(area.Width(), area.Height(), false);
+    PictureFrame frame(area.Width(), area.Height(), false, Blank{});
     const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 3;
     for (int y = 0; y < area.Height(); ++y) {
         // Bitmap rows run bottom-up.
@@ -58,11 +91,15 @@ std::optional<PictureFrame> PictureFrame::FromBitmap(const BgrPixels& bitmap, co
 void PictureFrame::AddAlpha() {
     if (channels_ == 4)
         return;
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(&out[i * 4], &data_[i * 3], 3);
-        out[i * 4 + 3] = 255;
+    Bytes out(count * 4);
+    const std::uint8_t* from = data_.data();
+    std::uint8_t* to = out.data();
+    for (std::size_t i = 0; i < count; ++i, from += 3, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = 255;
     }
     data_.swap(out);
     channels_ = 4;
@@ -94,31 +131,47 @@ bool PictureFrame::ApplyStillMask(const PictureFrame& mask) {
 bool PictureFrame::ApplyAnimationMask(const PictureFrame& mask) {
     if (mask.width_ != width_ || mask.height_ != height_)
         return false;
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            const std::uint8_t* m = mask.Pixel(x, y);
-            std::uint8_t* p = Pixel(x, y);
-            if (IsGrey(m, 0)) {
-                if (IsGrey(p, 255))
-                    SetGrey(p, 254);
-            } else if (IsGrey(m, 254)) {
-                SetGrey(p, 255);
-            } else {
-                std::memcpy(p, m, 3);
-            }
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    const std::size_t ms = static_cast<std::size_t>(mask.channels_), ps = static_cast<std::size_t>(channels_);
+    const std::uint8_t* m = mask.data_.data();
+    std::uint8_t* p = data_.data();
+    for (std::size_t i = 0; i < count; ++i, m += ms, p += ps) {
+        if (IsGrey(m, 0)) {
+            if (IsGrey(p, 255))
+                SetGrey(p, 254);
+        } else if (IsGrey(m, 254)) {
+            SetGrey(p, 255);
+        } else {
+            p[0] = m[0];
+            p[1] = m[1];
+            p[2] = m[2];
         }
     }
     return true;
 }
 
 void PictureFrame::MakeWhiteTransparent() {
-    AddAlpha();
-    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint8_t* p = &data_[i * 4];
-        if (IsGrey(p, 255))
-            p[3] = 0;
+    if (channels_ == 4) {
+        const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+        std::uint8_t* p = data_.data();
+        for (std::size_t i = 0; i < count; ++i, p += 4)
+            if (IsGrey(p, 255))
+                p[3] = 0;
+        return;
     }
+    // Alpha added and set in one go.
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    Bytes out(count * 4);
+    const std::uint8_t* from = data_.data();
+    std::uint8_t* to = out.data();
+    for (std::size_t i = 0; i < count; ++i, from += 3, to += 4) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+        to[3] = IsGrey(from, 255) ? 0 : 255;
+    }
+    data_.swap(out);
+    channels_ = 4;
 }
 
 } // namespace DmRenderer

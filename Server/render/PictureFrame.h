@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace DmRenderer {
@@ -23,6 +25,7 @@ struct BgrPixels {
 class PictureFrame {
 public:
     PictureFrame() = default;
+    // All pixels 0.
     PictureFrame(int width, int height, bool alpha);
 
     // The bitmap turned top-down and cut to the crop rectangle when one is
@@ -57,6 +60,39 @@ public:
     void MakeWhiteTransparent();
 
 private:
+    // Leaves new bytes uninitialised: every pixel is written right after.
+    // Picture-sized blocks ask for huge pages: an animation keeps hundreds
+    // of megabytes of frames, and mapping them page by page costs more than
+    // drawing them on a software renderer.
+    template <class T> struct Uninitialised : std::allocator<T> {
+        template <class U> struct rebind { using other = Uninitialised<U>; };
+        Uninitialised() = default;
+        template <class U> Uninitialised(const Uninitialised<U>&) {}
+        T* allocate(std::size_t n) {
+            if (void* p = AllocateLarge(n * sizeof(T)))
+                return static_cast<T*>(p);
+            return std::allocator<T>::allocate(n);
+        }
+        void deallocate(T* p, std::size_t n) {
+            if (!FreeLarge(p, n * sizeof(T)))
+                std::allocator<T>::deallocate(p, n);
+        }
+        template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... A> void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+    };
+    using Bytes = std::vector<std::uint8_t, Uninitialised<std::uint8_t>>;
+
+    // A block aligned to huge pages for a picture-sized request (bad_alloc
+    // when none can be had); null for a smaller one.
+    static void* AllocateLarge(std::size_t bytes);
+    // Frees a block of AllocateLarge; false for one of another size.
+    static bool FreeLarge(void* p, std::size_t bytes);
+
+    struct Blank {};
+    PictureFrame(int width, int height, bool alpha, Blank);
+
     std::size_t Offset(int x, int y) const {
         return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                 static_cast<std::size_t>(x)) *
@@ -67,7 +103,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int channels_ = 3;
-    std::vector<std::uint8_t> data_;
+    Bytes data_;
 };
 
 } // namespace DmRenderer

@@ -62,6 +62,8 @@ void RendererPictureSource::RequestFrame(int frameIndex, int frameCount) {
 }
 
 void RendererPictureSource::RenderPass(bool mask, int passIndex, int passCount) {
+    // The pixels read last are done with; their buffer can take the next.
+    picture_.reset();
     RenderMailbox& m = renderer_.Mailbox();
     renderer_.Lock();
     m.code = mask ? RequestCode::MaskTilePass : RequestCode::ImageTilePass;
@@ -75,10 +77,10 @@ void RendererPictureSource::RenderPass(bool mask, int passIndex, int passCount) 
 
 BgrPixels RendererPictureSource::Pixels() {
     const DeviceContext* dc = renderer_.GetTargetDC();
-    picture_ = dc ? dc->GetPicture() : DeviceContext::Picture{};
-    if (picture_.bgr.size() < picture_.Stride() * static_cast<std::size_t>(picture_.height))
+    picture_ = dc ? dc->SharePicture() : nullptr;
+    if (!picture_ || picture_->bgr.size() < picture_->Stride() * static_cast<std::size_t>(picture_->height))
         return {};
-    return {picture_.bgr.data(), picture_.width, picture_.height, picture_.Stride()};
+    return {picture_->bgr.data(), picture_->width, picture_->height, picture_->Stride()};
 }
 
 } // namespace DmRenderer

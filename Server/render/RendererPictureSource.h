@@ -4,6 +4,8 @@
 #include "Server/render/PictureSource.h"
 #include "Server/render/SceneView.h"
 
+#include <memory>
+
 namespace DmData {
 class Scene;
 }
@@ -34,7 +36,7 @@ private:
     SceneView view_;
     int antialiasLevel_ = 0;
     DmData::Vertex sceneCenter_;
-    DeviceContext::Picture picture_;
+    std::shared_ptr<const DeviceContext::Picture> picture_; // what Pixels points into
 };
 
 } // namespace DmRenderer

@@ -361,7 +361,9 @@ TEST_F(PictureGenerationTest, FailuresAreReportedAndLeaveTheOldFile) {
     const Case cases[] = {
         {"read failure in an animation", 6, 2, false},
         {"read failure in a still", 1, 0, false},
-        {"ImageMagick failure", 1, -1, true},
+        // Stills are written without ImageMagick; an animation's palette is
+        // chosen with it.
+        {"ImageMagick failure", 3, -1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

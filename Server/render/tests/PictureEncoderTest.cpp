@@ -1,0 +1,112 @@
+#include "Server/render/PictureEncoder.h"
+#include "Server/render/MagickRuntime.h"
+
+#include <Magick++.h>
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+using DmRenderer::PictureFrame;
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const Magick::Blob& blob) {
+    const auto* data = static_cast<const std::uint8_t*>(blob.data());
+    return {data, data + blob.length()};
+}
+
+// Pixels that vary in every channel, with see-through pixels in a corner
+// when the frame has alpha.
+PictureFrame Pattern(int width, int height, bool alpha, int seed, int levels) {
+    PictureFrame f(width, height, alpha);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = f.Pixel(x, y);
+            const int v = (x * 7 + y * 13 + seed * 29) % levels;
+            p[0] = static_cast<std::uint8_t>(v * 255 / std::max(1, levels - 1));
+            p[1] = static_cast<std::uint8_t>((x * 3 + seed) % levels * 255 / std::max(1, levels - 1));
+            p[2] = static_cast<std::uint8_t>((y + seed) % levels * 255 / std::max(1, levels - 1));
+            if (alpha)
+                p[3] = x < width / 3 && y < height / 3 ? 0 : static_cast<std::uint8_t>(255 - (x % 3) * 40);
+        }
+    return f;
+}
+
+// What ImageMagick writes for the same indexed frames: the GIF read back
+// and written again with ImageMagick's own coder.
+std::vector<std::uint8_t> RewrittenByMagick(const std::vector<std::uint8_t>& gif) {
+    std::list<Magick::Image> images;
+    Magick::readImages(&images, Magick::Blob(gif.data(), gif.size()));
+    for (auto& image : images) {
+        image.magick("GIF");
+        image.adjoin(true);
+    }
+    Magick::Blob blob;
+    Magick::writeImages(images.begin(), images.end(), &blob, true);
+    return Bytes(blob);
+}
+
+} // namespace
+
+TEST(PictureEncoderTest, BmpIsByteForByteWhatImageMagickWrites) {
+    DmRenderer::InitializeMagickOnce();
+    // Widths 1 to 4 give every row padding.
+    for (bool alpha : {false, true}) {
+        for (int width : {1, 2, 3, 4, 37}) {
+            const PictureFrame frame = Pattern(width, 5, alpha, width, 256);
+            Magick::Image image =
+                DmRenderer::MakeMagickImage(frame.Data(), frame.Width(), frame.Height(), frame.Channels());
+            image.magick("BMP");
+            Magick::Blob blob;
+            image.write(&blob);
+            EXPECT_EQ(Bytes(blob), DmRenderer::EncodeBmp(frame)) << "alpha " << alpha << ", width " << width;
+        }
+    }
+}
+
+TEST(PictureEncoderTest, GifHoldsEveryFrameOnOnePaletteAsImageMagickWritesIt) {
+    DmRenderer::InitializeMagickOnce();
+    struct Case {
+        const char* what;
+        int width, height, frames, colours, levels;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {"few colours", 20, 10, 3, 256, 4, false},
+        {"see-through", 20, 10, 3, 128, 4, true},
+        {"two colours", 9, 7, 2, 2, 2, false},
+        // Enough codes to fill the string table several times.
+        {"many colours", 300, 200, 2, 256, 256, true},
+    };
+    for (const Case& k : cases) {
+        std::vector<PictureFrame> frames;
+        for (int i = 0; i < k.frames; ++i)
+            frames.push_back(Pattern(k.width, k.height, k.alpha, i, k.levels));
+        const std::vector<std::uint8_t> gif = DmRenderer::EncodeAnimatedGif(frames, k.colours, 10, 3);
+        EXPECT_EQ(RewrittenByMagick(gif), gif) << k.what;
+
+        std::list<Magick::Image> images;
+        Magick::readImages(&images, Magick::Blob(gif.data(), gif.size()));
+        ASSERT_EQ(static_cast<std::size_t>(k.frames), images.size()) << k.what;
+        EXPECT_LE(images.front().colorMapSize(), static_cast<std::size_t>(k.colours)) << k.what;
+        int index = 0;
+        for (auto& image : images) {
+            image.type(Magick::TrueColorMatteType);
+            EXPECT_EQ(10u, image.animationDelay()) << k.what;
+            EXPECT_EQ(3u, image.gifDisposeMethod()) << k.what;
+            const PictureFrame& source = frames[static_cast<std::size_t>(index++)];
+            for (int y = 0; y < k.height; y += 3) {
+                for (int x = 0; x < k.width; x += 2) {
+                    const Magick::ColorRGB c =
+                        image.pixelColor(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+                    const std::uint8_t* p = source.Pixel(x, y);
+                    const bool clear = source.HasAlpha() && p[3] == 0;
+                    // ImageMagick 6 counts alpha from opaque 0 to see-through 1.
+                    EXPECT_EQ(clear, c.alpha() > 0.5) << k.what << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
