@@ -2,8 +2,7 @@
 #include "Server/render/GdiplusHelpers.h"
 #include "Server/render/ShapeTextures.h"
 #include "Server/render/TextTexture.h"
-#include "Server/render/tests/RenderTestSupport.h"
-#include "Server/render/tests/ShapeRenderSupport.h"
+#include "Server/render/tests/ShapeRenderFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +11,10 @@
 
 using DmData::Vertex;
 using DmRenderer::DeviceContext;
-using DmRenderer::OpenGLRenderer;
 
 namespace {
 
-constexpr int kSize = 96;
-constexpr double kDepth = 0.9;
+using DmTest::kSize;
 
 // A shape with text drawn as a texture, or a picture fill, and the pictures
 // of its scene's store.
@@ -69,31 +66,10 @@ std::string BlueH(const char* letters = "H") {
            letters + "}";
 }
 
-struct Rgb {
-    int r, g, b;
-};
+using DmTest::Rgb;
 
-class ShapeTextureFixture : public GlTest::GlFixture {
+class ShapeTextureFixture : public DmTest::ShapeRenderFixture {
 protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        host.scene.ambientLight = 1.0;
-        for (auto& l : host.scene.lights)
-            l.strength = 0.0;
-        OpenGLRenderer::Setup setup;
-        setup.host = &host;
-        renderer = std::make_unique<OpenGLRenderer>(setup);
-        renderer->Attach(&dc, DmData::MakeRgb(255, 255, 255), false, 32, kSize, kSize);
-        renderer->SetViewport(&scene, kSize, kSize, kSize, kSize);
-        const Vertex o = renderer->Unproject({0, kSize}, kDepth);
-        ex = (renderer->Unproject({kSize, kSize}, kDepth) - o) / kSize;
-        ey = (renderer->Unproject({0, 0}, kDepth) - o) / kSize;
-        origin = o;
-    }
-    void TearDown() override { renderer.reset(); }
-
     // A green rectangle centred on pixel (48, 48), w x h pixels, facing the viewer.
     std::unique_ptr<TexturedShape> MakeShape(double w, double h) {
         auto shape = std::make_unique<TexturedShape>(5);
@@ -105,29 +81,12 @@ protected:
         return shape;
     }
 
-    DeviceContext::Picture RenderIdle(int level = 0) {
-        const long before = dc.PresentCount();
-        renderer->Render(&scene, level, 4);
-        const long swaps = level == 0 ? 2 : 3;
-        for (int i = 0; i < 20000 && dc.PresentCount() < before + swaps; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        renderer->Sync();
-        EXPECT_GE(dc.PresentCount(), before + swaps);
-        return dc.GetPicture();
-    }
-
     // Window pixel (x, y), y down.
     static Rgb PixelAt(const DeviceContext::Picture& p, int x, int y) {
         const std::uint8_t* px = p.bgr.data() + static_cast<std::size_t>(p.height - 1 - y) * p.Stride() +
                                  3 * static_cast<std::size_t>(x);
         return {px[2], px[1], px[0]};
     }
-
-    DmTest::TestHost host;
-    DeviceContext dc{DeviceContext::Kind::Window, kSize, kSize};
-    DmData::Scene scene{true};
-    Vertex origin, ex, ey;
-    std::unique_ptr<OpenGLRenderer> renderer;
 };
 
 } // namespace
