@@ -5,12 +5,11 @@
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
 #include "Server/model/tests/support/XmlTestItems.h"
+#include "bench/BenchTiming.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -36,18 +35,6 @@ std::string MakeDescription(int shapes) {
     return text + "</Scene></Dioramix>";
 }
 
-template <typename F> double MedianMs(int runs, F f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main() {
@@ -57,11 +44,11 @@ int main() {
     DmData::Scene scene(false);
     std::string saved;
 
-    const double load = MedianMs(21, [&] { scene.LoadDocumentXml(description, 0, 0); });
+    const double load = Bench::MedianMs(21, [&] { scene.LoadDocumentXml(description, 0, 0); });
     const std::size_t items = scene.GetActiveItems().size();
-    const double save = MedianMs(21, [&] { saved = scene.SaveDocumentXml({true, 10, 20, 480, 360}); });
+    const double save = Bench::MedianMs(21, [&] { saved = scene.SaveDocumentXml({true, 10, 20, 480, 360}); });
     DmData::Scene again(false);
-    const double reload = MedianMs(21, [&] { again.LoadDocumentXml(saved, 0, 0); });
+    const double reload = Bench::MedianMs(21, [&] { again.LoadDocumentXml(saved, 0, 0); });
 
     std::printf("description of %d shapes with text in %d groups: %zu bytes, %zu items read\n", count,
                 count / 10, description.size(), items);

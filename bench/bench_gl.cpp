@@ -4,38 +4,15 @@
 #include "Platform/gl/BitmapTarget.h"
 #include "Platform/gl/Context.h"
 #include "Platform/gl/Error.h"
+#include "bench/BenchTiming.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Median of n runs, in milliseconds.
-double Median(int n, const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < n; ++i) {
-        const auto t0 = Clock::now();
-        run();
-        times.push_back(Ms(Clock::now() - t0));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
 
 int main() {
     try {
-        const double create = Median(9, [] {
+        const double create = Bench::MedianMs(9, [] {
             Gl::Context c;
             c.MakeCurrent();
         });
@@ -55,7 +32,8 @@ int main() {
             target.ReadBgr(rows.data(), std::size_t(3) * size);
         };
         clearAndRead(); // first use allocates
-        std::printf("1000x1000 bitmap target clear + BGR readback: %.2f ms\n", Median(21, clearAndRead));
+        std::printf("1000x1000 bitmap target clear + BGR readback: %.2f ms\n",
+                    Bench::MedianMs(21, clearAndRead));
 
         auto& acc = target.Accumulation();
         acc.Load(1.0f); // first use allocates and compiles
@@ -65,8 +43,8 @@ int main() {
             acc.Accumulate(0.25f);
             glFinish();
         };
-        std::printf("1000x1000 accumulation pass (clear + accumulate): %.2f ms\n", Median(21, pass));
-        std::printf("1000x1000 return: %.2f ms\n", Median(21, [&] {
+        std::printf("1000x1000 accumulation pass (clear + accumulate): %.2f ms\n", Bench::MedianMs(21, pass));
+        std::printf("1000x1000 return: %.2f ms\n", Bench::MedianMs(21, [&] {
                         acc.Return(1.0f);
                         glFinish();
                     }));

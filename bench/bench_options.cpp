@@ -1,5 +1,6 @@
 // Prints what option reads and writes cost on the registry store.
 #include "Server/model/UserOptions.h"
+#include "bench/BenchTiming.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,14 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-
-namespace {
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-} // namespace
 
 int main() {
     const char* tmp = std::getenv("TMPDIR");
@@ -30,11 +23,11 @@ int main() {
 
         auto start = std::chrono::steady_clock::now();
         DmControl::UserOptions options(setup);
-        std::printf("first start (all defaults written): %8.2f ms\n", Seconds(start) * 1e3);
+        std::printf("first start (all defaults written): %8.2f ms\n", Bench::SecondsSince(start) * 1e3);
 
         start = std::chrono::steady_clock::now();
         DmControl::UserOptions again(setup);
-        std::printf("later start:                        %8.2f ms\n", Seconds(start) * 1e3);
+        std::printf("later start:                        %8.2f ms\n", Bench::SecondsSince(start) * 1e3);
 
         constexpr int kReads = 200000;
         start = std::chrono::steady_clock::now();
@@ -42,13 +35,14 @@ int main() {
         for (int i = 0; i < kReads; ++i)
             sum += options.GetCameraMovementSpeed() + options.GetUseTransparency();
         std::printf("option read:                        %8.3f us (checksum %ld)\n",
-                    Seconds(start) * 1e6 / (2.0 * kReads), sum);
+                    Bench::SecondsSince(start) * 1e6 / (2.0 * kReads), sum);
 
         constexpr int kWrites = 200;
         start = std::chrono::steady_clock::now();
         for (int i = 0; i < kWrites; ++i)
             options.SetCameraMovementSpeed(i);
-        std::printf("option write (locked, synced):      %8.3f ms\n", Seconds(start) * 1e3 / kWrites);
+        std::printf("option write (locked, synced):      %8.3f ms\n",
+                    Bench::SecondsSince(start) * 1e3 / kWrites);
 
         Registry::Store other(folder / "registry.json");
         start = std::chrono::steady_clock::now();
@@ -56,7 +50,8 @@ int main() {
             other.SetDword(DmControl::UserOptions::kOptionsKey, "CameraTurnSpeed", i);
             sum += options.GetCameraTurnSpeed();
         }
-        std::printf("write by another store + read:      %8.3f ms\n", Seconds(start) * 1e3 / kWrites);
+        std::printf("write by another store + read:      %8.3f ms\n",
+                    Bench::SecondsSince(start) * 1e3 / kWrites);
     }
     std::filesystem::remove_all(folder);
     return 0;

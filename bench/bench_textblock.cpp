@@ -3,18 +3,13 @@
 #include "Platform/richtext/RichEdit.h"
 #include "Platform/richtext/ScaledFont.h"
 #include "Server/shapes/TextBlock.h"
+#include "bench/BenchTiming.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // Three paragraphs, 200 characters, two fonts and a colour.
 std::string SampleRtf() {
@@ -26,18 +21,6 @@ std::string SampleRtf() {
            body + "}";
 }
 
-template <class F> double MedianMicroseconds(int rounds, int perRound, F&& f) {
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < perRound; ++i)
-            f();
-        times.push_back(Seconds(start) * 1e6 / perRound);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main() {
@@ -46,26 +29,26 @@ int main() {
     auto start = std::chrono::steady_clock::now();
     DmData::TextBlock block;
     block.Layout(rtf, 3.0);
-    std::printf("first layout (fonts found and measured): %9.1f us\n", Seconds(start) * 1e6);
+    std::printf("first layout (fonts found and measured): %9.1f us\n", Bench::SecondsSince(start) * 1e6);
     int characters = 0;
     for (const auto& line : block.lines)
         characters += static_cast<int>(line.characters.size());
     std::printf("text block: %d lines, %d characters (without breaks)\n",
                 static_cast<int>(block.lines.size()), characters);
 
-    const double layout = MedianMicroseconds(15, 200, [&] { block.Layout(rtf, 3.0); });
+    const double layout = Bench::MedianMicroseconds(15, 200, [&] { block.Layout(rtf, 3.0); });
     std::printf("TextBlock::Layout, fonts cached:          %9.1f us\n", layout);
 
     RichText::RichEdit edit;
     edit.SetFormatWidth(150);
     edit.StreamIn(RichText::SF_RTF, rtf);
-    const double read = MedianMicroseconds(15, 200, [&] {
+    const double read = Bench::MedianMicroseconds(15, 200, [&] {
         RichText::RichEdit e;
         e.StreamIn(RichText::SF_RTF, rtf);
     });
     std::printf("characters with paragraph marks: %d\n", edit.GetTextLength());
     std::printf("  of which reading the RTF into a control: %8.1f us\n", read);
-    const double wrap = MedianMicroseconds(15, 200, [&] {
+    const double wrap = Bench::MedianMicroseconds(15, 200, [&] {
         RichText::FontLayout l;
         l.Layout(edit.GetDocument(), 150, 96);
     });
@@ -74,7 +57,7 @@ int main() {
     const RichText::ScaledFont font = RichText::ScaledFont::Open({"Arial", 400, false}, 12, 96);
     const std::string text(200, 'x');
     const double extent =
-        MedianMicroseconds(15, 2000, [&] { (void)font.GetTextExtent(std::string_view(text)); });
+        Bench::MedianMicroseconds(15, 2000, [&] { (void)font.GetTextExtent(std::string_view(text)); });
     std::printf("text extent of 200 characters:            %9.2f us\n", extent);
     return 0;
 }

@@ -4,18 +4,13 @@
 #include "Platform/richtext/RtfReader.h"
 #include "Server/render/TextBitmap.h"
 #include "Server/render/TextTexture.h"
+#include "bench/BenchTiming.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 // Three paragraphs, 200 characters, two faces, bold, italic and a colour.
 std::string SampleRtf() {
@@ -26,18 +21,6 @@ std::string SampleRtf() {
     return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}{\\colortbl;\\red200\\green0\\blue0;}"
            "\\pard\\qc\\f0\\fs24 " +
            body + "}";
-}
-
-template <class F> double MedianMicroseconds(int rounds, int perRound, F&& f) {
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < perRound; ++i)
-            f();
-        times.push_back(Seconds(start) * 1e6 / perRound);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace
@@ -53,20 +36,22 @@ int main() {
 
     auto start = std::chrono::steady_clock::now();
     auto bitmap = DmRenderer::MakeTextBitmap(request);
-    std::printf("first text bitmap (fonts found):            %9.1f us\n", Seconds(start) * 1e6);
+    std::printf("first text bitmap (fonts found):            %9.1f us\n", Bench::SecondsSince(start) * 1e6);
     std::printf("bitmap: %d x %d pixels\n", bitmap ? bitmap->Width() : 0, bitmap ? bitmap->Height() : 0);
 
-    const double screen = MedianMicroseconds(9, 20, [&] { bitmap = DmRenderer::MakeTextBitmap(request); });
+    const double screen =
+        Bench::MedianMicroseconds(9, 20, [&] { bitmap = DmRenderer::MakeTextBitmap(request); });
     std::printf("MakeTextBitmap, editor window:              %9.1f us\n", screen);
 
     request.picturePass = true;
     request.pictureScale = 2.0;
-    const double picture = MedianMicroseconds(9, 10, [&] { bitmap = DmRenderer::MakeTextBitmap(request); });
+    const double picture =
+        Bench::MedianMicroseconds(9, 10, [&] { bitmap = DmRenderer::MakeTextBitmap(request); });
     std::printf("MakeTextBitmap, picture (x2, %d x %d):     %9.1f us\n", bitmap ? bitmap->Width() : 0,
                 bitmap ? bitmap->Height() : 0, picture);
 
     const RichText::Document doc = RichText::ReadRtf(request.rtf);
-    const double raster = MedianMicroseconds(9, 20, [&] {
+    const double raster = Bench::MedianMicroseconds(9, 20, [&] {
         RichText::RgbaImage image(268, 201, 0xFFFFFF, 255);
         RichText::RichTextRasterizer::Draw(doc, 96, {0, 0, 248, 402}, image);
     });
