@@ -146,23 +146,23 @@ void ShapeObj::SetShapeType(int kind) {
     Notify(0);
 }
 
-ShapeObj& ShapeObj::CopyPropertiesFrom(const ShapeObj& other) {
-    ShapeObjBase::CopyPropertiesFrom(other);
+void ShapeObj::CopyKindValues(const ShapeObj& other) {
     kind_ = other.kind_;
     useTextTexture_ = other.useTextTexture_;
     textOffsetX_ = other.textOffsetX_;
     textOffsetY_ = other.textOffsetY_;
     adjustments_ = other.adjustments_;
+}
+
+ShapeObj& ShapeObj::CopyPropertiesFrom(const ShapeObj& other) {
+    ShapeObjBase::CopyPropertiesFrom(other);
+    CopyKindValues(other);
     return *this;
 }
 
 ShapeObj& ShapeObj::Assign(const ShapeObj& other) {
     ShapeObjBase::Assign(other);
-    kind_ = other.kind_;
-    useTextTexture_ = other.useTextTexture_;
-    textOffsetX_ = other.textOffsetX_;
-    textOffsetY_ = other.textOffsetY_;
-    adjustments_ = other.adjustments_;
+    CopyKindValues(other);
     return *this;
 }
 

@@ -105,6 +105,8 @@ public:
     const ShapeAdjustments& GetAdjustments() const { return adjustments_; }
 
 private:
+    // Kind, texture flag, text offsets and adjustments.
+    void CopyKindValues(const ShapeObj& other);
     int kind_;
     bool useTextTexture_;
     double textOffsetX_ = 0.0;
