@@ -88,7 +88,7 @@ std::optional<PictureFrame> PictureFrame::FromBitmap(const BgrPixels& bitmap, co
     return frame;
 }
 
-void PictureFrame::AddAlpha() {
+void PictureFrame::AddAlpha(bool whiteTransparent) {
     if (channels_ == 4)
         return;
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
@@ -99,7 +99,7 @@ void PictureFrame::AddAlpha() {
         to[0] = from[0];
         to[1] = from[1];
         to[2] = from[2];
-        to[3] = 255;
+        to[3] = whiteTransparent && IsGrey(from, 255) ? 0 : 255;
     }
     data_.swap(out);
     channels_ = 4;
@@ -160,18 +160,7 @@ void PictureFrame::MakeWhiteTransparent() {
         return;
     }
     // Alpha added and set in one go.
-    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    Bytes out(count * 4);
-    const std::uint8_t* from = data_.data();
-    std::uint8_t* to = out.data();
-    for (std::size_t i = 0; i < count; ++i, from += 3, to += 4) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-        to[3] = IsGrey(from, 255) ? 0 : 255;
-    }
-    data_.swap(out);
-    channels_ = 4;
+    AddAlpha(true);
 }
 
 } // namespace DmRenderer

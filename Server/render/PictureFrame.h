@@ -98,7 +98,9 @@ private:
                 static_cast<std::size_t>(x)) *
                static_cast<std::size_t>(channels_);
     }
-    void AddAlpha();
+    // Adds an opaque alpha channel; with whiteTransparent, pure white gets
+    // alpha 0.
+    void AddAlpha(bool whiteTransparent = false);
 
     int width_ = 0;
     int height_ = 0;
