@@ -4,6 +4,7 @@
 #include "Server/model/Reporter.h"
 #include "Server/model/StringTable.h"
 #include "Server/render/QuickTextAtlas.h"
+#include "Server/render/Textures.h"
 #include "Server/shapes/FontCache.h"
 #include "Server/shapes/TextBlock.h"
 
@@ -25,19 +26,6 @@ constexpr double kSideLighten = 0.35;
 
 double Degrees(double radians) {
     return radians * 180.0 / std::numbers::pi;
-}
-
-GLuint TextureFromBgr(const std::vector<std::uint8_t>& bits, int size, float priority) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, priority);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size, size, GL_BGR, GL_UNSIGNED_BYTE, bits.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
 }
 
 } // namespace
@@ -149,8 +137,10 @@ void TextRenderer::BuildQuickTextGlyphs() {
     }
     const QuickTextAtlas::Bitmaps atlas = QuickTextAtlas::Render(resolver_);
     quickTextLists_ = lists;
-    quickTextGlyphTexture_ = TextureFromBgr(atlas.glyphs, QuickTextAtlas::Pixels, 1.0f);
-    quickTextMaskTexture_ = TextureFromBgr(atlas.mask, QuickTextAtlas::Pixels, 1.0f);
+    quickTextGlyphTexture_ =
+        TextureFromBgr(QuickTextAtlas::Pixels, QuickTextAtlas::Pixels, atlas.glyphs.data(), 1.0f);
+    quickTextMaskTexture_ =
+        TextureFromBgr(QuickTextAtlas::Pixels, QuickTextAtlas::Pixels, atlas.mask.data(), 1.0f);
 }
 
 void TextRenderer::DeleteQuickTextGlyphs() {

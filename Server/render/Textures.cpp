@@ -111,6 +111,10 @@ unsigned TextureFromImage(int width, int height, const std::uint8_t* rgb, float 
     return MakeTexture(width, height, GL_RGB, 3, 1, rgb, priority);
 }
 
+unsigned TextureFromBgr(int width, int height, const std::uint8_t* bgr, float priority) {
+    return MakeTexture(width, height, GL_BGR, 3, 4, bgr, priority);
+}
+
 unsigned TextureFromBitmap(const TextTexture& bitmap, float priority) {
     if (bitmap.Empty() ||
         bitmap.Pixels().size() < static_cast<std::size_t>(bitmap.Width()) * bitmap.Height() * 4)

@@ -41,6 +41,9 @@ void ApplyMaskAlpha(RgbaPixels& pixels, const RgbaPixels& mask);
 unsigned TextureFromPixels(const RgbaPixels& pixels, float priority);
 // 24-bit pixels in red, green, blue order, rows bottom-up and packed.
 unsigned TextureFromImage(int width, int height, const std::uint8_t* rgb, float priority);
+// 24-bit pixels in blue, green, red order, rows bottom-up and padded to 4
+// bytes.
+unsigned TextureFromBgr(int width, int height, const std::uint8_t* bgr, float priority);
 unsigned TextureFromBitmap(const TextTexture& bitmap, float priority);
 // A picture with an optional mask picture as its opacity; 0 without a
 // picture. A mask that cannot be read is left out.

@@ -1,0 +1,34 @@
+#pragma once
+// Timing helpers shared by the benchmark programs.
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace Bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double SecondsSince(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The median over rounds of the time per call, in microseconds, each round
+// calling f perRound times.
+template <class F> double MedianMicroseconds(int rounds, int perRound, F&& f) {
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < perRound; ++i)
+            f();
+        times.push_back(SecondsSince(start) * 1e6 / perRound);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The median of runs single calls, in milliseconds.
+template <class F> double MedianMs(int runs, F&& f) {
+    return MedianMicroseconds(runs, 1, f) / 1e3;
+}
+
+} // namespace Bench
