@@ -23,10 +23,10 @@
 #include "Server/model/FileHelpers.h"
 #include "Server/model/Matrix.h"
 #include "Server/model/Scene.h"
-#include "Server/render/DeviceContext.h"
-#include "Server/render/MagickRuntime.h"
-#include "Server/render/OpenGLRenderer.h"
-#include "Server/render/OpenGLRenderingThread.h"
+#include "Server/render/core/DeviceContext.h"
+#include "Server/render/core/OpenGLRenderer.h"
+#include "Server/render/core/OpenGLRenderingThread.h"
+#include "Server/render/images/MagickRuntime.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

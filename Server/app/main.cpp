@@ -1,7 +1,7 @@
 #include "Server/model/FileVersion.h"
-#include "Server/render/ConsoleProgress.h"
-#include "Server/render/DescriptionPicture.h"
-#include "Server/render/PictureWindow.h"
+#include "Server/render/picture/ConsoleProgress.h"
+#include "Server/render/picture/DescriptionPicture.h"
+#include "Server/render/windows/PictureWindow.h"
 
 #include <cstdio>
 #include <cstdlib>

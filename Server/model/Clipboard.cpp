@@ -3,7 +3,7 @@
 #include "Server/model/Camera.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Scene.h"
-#include "Server/render/Renderer.h"
+#include "Server/render/core/Renderer.h"
 
 namespace DmData {
 

@@ -11,10 +11,10 @@
 #include "Server/model/UserOptions.h"
 #include "Server/model/WindowHelpers.h"
 #include "Server/powerpoint/PPTRenderer.h"
-#include "Server/render/OpenGLRenderer.h"
-#include "Server/render/PictureWindow.h"
-#include "Server/render/Renderer.h"
-#include "Server/render/SceneView.h"
+#include "Server/render/core/OpenGLRenderer.h"
+#include "Server/render/core/Renderer.h"
+#include "Server/render/core/SceneView.h"
+#include "Server/render/windows/PictureWindow.h"
 
 #include <stdexcept>
 

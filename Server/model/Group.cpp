@@ -8,7 +8,7 @@
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/XmlHelpers.h"
-#include "Server/render/Renderer.h"
+#include "Server/render/core/Renderer.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>

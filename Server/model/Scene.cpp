@@ -17,7 +17,7 @@
 #include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/powerpoint/PPHelperShapes.h"
 #include "Server/powerpoint/PPHelperSlides.h"
-#include "Server/render/Renderer.h"
+#include "Server/render/core/Renderer.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "Server/model/Line.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
-#include "Server/render/Renderer.h"
+#include "Server/render/core/Renderer.h"
 
 #include <cmath>
 #include <cstdlib>

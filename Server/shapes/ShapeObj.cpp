@@ -5,7 +5,7 @@
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
 #include "Server/model/XmlHelpers.h"
-#include "Server/render/ComponentFactory.h"
+#include "Server/render/components/ComponentFactory.h"
 #include "Server/shapes/ShapeGeometry.h"
 #include "Server/shapes/ShapeTypes.h"
 

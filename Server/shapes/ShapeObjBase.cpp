@@ -13,8 +13,8 @@
 #include "Server/model/XmlHelpers.h"
 #include "Server/powerpoint/DrawingSurface.h"
 #include "Server/powerpoint/PPHelperColors.h"
-#include "Server/render/Renderer.h"
-#include "Server/render/TextTexture.h"
+#include "Server/render/core/Renderer.h"
+#include "Server/render/text/TextTexture.h"
 #include "Server/shapes/SimpleTextRtf.h"
 #include "Server/shapes/TextBox.h"
 

@@ -1,6 +1,6 @@
-#include "Server/render/ConsoleProgress.h"
-#include "Server/render/DescriptionPicture.h"
-#include "Server/render/OpenGLRendererGenerateImage.h"
+#include "Server/render/picture/ConsoleProgress.h"
+#include "Server/render/picture/DescriptionPicture.h"
+#include "Server/render/picture/OpenGLRendererGenerateImage.h"
 #include "Server/render/tests/PictureJobFakes.h"
 
 #include <gtest/gtest.h>

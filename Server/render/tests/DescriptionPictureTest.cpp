@@ -1,6 +1,6 @@
 // Pictures made from descriptions through the process's context, as the
 // command line's --render does.
-#include "Server/render/DescriptionPicture.h"
+#include "Server/render/picture/DescriptionPicture.h"
 
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Server/model/Context.h"

@@ -1,4 +1,4 @@
-#include "Server/render/DeviceContext.h"
+#include "Server/render/core/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The pure tables of the drawing operations, the display-property passes,
 // the component lists and the shape component.
-#include "Server/render/ApplyDisplayProperties.h"
-#include "Server/render/ComponentLists.h"
-#include "Server/render/DrawingOperations.h"
-#include "Server/render/RenderMailbox.h"
-#include "Server/render/ShapeComponent.h"
+#include "Server/render/components/ComponentLists.h"
+#include "Server/render/components/ShapeComponent.h"
+#include "Server/render/core/RenderMailbox.h"
+#include "Server/render/drawing/ApplyDisplayProperties.h"
+#include "Server/render/drawing/DrawingOperations.h"
 
 #include <GL/gle.h>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Server/render/GdiplusHelpers.h"
+#include "Server/render/images/GdiplusHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Platform/ui/Dialog.h"
-#include "Server/render/ImageSizeFields.h"
-#include "Server/render/SaveAsImageSizeDlg.h"
 #include "Server/render/tests/PictureJobFakes.h"
 #include "Server/render/tests/QtTestApp.h"
+#include "Server/render/windows/ImageSizeFields.h"
+#include "Server/render/windows/SaveAsImageSizeDlg.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
-#include "Server/render/OutlineBuilder.h"
+#include "Server/render/outlines/OutlineBuilder.h"
 #include "Server/model/Color.h"
 #include "Server/model/DisplayItem.h"
-#include "Server/render/ShapeSource.h"
+#include "Server/render/components/ShapeSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Server/model/DisplayItem.h"
-#include "Server/render/OutlineBuilder.h"
-#include "Server/render/ShapeSource.h"
+#include "Server/render/components/ShapeSource.h"
+#include "Server/render/outlines/OutlineBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Server/model/DisplayItem.h"
-#include "Server/render/OutlineArrowBuilders.h"
-#include "Server/render/OutlineBuilder.h"
-#include "Server/render/ShapeSource.h"
+#include "Server/render/components/ShapeSource.h"
+#include "Server/render/outlines/OutlineArrowBuilders.h"
+#include "Server/render/outlines/OutlineBuilder.h"
 
 #include <gtest/gtest.h>
 

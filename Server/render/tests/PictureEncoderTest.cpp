@@ -1,5 +1,5 @@
-#include "Server/render/PictureEncoder.h"
-#include "Server/render/MagickRuntime.h"
+#include "Server/render/picture/PictureEncoder.h"
+#include "Server/render/images/MagickRuntime.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>

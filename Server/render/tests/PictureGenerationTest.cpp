@@ -1,8 +1,8 @@
 #include "Server/model/MessageBoxService.h"
-#include "Server/render/GenerateImageSink.h"
-#include "Server/render/MagickRuntime.h"
-#include "Server/render/OpenGLRendererGenerateImage.h"
-#include "Server/render/PictureSource.h"
+#include "Server/render/images/MagickRuntime.h"
+#include "Server/render/picture/GenerateImageSink.h"
+#include "Server/render/picture/OpenGLRendererGenerateImage.h"
+#include "Server/render/picture/PictureSource.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>

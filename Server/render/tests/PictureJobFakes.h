@@ -1,6 +1,6 @@
 #pragma once
 #include "Server/model/MessageBoxService.h"
-#include "Server/render/PictureSource.h"
+#include "Server/render/picture/PictureSource.h"
 
 #include <functional>
 #include <string>

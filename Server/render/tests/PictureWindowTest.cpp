@@ -1,7 +1,7 @@
-#include "Server/render/PictureWindow.h"
+#include "Server/render/windows/PictureWindow.h"
 #include "Platform/ui/Dialog.h"
 #include "Server/model/StringTable.h"
-#include "Server/render/OpenGLRendererGenerateImage.h"
+#include "Server/render/picture/OpenGLRendererGenerateImage.h"
 #include "Server/render/tests/PictureJobFakes.h"
 #include "Server/render/tests/QtTestApp.h"
 

@@ -1,4 +1,4 @@
-#include "Server/render/PixelFormatChoice.h"
+#include "Server/render/core/PixelFormatChoice.h"
 
 #include <gtest/gtest.h>
 

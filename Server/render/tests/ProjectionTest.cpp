@@ -1,7 +1,7 @@
 #include "Server/model/AngleMath.h"
 #include "Server/model/Camera.h"
 #include "Server/powerpoint/DrawingSurface.h"
-#include "Server/render/ClippingRegion.h"
+#include "Server/render/core/ClippingRegion.h"
 #include "Server/render/tests/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

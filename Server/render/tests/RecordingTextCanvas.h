@@ -1,7 +1,7 @@
 #pragma once
 // A text canvas that records what 3D text asks of GL and follows the matrix,
 // so that tests can see where each glyph lands.
-#include "Server/render/TextCanvas.h"
+#include "Server/render/text/TextCanvas.h"
 
 #include <gtest/gtest.h>
 

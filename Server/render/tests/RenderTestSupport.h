@@ -5,9 +5,9 @@
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Server/editor/EditorInterfaces.h"
 #include "Server/model/Scene.h"
-#include "Server/render/DeviceContext.h"
-#include "Server/render/OpenGLRenderer.h"
-#include "Server/render/OpenGLRenderingThread.h"
+#include "Server/render/core/DeviceContext.h"
+#include "Server/render/core/OpenGLRenderer.h"
+#include "Server/render/core/OpenGLRenderingThread.h"
 
 #include <GL/gl.h>
 

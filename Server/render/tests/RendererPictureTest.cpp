@@ -1,9 +1,9 @@
 // Pictures made by OpenGLRenderer::GenerateImage: the rendering thread draws
 // each pass into the attached bitmap through a list drawer that draws one
 // coloured quad (black in mask passes).
-#include "Server/render/GenerateImageSink.h"
-#include "Server/render/MagickRuntime.h"
-#include "Server/render/OpenGLRendererGenerateImage.h"
+#include "Server/render/images/MagickRuntime.h"
+#include "Server/render/picture/GenerateImageSink.h"
+#include "Server/render/picture/OpenGLRendererGenerateImage.h"
 #include "Server/render/tests/RenderTestSupport.h"
 
 #include <Magick++.h>

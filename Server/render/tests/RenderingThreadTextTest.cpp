@@ -3,9 +3,9 @@
 // detachment. Display lists are counted in the rendering thread's context.
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
-#include "Server/render/MagickRuntime.h"
-#include "Server/render/TextRenderer.h"
+#include "Server/render/images/MagickRuntime.h"
 #include "Server/render/tests/RenderTestSupport.h"
+#include "Server/render/text/TextRenderer.h"
 #include "Server/shapes/FontCache.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "Server/model/DisplayItem.h"
 #include "Server/model/DisplayProperties.h"
 #include "Server/model/Subject.h"
-#include "Server/render/DeviceContext.h"
-#include "Server/render/ShapeComponent.h"
-#include "Server/render/ShapeSource.h"
+#include "Server/render/components/ShapeComponent.h"
+#include "Server/render/components/ShapeSource.h"
+#include "Server/render/core/DeviceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Offscreen renders of shape components and drawing operations.
-#include "Server/render/ComponentLists.h"
-#include "Server/render/GlReleaseQueue.h"
+#include "Server/render/components/ComponentLists.h"
+#include "Server/render/core/GlReleaseQueue.h"
 #include "Server/render/tests/ShapeRenderFixture.h"
 
 #include <gtest/gtest.h>

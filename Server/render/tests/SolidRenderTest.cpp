@@ -1,5 +1,5 @@
 // Offscreen renders of the solid shape kinds and freeform arrowheads.
-#include "Server/render/SolidShapes.h"
+#include "Server/render/drawing/SolidShapes.h"
 #include "Server/render/tests/ShapeRenderFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The geometry of solid shapes, ring bodies and superquadric surfaces.
-#include "Server/render/SolidShapes.h"
+#include "Server/render/drawing/SolidShapes.h"
 #include "Server/model/AngleMath.h"
-#include "Server/render/Arrowhead.h"
-#include "Server/render/DrawingOperations.h"
-#include "Server/render/Superquadric.h"
+#include "Server/render/drawing/Arrowhead.h"
+#include "Server/render/drawing/DrawingOperations.h"
+#include "Server/render/drawing/Superquadric.h"
 #include "Server/render/tests/ShapeRenderSupport.h"
 
 #include <gtest/gtest.h>

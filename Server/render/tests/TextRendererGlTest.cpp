@@ -1,6 +1,6 @@
 #include "Platform/gl/BitmapTarget.h"
 #include "Platform/gl/tests/GlTestSupport.h"
-#include "Server/render/TextRenderer.h"
+#include "Server/render/text/TextRenderer.h"
 #include "Server/shapes/FontCache.h"
 #include "Server/shapes/TextBlock.h"
 

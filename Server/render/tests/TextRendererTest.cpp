@@ -1,8 +1,8 @@
-#include "Server/render/TextRenderer.h"
+#include "Server/render/text/TextRenderer.h"
 #include "Platform/richtext/FontFace.h"
 #include "Server/model/Reporter.h"
-#include "Server/render/QuickTextAtlas.h"
 #include "Server/render/tests/RecordingTextCanvas.h"
+#include "Server/render/text/QuickTextAtlas.h"
 #include "Server/shapes/FontCache.h"
 #include "Server/shapes/TextBlock.h"
 

@@ -9,8 +9,8 @@
 #include "Server/model/XmlHelpers.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/powerpoint/DrawingSurface.h"
-#include "Server/render/ComponentFactory.h"
-#include "Server/render/TextTexture.h"
+#include "Server/render/components/ComponentFactory.h"
+#include "Server/render/text/TextTexture.h"
 #include "Server/shapes/ShapeTypes.h"
 #include "Server/shapes/TextBox.h"
 

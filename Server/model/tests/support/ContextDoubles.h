@@ -15,7 +15,7 @@
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/powerpoint/DrawingSurface.h"
 #include "Server/powerpoint/PPTRenderer.h"
-#include "Server/render/Renderer.h"
+#include "Server/render/core/Renderer.h"
 
 #include <functional>
 #include <memory>

@@ -1,0 +1,112 @@
+#include "Server/render/components/ComponentFactory.h"
+
+#include "Server/render/components/ShapeComponent.h"
+#include "Server/render/components/ShapeSource.h"
+#include "Server/render/components/TextComponent.h"
+#include "Server/shapes/ShapeGeometry.h"
+#include "Server/shapes/ShapeObjBase.h"
+
+#include <atomic>
+
+namespace DmRenderer {
+
+namespace {
+
+std::atomic<ComponentFactory*> installed{nullptr};
+
+// What the shape component reads of a shape item.
+class ShapeObjSource : public ShapeSource {
+public:
+    explicit ShapeObjSource(DmData::ShapeObjBase& shape) : shape_(shape) {}
+
+    DmData::DisplayItem& GetItem() override { return shape_; }
+    DmData::Subject* GetSubject() override { return &shape_; }
+    bool GetHorizontalFlip() const override { return shape_.GetHorizontalFlip(); }
+    bool GetVerticalFlip() const override { return shape_.GetVerticalFlip(); }
+    std::vector<DmData::AdjustmentPoint> GetAdjustmentArrays() const override {
+        const DmData::ShapeAdjustmentArrays arrays =
+            DmData::GetShapeAdjustmentArrays(&shape_, shape_.GetShapeType(), true);
+        std::vector<DmData::AdjustmentPoint> points(arrays.h.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int index = static_cast<int>(i);
+            points[i] = {arrays.H(index), arrays.V(index), arrays.D(index)};
+        }
+        return points;
+    }
+    int GetSiteCount() const override { return shape_.GetSiteCount(); }
+    DmData::Vertex GetSitePosition(int site) const override { return shape_.GetSitePosition(site); }
+    TextTexture* GetTextTexture() const override { return shape_.GetTextTexture(); }
+    void SetTextTexture(TextTexture* bitmap) override { shape_.SetTextTexture(bitmap); }
+
+private:
+    DmData::ShapeObjBase& shape_;
+};
+
+// The source lives before the component that refers to it.
+struct ShapeObjSourceHolder {
+    explicit ShapeObjSourceHolder(DmData::ShapeObjBase& shape) : source(shape) {}
+    ShapeObjSource source;
+};
+
+class ShapeObjComponent : private ShapeObjSourceHolder, public ShapeComponent {
+public:
+    ShapeObjComponent(DmData::ShapeObjBase& shape, bool ghost, TextComponent* text)
+        : ShapeObjSourceHolder(shape), ShapeComponent(source, ghost, text) {}
+};
+
+// What the text component reads of a shape item.
+class ShapeObjTextSource : public TextSource {
+public:
+    explicit ShapeObjTextSource(DmData::ShapeObjBase& shape) : shape_(shape) {}
+
+    DmData::DisplayItem& GetItem() override { return shape_; }
+    bool GetHorizontalFlip() const override { return shape_.GetHorizontalFlip(); }
+    bool GetVerticalFlip() const override { return shape_.GetVerticalFlip(); }
+    DmData::AdjustmentPoint GetFirstAdjustment() const override {
+        DmData::AdjustmentPoint p;
+        shape_.GetAdjustment(0, p.h, p.v, p.d);
+        return p;
+    }
+
+private:
+    DmData::ShapeObjBase& shape_;
+};
+
+struct ShapeObjTextSourceHolder {
+    explicit ShapeObjTextSourceHolder(DmData::ShapeObjBase& shape) : source(shape) {}
+    ShapeObjTextSource source;
+};
+
+class ShapeObjTextComponent : private ShapeObjTextSourceHolder, public TextComponent {
+public:
+    ShapeObjTextComponent(DmData::ShapeObjBase& shape, bool ghost)
+        : ShapeObjTextSourceHolder(shape), TextComponent(source, ghost) {}
+};
+
+} // namespace
+
+std::unique_ptr<Component> ComponentFactory::CreateShapeComponent(DmData::ShapeObjBase* shape,
+                                                                  Component* textComponent, bool ghost) {
+    if (!shape)
+        return std::make_unique<Component>(!ghost);
+    return std::make_unique<ShapeObjComponent>(*shape, ghost, dynamic_cast<TextComponent*>(textComponent));
+}
+
+std::unique_ptr<Component> ComponentFactory::CreateTextComponent(DmData::ShapeObjBase* shape, bool ghost) {
+    if (!shape)
+        return std::make_unique<Component>(!ghost);
+    return std::make_unique<ShapeObjTextComponent>(*shape, ghost);
+}
+
+ComponentFactory& ComponentFactory::Get() {
+    if (ComponentFactory* f = installed.load())
+        return *f;
+    static ComponentFactory builtIn;
+    return builtIn;
+}
+
+void ComponentFactory::Set(ComponentFactory* factory) {
+    installed.store(factory);
+}
+
+} // namespace DmRenderer

@@ -1,0 +1,424 @@
+#include "Server/render/picture/PictureEncoder.h"
+
+#include "Server/render/images/MagickRuntime.h"
+
+#include <Magick++.h>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+namespace DmRenderer {
+
+namespace {
+
+static_assert(MAGICKCORE_QUANTUM_DEPTH == 16, "ImageMagick with 16-bit samples is assumed");
+
+struct Rgb {
+    std::uint8_t b, g, r;
+};
+
+// At most `limit` colours that stand for the opaque pixels of all frames,
+// chosen by ImageMagick's colour reduction from an even sample of them.
+std::vector<Rgb> ChoosePalette(const std::vector<PictureFrame>& frames, int limit) {
+    constexpr std::size_t kMaxSample = 1u << 18;
+    std::size_t total = 0;
+    for (const auto& f : frames)
+        total += static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
+    const std::size_t step = std::max<std::size_t>(1, (total + kMaxSample - 1) / kMaxSample);
+
+    std::vector<std::uint8_t> sample;
+    sample.reserve((total / step + 1) * 3);
+    // Every step-th pixel of the frames one after another.
+    std::size_t first = 0;
+    for (const auto& f : frames) {
+        const std::size_t count = static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
+        const std::size_t channels = static_cast<std::size_t>(f.Channels());
+        std::size_t i = first;
+        for (; i < count; i += step) {
+            const std::uint8_t* p = f.Data() + i * channels;
+            if (channels == 4 && p[3] == 0)
+                continue;
+            sample.insert(sample.end(), p, p + 3);
+        }
+        first = i - count;
+    }
+    if (sample.empty())
+        return {};
+
+    const std::size_t count = sample.size() / 3;
+    const std::size_t width = std::min<std::size_t>(count, 1024);
+    const std::size_t height = (count + width - 1) / width;
+    // Fill the last row with copies of the last pixel.
+    while (sample.size() < width * height * 3)
+        sample.insert(sample.end(), sample.end() - 3, sample.end());
+
+    Magick::Image image =
+        MakeMagickImage(sample.data(), static_cast<int>(width), static_cast<int>(height), 3);
+    image.quantizeColors(static_cast<std::size_t>(limit));
+    image.quantizeDither(false);
+    image.quantize(false);
+
+    const MagickCore::Image* core = image.constImage();
+    std::vector<Rgb> palette;
+    if (core->storage_class == MagickCore::PseudoClass && core->colormap) {
+        for (std::size_t i = 0; i < core->colors && palette.size() < static_cast<std::size_t>(limit); ++i) {
+            const auto& c = core->colormap[i];
+            palette.push_back({static_cast<std::uint8_t>(c.blue / 257),
+                               static_cast<std::uint8_t>(c.green / 257),
+                               static_cast<std::uint8_t>(c.red / 257)});
+        }
+    }
+    if (palette.empty())
+        palette.push_back({sample[0], sample[1], sample[2]});
+    return palette;
+}
+
+// Nearest palette entry of a colour, looked up through a cube of 64 levels
+// per channel that is filled as colours are met.
+class PaletteMap {
+public:
+    explicit PaletteMap(const std::vector<Rgb>& palette)
+        : palette_(palette), cells_(std::size_t{1} << 18, kUnknown) {}
+
+    std::uint16_t Index(const std::uint8_t* bgr) {
+        const std::size_t cell = (static_cast<std::size_t>(bgr[2] >> 2) << 12) |
+                                 (static_cast<std::size_t>(bgr[1] >> 2) << 6) |
+                                 static_cast<std::size_t>(bgr[0] >> 2);
+        std::uint16_t& entry = cells_[cell];
+        if (entry == kUnknown)
+            entry = Nearest((bgr[2] & 0xFC) | 2, (bgr[1] & 0xFC) | 2, (bgr[0] & 0xFC) | 2);
+        return entry;
+    }
+
+private:
+    static constexpr std::uint16_t kUnknown = std::numeric_limits<std::uint16_t>::max();
+
+    std::uint16_t Nearest(int r, int g, int b) const {
+        int best = 0;
+        int bestDistance = std::numeric_limits<int>::max();
+        for (std::size_t i = 0; i < palette_.size(); ++i) {
+            const int dr = r - palette_[i].r, dg = g - palette_[i].g, db = b - palette_[i].b;
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = static_cast<int>(i);
+            }
+        }
+        return static_cast<std::uint16_t>(best);
+    }
+
+    const std::vector<Rgb>& palette_;
+    std::vector<std::uint16_t> cells_;
+};
+
+void PutU16(std::uint8_t* at, unsigned v) {
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void PutU32(std::uint8_t* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The 138-byte file and version 5 info header ImageMagick writes for a
+// true-colour bitmap: bit fields for 32 bits, sRGB, intent "images".
+constexpr std::size_t kBmpHeaderSize = 14 + 124;
+
+void WriteBmpHeader(std::uint8_t* h, int width, int height, bool alpha, std::size_t imageSize) {
+    std::memset(h, 0, kBmpHeaderSize);
+    h[0] = 'B';
+    h[1] = 'M';
+    PutU32(h + 2, static_cast<std::uint32_t>(kBmpHeaderSize + imageSize));
+    PutU32(h + 10, kBmpHeaderSize);
+    PutU32(h + 14, 124);
+    PutU32(h + 18, static_cast<std::uint32_t>(width));
+    PutU32(h + 22, static_cast<std::uint32_t>(height));
+    PutU16(h + 26, 1);
+    PutU16(h + 28, alpha ? 32 : 24);
+    PutU32(h + 30, alpha ? 3 : 0); // bit fields : plain RGB
+    PutU32(h + 34, static_cast<std::uint32_t>(imageSize));
+    PutU32(h + 54, 0x00FF0000u);
+    PutU32(h + 58, 0x0000FF00u);
+    PutU32(h + 62, 0x000000FFu);
+    PutU32(h + 66, 0xFF000000u);
+    PutU32(h + 70, 0x73524742u); // 'sRGB'
+    PutU32(h + 122, 4);
+}
+
+// GIF image data: variable-length LZW codes of up to 12 bits, the table
+// restarting with a clear code once it holds 4096 entries, packed into
+// sub-blocks of 254 bytes. The dictionary is an open-addressed hash of
+// (prefix code, byte) pairs.
+class LzwWriter {
+public:
+    LzwWriter(std::vector<std::uint8_t>& out, int minimumCodeSize)
+        : out_(out), dataSize_(minimumCodeSize + 1), clearCode_(1 << minimumCodeSize), codes_(kHashSize, 0),
+          prefixes_(kHashSize, 0), suffixes_(kHashSize, 0) {
+        out_.push_back(static_cast<std::uint8_t>(minimumCodeSize));
+        Restart();
+        Output(clearCode_);
+    }
+
+    void Encode(const std::uint8_t* indexes, std::size_t count) {
+        if (count == 0)
+            return;
+        std::size_t i = 0;
+        if (!started_) {
+            waiting_ = indexes[0];
+            started_ = true;
+            i = 1;
+        }
+        for (; i < count; ++i) {
+            const std::uint8_t index = indexes[i];
+            std::size_t k =
+                (static_cast<std::size_t>(index) << (kMaxBits - 8)) + static_cast<std::size_t>(waiting_);
+            if (k >= kHashSize)
+                k -= kHashSize;
+            if (codes_[k] != 0) {
+                if (prefixes_[k] == waiting_ && suffixes_[k] == index) {
+                    waiting_ = codes_[k];
+                    continue;
+                }
+                const std::size_t step = k == 0 ? 1 : kHashSize - k;
+                bool found = false;
+                for (;;) {
+                    k = k >= step ? k - step : k + kHashSize - step;
+                    if (codes_[k] == 0)
+                        break;
+                    if (prefixes_[k] == waiting_ && suffixes_[k] == index) {
+                        waiting_ = codes_[k];
+                        found = true;
+                        break;
+                    }
+                }
+                if (found)
+                    continue;
+            }
+            Output(waiting_);
+            if (freeCode_ < kTableSize) {
+                codes_[k] = static_cast<std::uint16_t>(freeCode_++);
+                prefixes_[k] = waiting_;
+                suffixes_[k] = index;
+            } else {
+                std::fill(codes_.begin(), codes_.end(), 0);
+                freeCode_ = clearCode_ + 2;
+                Output(clearCode_);
+                Restart();
+            }
+            waiting_ = index;
+        }
+    }
+
+    void Finish() {
+        if (started_)
+            Output(waiting_);
+        Output(clearCode_ + 1);
+        if (bits_ > 0)
+            Byte(static_cast<std::uint8_t>(datum_ & 0xFF));
+        if (length_ > 0)
+            Flush();
+        out_.push_back(0); // block terminator
+    }
+
+private:
+    static constexpr int kMaxBits = 12;
+    static constexpr int kTableSize = 1 << kMaxBits;
+    static constexpr std::size_t kHashSize = 5003;
+
+    void Restart() {
+        bitsPerCode_ = dataSize_;
+        maxCode_ = (1 << bitsPerCode_) - 1;
+        freeCode_ = std::max(freeCode_, clearCode_ + 2);
+    }
+
+    void Output(int code) {
+        datum_ |= static_cast<std::uint64_t>(code) << bits_;
+        bits_ += bitsPerCode_;
+        while (bits_ >= 8) {
+            Byte(static_cast<std::uint8_t>(datum_ & 0xFF));
+            datum_ >>= 8;
+            bits_ -= 8;
+        }
+        if (freeCode_ > maxCode_) {
+            ++bitsPerCode_;
+            maxCode_ = bitsPerCode_ == kMaxBits ? kTableSize : (1 << bitsPerCode_) - 1;
+        }
+    }
+
+    void Byte(std::uint8_t b) {
+        packet_[length_++] = b;
+        if (length_ >= 254)
+            Flush();
+    }
+
+    void Flush() {
+        out_.push_back(static_cast<std::uint8_t>(length_));
+        out_.insert(out_.end(), packet_, packet_ + length_);
+        length_ = 0;
+    }
+
+    std::vector<std::uint8_t>& out_;
+    const int dataSize_;
+    const int clearCode_;
+    int bitsPerCode_ = 0;
+    int maxCode_ = 0;
+    int freeCode_ = 0;
+    std::uint64_t datum_ = 0;
+    int bits_ = 0;
+    std::uint8_t packet_[256] = {};
+    int length_ = 0;
+    bool started_ = false;
+    int waiting_ = 0;
+    std::vector<std::uint16_t> codes_;
+    std::vector<int> prefixes_;
+    std::vector<std::uint8_t> suffixes_;
+};
+
+// Palette indexes of a frame's pixels, rows top-down.
+void MapFrame(const PictureFrame& f, PaletteMap& map, std::uint8_t transparentIndex, std::uint8_t* out) {
+    const int channels = f.Channels();
+    const std::uint8_t* p = f.Data();
+    const std::size_t count = static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
+    for (std::size_t i = 0; i < count; ++i, p += channels)
+        out[i] = channels == 4 && p[3] == 0 ? transparentIndex : static_cast<std::uint8_t>(map.Index(p));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeBmp(const PictureFrame& frame) {
+    const bool alpha = frame.HasAlpha();
+    const int width = frame.Width(), height = frame.Height();
+    const std::size_t pixelBytes = alpha ? 4 : 3;
+    const std::size_t row = static_cast<std::size_t>(width) * pixelBytes;
+    const std::size_t stride = (row + 3) / 4 * 4;
+    const std::size_t imageSize = stride * static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> bytes(kBmpHeaderSize + imageSize);
+    WriteBmpHeader(bytes.data(), width, height, alpha, imageSize);
+    // Rows bottom-up; the frame's pixels are already blue, green, red (alpha).
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* to = bytes.data() + kBmpHeaderSize + static_cast<std::size_t>(height - 1 - y) * stride;
+        std::memcpy(to, frame.Pixel(0, y), row);
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> EncodeAnimatedGif(const std::vector<PictureFrame>& frames, int colours, int delay,
+                                            int disposal) {
+    if (frames.empty())
+        return {};
+    InitializeMagickOnce();
+    colours = std::clamp(colours, 2, 256);
+    const int width = frames.front().Width(), height = frames.front().Height();
+    for (const auto& f : frames)
+        if (f.Width() != width || f.Height() != height)
+            throw Magick::ErrorImage("the frames of the animation differ in size");
+    bool anyTransparent = false;
+    for (const auto& f : frames) {
+        if (!f.HasAlpha())
+            continue;
+        const std::size_t count = static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
+        const std::uint8_t* p = f.Data();
+        for (std::size_t i = 0; i < count && !anyTransparent; ++i)
+            anyTransparent = p[i * 4 + 3] == 0;
+        if (anyTransparent)
+            break;
+    }
+    const std::vector<Rgb> palette = ChoosePalette(frames, anyTransparent ? colours - 1 : colours);
+    const std::size_t transparentIndex = palette.size();
+    const std::size_t entries = palette.size() + (anyTransparent ? 1 : 0);
+    int bitsPerPixel = 1;
+    while (bitsPerPixel < 8 && (std::size_t{1} << bitsPerPixel) < entries)
+        ++bitsPerPixel;
+
+    // Each frame's compressed image data; the frames are mapped and
+    // compressed side by side.
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::vector<std::uint8_t>> data(frames.size());
+    {
+        const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                            std::min<std::size_t>(frames.size(), 8));
+        std::atomic<std::size_t> next{0};
+        std::exception_ptr failure;
+        std::mutex failureLock;
+        auto work = [&] {
+            try {
+                PaletteMap map(palette);
+                std::vector<std::uint8_t> indexes(pixels);
+                for (std::size_t i; (i = next++) < frames.size();) {
+                    MapFrame(frames[i], map, static_cast<std::uint8_t>(transparentIndex), indexes.data());
+                    LzwWriter lzw(data[i], std::max(bitsPerPixel, 2));
+                    lzw.Encode(indexes.data(), pixels);
+                    lzw.Finish();
+                }
+            } catch (...) {
+                std::lock_guard<std::mutex> hold(failureLock);
+                failure = std::current_exception();
+                next = frames.size();
+            }
+        };
+        std::vector<std::thread> threads;
+        for (std::size_t t = 1; t < workers; ++t)
+            threads.emplace_back(work);
+        work();
+        for (auto& t : threads)
+            t.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    std::vector<std::uint8_t> out;
+    out.reserve(pixels * frames.size() / 4 + 1024);
+    auto u16 = [&](unsigned v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const char* signature = "GIF89a";
+    out.insert(out.end(), signature, signature + 6);
+    u16(static_cast<unsigned>(width));
+    u16(static_cast<unsigned>(height));
+    out.push_back(static_cast<std::uint8_t>(0x80 | (7 << 4) | (bitsPerPixel - 1)));
+    out.push_back(0); // background colour index
+    out.push_back(0); // pixel aspect ratio
+    // The global colour table; the see-through entry is written black.
+    for (std::size_t i = 0; i < (std::size_t{1} << bitsPerPixel); ++i) {
+        if (i < palette.size()) {
+            out.push_back(palette[i].r);
+            out.push_back(palette[i].g);
+            out.push_back(palette[i].b);
+        } else {
+            out.insert(out.end(), 3, 0);
+        }
+    }
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        // Graphic control: disposal, delay and the see-through entry.
+        out.insert(out.end(), {0x21, 0xF9, 0x04});
+        out.push_back(static_cast<std::uint8_t>((disposal & 7) << 2 | (anyTransparent ? 1 : 0)));
+        u16(static_cast<unsigned>(delay));
+        out.push_back(static_cast<std::uint8_t>(anyTransparent ? transparentIndex : 0));
+        out.push_back(0);
+        if (f == 0 && frames.size() > 1) {
+            // Loop for ever.
+            const char* app = "NETSCAPE2.0";
+            out.insert(out.end(), {0x21, 0xFF, 0x0B});
+            out.insert(out.end(), app, app + 11);
+            out.insert(out.end(), {0x03, 0x01, 0x00, 0x00, 0x00});
+        }
+        out.push_back(0x2C);
+        u16(0);
+        u16(0);
+        u16(static_cast<unsigned>(width));
+        u16(static_cast<unsigned>(height));
+        out.push_back(0); // no local table, not interlaced
+        out.insert(out.end(), data[f].begin(), data[f].end());
+        std::vector<std::uint8_t>().swap(data[f]);
+    }
+    out.push_back(0x3B);
+    return out;
+}
+
+} // namespace DmRenderer
