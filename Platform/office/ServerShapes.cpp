@@ -255,7 +255,7 @@ pugi::xml_node NewShape(SlideBase& slide, pugi::xml_node container, const std::s
                      Ns::P + "\">" + xml + "</x>")
                         .c_str(),
                     pugi::parse_default | pugi::parse_ws_pcdata);
-    pugi::xml_node n = container.append_copy(doc.first_child().first_child());
+    pugi::xml_node n = container.append_copy(FirstElement(doc.first_child()));
     slide.Changed();
     return n;
 }

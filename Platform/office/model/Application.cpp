@@ -85,7 +85,7 @@ std::vector<std::shared_ptr<Shape>> Application::Paste(SlideBase& slide) {
                          Ns::P + "\">" + item.xml + "</x>")
                             .c_str(),
                         pugi::parse_default | pugi::parse_ws_pcdata);
-        pugi::xml_node copy = slide.Tree().append_copy(doc.first_child().first_child());
+        pugi::xml_node copy = slide.Tree().append_copy(FirstElement(doc.first_child()));
         // New ids, and the copy's own relationships (pictures shared, tags copied).
         for (pugi::xpath_node n : copy.select_nodes("descendant-or-self::*/p:cNvPr"))
             SetAttrInt(n.node(), "id", nextId++);

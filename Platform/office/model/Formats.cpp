@@ -319,7 +319,7 @@ ColorSlot FillAccess::BackColor() const {
         pugi::xml_node e = self.Explicit();
         const std::string n = e ? e.name() : "";
         if (n == "a:gradFill")
-            return e.child("a:gsLst").last_child();
+            return LastElement(e.child("a:gsLst"));
         if (n == "a:pattFill")
             return e.child("a:bgClr");
         return {};

@@ -153,7 +153,7 @@ std::uint32_t SlideBase::SchemeRgb(const std::string& name) const {
     pugi::xml_node scheme =
         p.Pkg().Xml(theme).document_element().child("a:themeElements").child("a:clrScheme");
     pugi::xml_node c = scheme.child(("a:" + key).c_str());
-    pugi::xml_node v = c.first_child();
+    pugi::xml_node v = FirstElement(c);
     const char* hex =
         !std::strcmp(v.name(), "a:sysClr") ? v.attribute("lastClr").value() : v.attribute("val").value();
     return static_cast<std::uint32_t>(std::strtoul(hex, nullptr, 16)) & 0xFFFFFF;

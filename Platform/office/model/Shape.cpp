@@ -85,7 +85,7 @@ pugi::xml_node Shape::Props(bool create) const {
     const char* name = Is(n, "p:grpSp") ? "p:grpSpPr" : "p:spPr";
     pugi::xml_node p = n.child(name);
     if (!p && create) {
-        pugi::xml_node nv = n.first_child();
+        pugi::xml_node nv = FirstElement(n);
         p = nv ? n.insert_child_after(name, Is(n, "p:pic") ? n.child("p:blipFill") : nv)
                : n.append_child(name);
     }
@@ -113,7 +113,7 @@ pugi::xml_node Shape::Xfrm(bool create) const {
         return x;
     pugi::xml_node inherited = LocalXfrm();
     if (Is(n, "p:graphicFrame"))
-        x = n.insert_child_after("p:xfrm", n.first_child());
+        x = n.insert_child_after("p:xfrm", FirstElement(n));
     else
         x = EnsureChild(Props(true), "a:xfrm", Order::SpPr);
     if (inherited)
@@ -351,7 +351,7 @@ void Shape::SetVisible(bool visible) {
 bool Shape::LockAspectRatio() const {
     for (pugi::xml_node c = Node().first_child(); c; c = c.next_sibling())
         if (std::strncmp(c.name(), "p:nv", 4) == 0)
-            for (pugi::xml_node l = c.child("p:cNvPr").next_sibling(); l; l = l.next_sibling())
+            for (pugi::xml_node l = NextElement(c.child("p:cNvPr")); l; l = NextElement(l))
                 if (std::strncmp(l.name(), "p:cNv", 5) == 0)
                     for (pugi::xml_node k = l.first_child(); k; k = k.next_sibling())
                         if (k.attribute("noChangeAspect").as_bool())
@@ -360,8 +360,7 @@ bool Shape::LockAspectRatio() const {
 }
 
 void Shape::SetLockAspectRatio(bool lock) {
-    pugi::xml_node nv = CNvPr().parent();
-    pugi::xml_node cnv = CNvPr().next_sibling();
+    pugi::xml_node cnv = NextElement(CNvPr());
     if (!cnv || std::strncmp(cnv.name(), "p:cNv", 5) != 0)
         return;
     const std::string kind = cnv.name(); // p:cNvSpPr, p:cNvPicPr, ...
@@ -380,7 +379,6 @@ void Shape::SetLockAspectRatio(bool lock) {
         SetAttr(locks, "noChangeAspect", "1");
     else
         RemoveAttr(locks, "noChangeAspect");
-    (void)nv;
     Changed();
 }
 

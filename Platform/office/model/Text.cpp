@@ -143,7 +143,7 @@ void TextRange::SetText(const std::string& text) {
     pugi::xml_document keepP;
     if (pPr)
         pPr = keepP.append_copy(pPr);
-    pugi::xml_node anchor = covered.empty() ? pugi::xml_node() : covered.back().node.next_sibling();
+    pugi::xml_node anchor = covered.empty() ? pugi::xml_node() : NextElement(covered.back().node);
     for (const Para& p : covered)
         body.remove_child(p.node);
     std::string norm;

@@ -102,6 +102,27 @@ pugi::xml_node FirstOf(pugi::xml_node parent, std::initializer_list<const char*>
     return {};
 }
 
+pugi::xml_node FirstElement(pugi::xml_node parent) {
+    pugi::xml_node c = parent.first_child();
+    while (c && c.type() != pugi::node_element)
+        c = c.next_sibling();
+    return c;
+}
+
+pugi::xml_node LastElement(pugi::xml_node parent) {
+    pugi::xml_node c = parent.last_child();
+    while (c && c.type() != pugi::node_element)
+        c = c.previous_sibling();
+    return c;
+}
+
+pugi::xml_node NextElement(pugi::xml_node node) {
+    pugi::xml_node c = node.next_sibling();
+    while (c && c.type() != pugi::node_element)
+        c = c.next_sibling();
+    return c;
+}
+
 std::string UpperAscii(std::string_view s) {
     std::string r(s);
     for (char& c : r)

@@ -58,6 +58,11 @@ pugi::xml_node EnsureChild(pugi::xml_node parent, const char* name, std::initial
 void RemoveChildren(pugi::xml_node parent, std::initializer_list<const char*> names);
 // The first child of any of the given names.
 pugi::xml_node FirstOf(pugi::xml_node parent, std::initializer_list<const char*> names);
+// Element neighbours, passing over text between elements (the indentation of
+// pretty-printed parts).
+pugi::xml_node FirstElement(pugi::xml_node parent);
+pugi::xml_node LastElement(pugi::xml_node parent);
+pugi::xml_node NextElement(pugi::xml_node node);
 
 // Schema orders used when elements are added.
 namespace Order {

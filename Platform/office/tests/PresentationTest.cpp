@@ -1,9 +1,12 @@
 #include "Platform/office/model/Presentation.h"
 #include "Platform/office/model/ImageInfo.h"
+#include "Platform/office/model/Xml.h"
 #include "Platform/office/package/OfficeError.h"
 #include "Platform/office/tests/OfficeTestSupport.h"
 
 #include <zip.h>
+
+#include <sstream>
 
 using namespace OfficeTest;
 using Automation::DispatchException;
@@ -347,4 +350,68 @@ TEST_F(Deck, UnchangedPartsAreKeptByteForByte) {
             EXPECT_NE(a.Bytes(name), b.Bytes(name));
         else
             EXPECT_EQ(a.Bytes(name), b.Bytes(name)) << name;
+}
+
+TEST_F(Deck, PrettyPrintedPartsReadAndEditAsCompactOnes) {
+    // A deck whose every XML part is indented, as several generators write them.
+    Dispatch pres = NewPresentation();
+    Dispatch shapes = Obj(
+        Obj(pres, {"Slides"}).Wrap(Obj(pres, {"Slides"}).Call("Add", {Variant::Long(1), Variant::Long(12)})),
+        {"Shapes"});
+    shapes.Call("AddPicture",
+                {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0), Variant::Long(-1),
+                 Variant::Double(10), Variant::Double(10), Variant::Double(120), Variant::Double(60)});
+    shapes.Call("AddShape", {Variant::Long(1), Variant::Double(1), Variant::Double(1), Variant::Double(5),
+                             Variant::Double(5)});
+    const auto compact = dir / "compact.pptx", pretty = dir / "pretty.pptx";
+    pres.Call("SaveAs", {Variant::Text(compact.string())});
+    std::vector<std::pair<std::string, std::string>> parts;
+    {
+        Office::Package pkg = Office::Package::Open(compact.string());
+        for (const auto& name : pkg.PartNames()) {
+            std::string bytes = pkg.Bytes(name);
+            if (name.ends_with(".xml") || name.ends_with(".rels")) {
+                pugi::xml_document doc;
+                ASSERT_TRUE(doc.load_string(bytes.c_str()));
+                if (name == "ppt/slides/slide1.xml") { // a two-stop gradient on the rectangle
+                    const std::string grad =
+                        "<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FF0000\"/></a:gs>"
+                        "<a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs></a:gsLst></a:gradFill>";
+                    pugi::xml_node spPr = doc.select_node("//p:sp/p:spPr").node();
+                    Office::RemoveChildren(spPr, {"a:solidFill", "a:noFill"});
+                    spPr.append_buffer(grad.data(), grad.size());
+                }
+                std::ostringstream out;
+                doc.save(out, "  ", pugi::format_indent);
+                bytes = out.str();
+            }
+            parts.emplace_back(name, bytes);
+        }
+    }
+    WriteZip(pretty, parts);
+    const auto slide = std::find_if(parts.begin(), parts.end(),
+                                    [](const auto& p) { return p.first == "ppt/slides/slide1.xml"; });
+    ASSERT_NE(std::string::npos, slide->second.find("/>\n          <p:cNvPicPr>")) << slide->second;
+
+    Dispatch again = Open(pretty);
+    Dispatch s = Obj(Item(Obj(again, {"Slides"}), Variant::Long(1)), {"Shapes"});
+    Dispatch pic = Item(s, Variant::Long(1)), rect = Item(s, Variant::Long(2));
+    EXPECT_EQ(-1, pic.Get("LockAspectRatio").ToLong());
+    pic.Put("LockAspectRatio", Variant::Long(0));
+    EXPECT_EQ(0, pic.Get("LockAspectRatio").ToLong());
+    pic.Put("Width", Variant::Double(200));
+    pic.Put("Height", Variant::Double(50));
+    EXPECT_NEAR(200, pic.Get("Width").ToDouble(), 1e-6);
+    EXPECT_NEAR(50, pic.Get("Height").ToDouble(), 1e-6);
+    EXPECT_EQ(0x0000FF, Obj(Obj(rect, {"Fill"}), {"ForeColor"}).Get("RGB").ToLong());
+    EXPECT_EQ(0xFF0000, Obj(Obj(rect, {"Fill"}), {"BackColor"}).Get("RGB").ToLong());
+    Dispatch scheme =
+        Obj(Item(Obj(again, {"Slides"}), Variant::Long(1)), {"Master", "ColorScheme"}); // bg2 is lt2, EEECE1
+    EXPECT_EQ(0xE1ECEE, scheme.Wrap(scheme.Call("Colors", {Variant::Long(3)})).Get("RGB").ToLong());
+    const auto saved = dir / "saved.pptx";
+    again.Call("SaveAs", {Variant::Text(saved.string())});
+    Dispatch third = Open(saved);
+    EXPECT_EQ(0, Item(Obj(Item(Obj(third, {"Slides"}), Variant::Long(1)), {"Shapes"}), Variant::Long(1))
+                     .Get("LockAspectRatio")
+                     .ToLong());
 }
