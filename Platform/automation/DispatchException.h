@@ -15,6 +15,7 @@ constexpr std::int32_t InvalidArgument = static_cast<std::int32_t>(0x80070057);
 constexpr std::int32_t NotImplemented = static_cast<std::int32_t>(0x80004001);
 constexpr std::int32_t Disconnected = static_cast<std::int32_t>(0x80010108);
 constexpr std::int32_t Fail = static_cast<std::int32_t>(0x80004005);
+constexpr std::int32_t CallFailed = static_cast<std::int32_t>(0x800706BE);
 } // namespace Status
 
 // Base of every failure of an automation call.

@@ -1,5 +1,8 @@
 #include "Platform/automation/RunningObjectTable.h"
 
+#include "Platform/automation/HostSocket.h"
+#include "Platform/automation/SocketTransport.h"
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
@@ -77,12 +80,18 @@ RunningObjectTable::Registration RunningObjectTable::Register(std::string_view p
 }
 
 Dispatch RunningObjectTable::GetActiveObject(std::string_view progId) {
-    Table& t = GetTable();
-    std::lock_guard lock(t.mutex);
-    for (auto it = t.entries.rbegin(); it != t.entries.rend(); ++it)
-        if (SameId(it->progId, progId))
-            return it->object;
-    return {};
+    {
+        Table& t = GetTable();
+        std::lock_guard lock(t.mutex);
+        for (auto it = t.entries.rbegin(); it != t.entries.rend(); ++it)
+            if (SameId(it->progId, progId))
+                return it->object;
+    }
+    try {
+        return SocketTransport::Attach(progId, HostSocket::Path());
+    } catch (const std::exception&) {
+        return {}; // no usable runtime folder: nothing can be running
+    }
 }
 
 } // namespace Automation

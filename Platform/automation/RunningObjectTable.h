@@ -8,7 +8,8 @@ namespace Automation {
 
 // The running instances of automation servers, found by program identifier
 // ("Powerpoint.Application"); identifiers compare without regard to case.
-// Servers in this process register here; nothing is ever started.
+// Servers in this process register here; the presentation host serves the
+// others over its socket. Nothing is ever started.
 class RunningObjectTable {
 public:
     // Keeps a registration until it is destroyed or revoked.
@@ -32,7 +33,8 @@ public:
     // registration of an identifier wins.
     static Registration Register(std::string_view progId, const Dispatch& object);
 
-    // The running instance, or an empty driver when none is registered.
+    // The running instance: one registered in this process, else the host's;
+    // an empty driver when neither serves progId.
     static Dispatch GetActiveObject(std::string_view progId);
 };
 

@@ -370,6 +370,8 @@ public:
         auto app = app_;
         if (c.Get("Version"))
             r = Variant::Text(app->version);
+        else if (c.Method("Quit"))
+            app->quitRequested = true;
         else if (c.Get("LanguageSettings"))
             r = c.Object(MakeObject("LanguageSettings", [app](const Call& cc, Variant& rr) {
                 if (!cc.Method("LanguageID"))

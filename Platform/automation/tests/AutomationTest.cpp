@@ -2,11 +2,18 @@
 #include "Platform/automation/DispatchException.h"
 #include "Platform/automation/InProcessTransport.h"
 #include "Platform/automation/RunningObjectTable.h"
+#include "Platform/automation/SocketServer.h"
+#include "Platform/automation/SocketTransport.h"
 #include "Platform/automation/Wire.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <map>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Automation;
 
@@ -237,4 +244,48 @@ TEST_F(Fixture, RunningObjectLookup) {
     }
     EXPECT_TRUE(RunningObjectTable::GetActiveObject("Powerpoint.Application").IsEmpty());
     EXPECT_EQ(1, server->Refs(app.GetId()));
+}
+
+// The socket server in this process, a client in a child process.
+TEST(SocketServer, ReferencesOfAClientThatDiesAreReleased) {
+    std::string folder = (std::filesystem::temp_directory_path() / "socket-server.XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    const std::string path = folder + "/host.socket";
+    auto counters = std::make_shared<CounterServer>();
+    const ObjectId root = counters->Publish(1);
+    {
+        SocketServer server(path);
+        server.Publish("Counter.Application", counters, root);
+        int ready[2];
+        ASSERT_EQ(0, pipe(ready));
+        const pid_t child = fork();
+        if (child == 0) {
+            Dispatch app = SocketTransport::Attach("counter.application", path);
+            std::vector<Dispatch> held;
+            for (int i = 0; i < 5; ++i)
+                held.push_back(app.Wrap(app.Get("Child")));
+            Dispatch copy = held[0]; // one more reference to the same object
+            const bool ok = app.Get("Value").ToLong() == 1 && held[4].Get("Value").ToLong() == 10 &&
+                            SocketTransport::Attach("Other.Application", path).IsEmpty();
+            (void)!write(ready[1], ok ? "y" : "n", 1);
+            pause(); // killed here, holding its objects
+        }
+        close(ready[1]);
+        pollfd wait{ready[0], POLLIN, 0};
+        while (poll(&wait, 1, 0) == 0)
+            server.Poll(10);
+        char ok = 0;
+        ASSERT_EQ(1, read(ready[0], &ok, 1));
+        EXPECT_EQ('y', ok);
+        EXPECT_EQ(6u, counters->Live());
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        for (int i = 0; i < 100 && server.ConnectionCount() > 0; ++i)
+            server.Poll(10);
+        EXPECT_EQ(0u, server.ConnectionCount());
+        EXPECT_EQ(1u, counters->Live()) << "only the root stays";
+        EXPECT_EQ(1, counters->Refs(root));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the socket goes with its server";
+    std::filesystem::remove_all(folder);
 }

@@ -25,6 +25,8 @@ class Application {
 public:
     std::string version = "16.0";
     int languageId = 1033;
+    // Set by Quit; the host ends when it sees it.
+    bool quitRequested = false;
 
     std::vector<std::shared_ptr<Presentation>> presentations;
     std::vector<std::shared_ptr<DocumentWindow>> windows; // the last is the active one

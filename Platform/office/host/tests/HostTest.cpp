@@ -1,0 +1,298 @@
+#include "Platform/office/host/tests/HostProcess.h"
+
+#include "Platform/automation/DispatchException.h"
+#include "Platform/automation/HostSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+using Automation::Dispatch;
+using Automation::Variant;
+using HostTest::HostProcess;
+namespace fs = std::filesystem;
+
+namespace {
+
+Dispatch Obj(const Dispatch& d, const char* member, std::vector<Variant> args = {}) {
+    return d.Wrap(d.Get(member, std::move(args)));
+}
+
+Dispatch Slide(const Dispatch& app, int index) {
+    return Obj(Obj(Obj(app, "ActivePresentation"), "Slides"), "Item", {Variant::Long(index)});
+}
+
+Dispatch ShapeNamed(const Dispatch& app, int slide, const char* name) {
+    return Obj(Obj(Slide(app, slide), "Shapes"), "Item", {Variant::Text(name)});
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs `body` in a child process; its exit status (0 when body returns true).
+template <class F> int InChild(F body) {
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(body() ? 0 : 1);
+    return HostTest::WaitExit(pid, 20000);
+}
+
+struct HostFixture : ::testing::Test {
+    fs::path work =
+        fs::temp_directory_path() /
+        ("pphost-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path deck = work / "deck.pptx";
+    void SetUp() override {
+        fs::remove_all(work);
+        fs::create_directories(work);
+        fs::copy_file(fs::path(DM_TESTDATA) / "generated-deck.pptx", deck);
+    }
+    void TearDown() override { fs::remove_all(work); }
+};
+
+} // namespace
+
+TEST_F(HostFixture, ControlCommandsDriveTheHost) {
+    HostProcess host;
+    std::string out;
+    ASSERT_EQ(0, HostProcess::Control({"open", deck.string()}, &out)) << out;
+
+    ASSERT_EQ(0, HostProcess::Control({"slides"}, &out)) << out;
+    std::istringstream lines(out);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(4u, rows.size()) << out;
+    EXPECT_EQ(std::string::npos, rows[0].find("hidden"));
+    EXPECT_NE(std::string::npos, rows[3].find("\thidden"));
+
+    ASSERT_EQ(0, HostProcess::Control({"goto", "2"}, &out)) << out;
+    ASSERT_EQ(0, HostProcess::Control({"shapes"}, &out)) << out;
+    for (const char* name : {"Box", "Oval", "Rounded", "Triangle", "Diamond", "Arrow", "Label"})
+        EXPECT_NE(std::string::npos, out.find(std::string(name) + "\t")) << name << " in\n" << out;
+
+    ASSERT_EQ(0, HostProcess::Control({"select", "Oval", "Diamond"}, &out)) << out;
+    Dispatch app = HostProcess::Attach();
+    Dispatch range = Obj(Obj(Obj(app, "ActiveWindow"), "Selection"), "ShapeRange");
+    ASSERT_EQ(2, range.Get("Count").ToLong());
+    EXPECT_EQ("Oval", Obj(range, "Item", {Variant::Long(1)}).Get("Name").ToText());
+    EXPECT_EQ("Diamond", Obj(range, "Item", {Variant::Long(2)}).Get("Name").ToText());
+
+    ASSERT_EQ(0, HostProcess::Control({"view", "master"}, &out)) << out;
+    EXPECT_EQ(2, Obj(app, "ActiveWindow").Get("ViewType").ToLong());
+    ASSERT_EQ(0, HostProcess::Control({"view", "slide"}, &out)) << out;
+
+    // A change made by one client, saved under a new name by the control command.
+    Obj(ShapeNamed(app, 2, "Box"), "Tags").Call("Add", {Variant::Text("Note"), Variant::Text("kept")});
+    const fs::path copy = work / "copy.pptx";
+    ASSERT_EQ(0, HostProcess::Control({"saveas", copy.string()}, &out)) << out;
+    ASSERT_EQ(0, HostProcess::Control({"close"}, &out)) << out;
+    EXPECT_EQ(0, Obj(app, "Presentations").Get("Count").ToLong());
+    ASSERT_EQ(0, HostProcess::Control({"open", copy.string()}, &out)) << out;
+    EXPECT_EQ("kept", Obj(ShapeNamed(app, 2, "Box"), "Tags").Get("Item", {Variant::Text("Note")}).ToText());
+
+    EXPECT_EQ(1, HostProcess::Control({"select", "NoSuchShape"}, &out));
+    EXPECT_NE(std::string::npos, out.find("NoSuchShape")) << out;
+    EXPECT_EQ(3, HostProcess::Control({"frobnicate"}, &out));
+
+    app = Dispatch();
+    ASSERT_EQ(0, HostProcess::Control({"quit"}, &out)) << out;
+    EXPECT_EQ(0, host.Exited(10000));
+    EXPECT_FALSE(fs::exists(host.SocketPath()));
+    EXPECT_EQ(2, HostProcess::Control({"slides"}, &out));
+    EXPECT_NE(std::string::npos, out.find("no presentation host is running")) << out;
+}
+
+TEST_F(HostFixture, SocketIsTheUsersOnlyAndOneHostRunsAtATime) {
+    HostProcess host({deck.string()});
+    struct stat st {};
+    ASSERT_EQ(0, lstat(host.SocketPath().c_str(), &st));
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
+
+    std::string out;
+    EXPECT_EQ(1, HostTest::Run({DM_PPHOST}, &out));
+    EXPECT_NE(std::string::npos, out.find("already running")) << out;
+    EXPECT_EQ(4, Obj(Obj(HostProcess::Attach(), "ActivePresentation"), "Slides").Get("Count").ToLong());
+}
+
+TEST_F(HostFixture, PeerOfAnotherUserIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    // In /tmp, open the way to the socket so that only the peer check stands.
+    HostProcess host({deck.string()}, true, "/tmp");
+    chmod(host.Folder().c_str(), 0755);
+    chmod(host.SocketPath().c_str(), 0666);
+    const std::string path = host.SocketPath();
+    EXPECT_EQ(0, InChild([&] {
+                  if (setgid(65534) != 0 || setuid(65534) != 0)
+                      return false;
+                  const int fd = Automation::HostSocket::Connect(path); // the client check would refuse too
+                  // Reach the host past the client's own check: it must hang up at once.
+                  sockaddr_un addr{};
+                  addr.sun_family = AF_UNIX;
+                  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+                  const int raw = socket(AF_UNIX, SOCK_STREAM, 0);
+                  if (fd >= 0 || connect(raw, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+                      return false;
+                  Automation::HostSocket::Send(raw, Automation::HostSocket::Kind::Attach, "");
+                  std::uint8_t kind;
+                  std::string payload;
+                  return !Automation::HostSocket::Receive(raw, kind, payload);
+              }));
+    EXPECT_FALSE(HostProcess::Attach().IsEmpty());
+}
+
+TEST_F(HostFixture, SecondProcessReadsTagsTheFirstWrote) {
+    HostProcess host({deck.string()});
+    const std::string big(300000, 'x'); // longer than one socket buffer
+    ASSERT_EQ(0, InChild([&] {
+                  Dispatch app = HostProcess::Attach();
+                  Dispatch tags = Obj(ShapeNamed(app, 2, "Box"), "Tags");
+                  tags.Call("Add", {Variant::Text("Dioramix-Type"), Variant::Text("Scene")});
+                  tags.Call("Add", {Variant::Text("Dioramix-Data"), Variant::Text(big)});
+                  return true;
+              }));
+    Dispatch tags = Obj(ShapeNamed(HostProcess::Attach(), 2, "Box"), "Tags");
+    EXPECT_EQ("Scene", tags.Get("Item", {Variant::Text("DIORAMIX-TYPE")}).ToText());
+    EXPECT_EQ(big, tags.Get("Item", {Variant::Text("Dioramix-Data")}).ToText());
+}
+
+TEST_F(HostFixture, FailedCallRaisesTheDispatchExceptionWithTheHostsText) {
+    HostProcess host({deck.string()});
+    Dispatch slides = Obj(Obj(HostProcess::Attach(), "ActivePresentation"), "Slides");
+    try {
+        slides.Get("Item", {Variant::Long(9)});
+        FAIL() << "no exception";
+    } catch (const Automation::DispatchException& e) {
+        EXPECT_EQ("The index 9 is out of range (1 to 4).", e.GetDescription());
+        EXPECT_EQ("Slides", e.GetSource());
+    }
+    // The host goes away: the next call fails as a broken connection, not a dispatch error.
+    host.Stop();
+    EXPECT_THROW(slides.Get("Count"), Automation::OleException);
+}
+
+TEST_F(HostFixture, ClientKilledMidCallLeavesTheHostAndItsPresentationIntact) {
+    HostProcess host({deck.string()});
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    const pid_t child = fork();
+    if (child == 0) {
+        Dispatch app = HostProcess::Attach();
+        Dispatch tags = Obj(ShapeNamed(app, 2, "Box"), "Tags");
+        const std::string value(200000, 'v');
+        (void)!write(ready[1], "r", 1);
+        for (int i = 0;; ++i) {
+            std::vector<Dispatch> held; // objects the host must release when this process dies
+            for (int k = 0; k < 20; ++k)
+                held.push_back(Obj(Obj(app, "ActivePresentation"), "Slides"));
+            tags.Call("Add", {Variant::Text("Busy"), Variant::Text(value + std::to_string(i))});
+            tags.Get("Item", {Variant::Text("Busy")});
+        }
+    }
+    char c;
+    ASSERT_EQ(1, read(ready[0], &c, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(child, SIGKILL);
+    EXPECT_EQ(128 + SIGKILL, HostTest::WaitExit(child, 5000));
+
+    Dispatch app = HostProcess::Attach();
+    ASSERT_FALSE(app.IsEmpty());
+    EXPECT_EQ(4, Obj(Obj(app, "ActivePresentation"), "Slides").Get("Count").ToLong());
+    const std::string busy =
+        Obj(ShapeNamed(app, 2, "Box"), "Tags").Get("Item", {Variant::Text("Busy")}).ToText();
+    EXPECT_EQ(0u, busy.rfind(std::string(200000, 'v'), 0)) << "a tag value was cut short";
+    std::string out;
+    EXPECT_EQ(0, HostProcess::Control({"shapes", "2"}, &out)) << out;
+}
+
+TEST_F(HostFixture, GarbageOnTheSocketDisconnectsOnlyThatClient) {
+    HostProcess host({deck.string()});
+    Dispatch app = HostProcess::Attach();
+    namespace HS = Automation::HostSocket;
+    const std::string oversized("\xff\xff\xff\x7f\x03", 5);
+    const std::string zeroLength("\0\0\0\0", 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a length beyond the limit", oversized},
+        {"an empty frame", zeroLength},
+        {"an unknown kind", HS::Frame(17, "abc")},
+        {"a call before attaching", HS::Frame(HS::Kind::Invoke, "xyz")},
+        {"a malformed call",
+         HS::Frame(HS::Kind::Attach, std::string("\x16\0\0\0Powerpoint.Application", 26)) +
+             HS::Frame(HS::Kind::Invoke, "\x01\x02")},
+        {"an answer kind sent to the host", HS::Frame(HS::Kind::Result, "")},
+        {"a malformed window frame", HS::Frame(HS::Kind::FirstService, "?")},
+    };
+    for (const Case& k : cases) {
+        const int fd = HS::Connect(host.SocketPath());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(static_cast<ssize_t>(k.bytes.size()),
+                  send(fd, k.bytes.data(), k.bytes.size(), MSG_NOSIGNAL));
+        std::uint8_t kind;
+        std::string payload;
+        bool attachedFirst = k.bytes.find("Powerpoint") != std::string::npos;
+        if (attachedFirst) {
+            EXPECT_TRUE(HS::Receive(fd, kind, payload)) << k.what;
+        }
+        EXPECT_FALSE(HS::Receive(fd, kind, payload)) << k.what << ": the host kept the connection";
+        close(fd);
+        EXPECT_EQ(4, Obj(Obj(app, "ActivePresentation"), "Slides").Get("Count").ToLong()) << k.what;
+    }
+    // A client that sends half a frame and stalls holds nobody up.
+    const int stalled = HS::Connect(host.SocketPath());
+    ASSERT_EQ(3, send(stalled, "\x10\0\0", 3, MSG_NOSIGNAL));
+    EXPECT_EQ(4, Obj(Obj(app, "ActivePresentation"), "Slides").Get("Count").ToLong());
+    close(stalled);
+}
+
+TEST_F(HostFixture, DamagedDeckIsRefusedAndLeftAsItWas) {
+    HostProcess host;
+    const fs::path damaged = work / "damaged.pptx";
+    std::string bytes = ReadFile(deck);
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    const fs::path text = work / "notes.pptx";
+    std::ofstream(text) << "not a presentation";
+    for (const fs::path& p : {damaged, text}) {
+        const std::string before = ReadFile(p);
+        std::string out;
+        EXPECT_EQ(1, HostProcess::Control({"open", p.string()}, &out)) << p;
+        EXPECT_NE(std::string::npos, out.find("pphost: ")) << out;
+        EXPECT_GT(out.size(), 10u) << "no reason given";
+        EXPECT_EQ(before, ReadFile(p));
+    }
+    EXPECT_EQ(0, Obj(HostProcess::Attach(), "Presentations").Get("Count").ToLong());
+
+    // A deck named on the command line that cannot be read does not stop the host.
+    HostProcess second({damaged.string(), deck.string()});
+    EXPECT_EQ(1, Obj(HostProcess::Attach(), "Presentations").Get("Count").ToLong());
+}
+
+TEST_F(HostFixture, DeckWrittenByAnOfficeSuiteOpensAndSaves) {
+    const fs::path suite = work / "suite.pptx";
+    fs::copy_file(fs::path(DM_TESTDATA) / "suite-deck.pptx", suite);
+    HostProcess host({suite.string()});
+    Dispatch app = HostProcess::Attach();
+    ASSERT_EQ(4, Obj(Obj(app, "ActivePresentation"), "Slides").Get("Count").ToLong());
+    Obj(ShapeNamed(app, 2, "Box"), "Tags").Call("Add", {Variant::Text("Owner"), Variant::Text("suite")});
+    std::string out;
+    ASSERT_EQ(0, HostProcess::Control({"save"}, &out)) << out;
+    HostProcess::Control({"quit"});
+    host.Exited(10000);
+    HostProcess again({suite.string()});
+    EXPECT_EQ("suite", Obj(ShapeNamed(HostProcess::Attach(), 2, "Box"), "Tags")
+                           .Get("Item", {Variant::Text("Owner")})
+                           .ToText());
+}

@@ -1,0 +1,96 @@
+#include "Platform/windows/WindowFunctions.h"
+
+#include "Platform/windows/BrokerClient.h"
+#include "Platform/windows/BrokerProtocol.h"
+
+namespace Windows {
+
+using Automation::ByteReader;
+using Automation::ByteWriter;
+namespace Kind = BrokerProtocol::Kind;
+
+Handle FindWindow(const std::optional<std::string>& className, const std::optional<std::string>& title) {
+    ByteWriter w;
+    w.Str(className.value_or(""));
+    w.Str(title.value_or(""));
+    w.U8(static_cast<std::uint8_t>((className ? BrokerProtocol::MatchClass : 0) |
+                                   (title ? BrokerProtocol::MatchTitle : 0)));
+    const auto answer = BrokerClient::Instance().Ask(Kind::Find, w.Take(), Kind::Found);
+    if (!answer)
+        return 0;
+    try {
+        ByteReader r(*answer);
+        const Handle h = r.U64();
+        r.End();
+        return h;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool PostMessage(Handle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) {
+    ByteWriter w;
+    BrokerProtocol::WriteMessage(w, Message{window, message, wParam, lParam});
+    return BrokerClient::Instance().Send(Kind::Post, w.Take());
+}
+
+std::optional<WindowInfo> GetWindowInfo(Handle window) {
+    if (window == 0)
+        return std::nullopt;
+    ByteWriter w;
+    w.U64(window);
+    const auto answer = BrokerClient::Instance().Ask(Kind::Query, w.Take(), Kind::Info);
+    if (!answer)
+        return std::nullopt;
+    try {
+        ByteReader r(*answer);
+        const bool present = r.U8() != 0;
+        WindowInfo info = BrokerProtocol::ReadInfo(r);
+        r.End();
+        if (!present)
+            return std::nullopt;
+        return info;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool IsWindow(Handle window) {
+    return GetWindowInfo(window).has_value();
+}
+
+bool IsWindowVisible(Handle window) {
+    const auto info = GetWindowInfo(window);
+    return info && info->visible;
+}
+
+bool GetWindowRect(Handle window, Desktop::Rect& rect) {
+    const auto info = GetWindowInfo(window);
+    if (!info)
+        return false;
+    rect = info->rect;
+    return true;
+}
+
+void MoveWindow(Handle window, const Desktop::Rect& rect) {
+    ByteWriter w;
+    w.U64(window);
+    BrokerProtocol::WriteRect(w, rect);
+    BrokerClient::Instance().Send(Kind::SetRect, w.Take());
+}
+
+void ShowWindow(Handle window, bool visible) {
+    ByteWriter w;
+    w.U64(window);
+    w.U8(visible ? 1 : 0);
+    BrokerClient::Instance().Send(Kind::SetVisible, w.Take());
+}
+
+void SetWindowText(Handle window, const std::string& title) {
+    ByteWriter w;
+    w.U64(window);
+    w.Str(title);
+    BrokerClient::Instance().Send(Kind::SetTitle, w.Take());
+}
+
+} // namespace Windows
