@@ -396,9 +396,12 @@ void OpenGLRenderingThread::SetupProjection(const CameraView& camera, double jit
     const ViewCorners c = GetViewCorners(Renderer::kDefaultDepth);
     const DmData::Vertex a = Normalized(c.right) * (perspectiveShiftX_ / 2);
     const DmData::Vertex b = Normalized(c.up) * (perspectiveShiftY_ / 2);
+    // The model view moved the scene by the shift; moving the frustum the
+    // same way keeps the frame's centre in place, so only the sides of the
+    // items come into view.
     const Desktop::Point p1 = Project(c.center - a - b);
     const Desktop::Point p2 = Project(c.center + a + b);
-    const Desktop::Point offset = PixelsToFrame(p1.x - p2.x, p1.y - p2.y);
+    const Desktop::Point offset = PixelsToFrame(p2.x - p1.x, p2.y - p1.y);
     frameOffsetX_ = offset.x;
     frameOffsetY_ = offset.y;
 
