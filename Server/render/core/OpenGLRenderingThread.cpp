@@ -75,6 +75,7 @@ OpenGLRenderingThread::OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer*
     Identity(projection_);
     Identity(modelView_);
     Identity(frustum_);
+    textRenderer_.SetColours(this);
     Reset(false);
 }
 

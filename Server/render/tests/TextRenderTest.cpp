@@ -1,11 +1,14 @@
 // Offscreen renders of shapes with 3D text.
 #include "Server/model/Position.h"
+#include "Server/render/images/MagickRuntime.h"
 #include "Server/render/tests/RenderTestSupport.h"
 #include "Server/render/tests/ShapeRenderSupport.h"
 #include "Server/shapes/ShapeObj.h"
 
+#include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -211,6 +214,54 @@ TEST_F(TextRenderFixture, PickingATextBoxHitsTheHalfOfTheCharacterUnderThePoint)
         EXPECT_TRUE(found);
     }
     EXPECT_TRUE(renderer->Pick(&scene, {20, 60}, false).empty()) << "beside the text the box is empty";
+}
+
+TEST_F(TextRenderFixture, TextIsOpaqueInASeeThroughPicture) {
+    // Letters over a filled rectangle (left) and in a text box without fill
+    // (right). The mask passes must draw the text black like the shapes, in
+    // whatever colour it is.
+    DmRenderer::InitializeMagickOnce();
+    DeviceContext bitmap{DeviceContext::Kind::Bitmap, kWidth, kHeight};
+    renderer->Detach(false);
+    renderer->Attach(&bitmap, DmData::MakeRgb(255, 255, 255), true, 24, kWidth, kHeight);
+    renderer->SetViewport(&scene, kWidth, kHeight, kWidth, kHeight);
+    const std::string file = ::testing::TempDir() + "dm-see-through-text.bmp";
+    struct Case {
+        const char* name;
+        const char* colour; // of the colour table
+    };
+    for (const Case& c :
+         {Case{"white", "\\red255\\green255\\blue255"}, Case{"grey", "\\red128\\green128\\blue128"},
+          Case{"blue", "\\red0\\green0\\blue255"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string rtf =
+            Rtf(std::string("{\\colortbl;") + c.colour + ";}\\qc\\f0\\cf1\\b\\fs56 HH\\par");
+        DmData::ShapeObj& filled = AddShape(5, 40, 60, 70, 80, 4, rtf);
+        filled.SetFillColor(DmData::Color(DmData::MakeRgb(200, 60, 30)));
+        AddShape(3, 120, 60, 70, 80, 4, rtf);
+        int type = 0;
+        bool complete = false;
+        ASSERT_TRUE(renderer->GenerateImage(file, false, &scene, 0, false, nullptr, kWidth, kHeight, false,
+                                            {}, true, type, complete));
+        Magick::Image image(file);
+        std::vector<std::uint8_t> alpha(static_cast<std::size_t>(kWidth) * kHeight);
+        image.write(0, 0, kWidth, kHeight, "A", Magick::CharPixel, alpha.data());
+        // Window pixels, y down; inside each shape, clear of its edges.
+        auto count = [&](int x0, int x1, auto&& test) {
+            int n = 0;
+            for (int y = 30; y < 90; ++y)
+                for (int x = x0; x < x1; ++x)
+                    n += test(alpha[static_cast<std::size_t>(y) * kWidth + x]) ? 1 : 0;
+            return n;
+        };
+        EXPECT_EQ(0, count(10, 70, [](int a) { return a < 255; })) << "no hole in the rectangle";
+        EXPECT_EQ(0, count(90, 150, [](int a) { return a > 0 && a < 255; })) << "no half see-through text";
+        EXPECT_GT(count(90, 150, [](int a) { return a == 255; }), 150) << "the letters are opaque";
+        renderer->RemoveAllItems();
+        shapes.clear();
+    }
+    std::remove(file.c_str());
+    renderer->Detach(false); // before the bitmap goes
 }
 
 TEST_F(TextRenderFixture, GoldenTextBox) {

@@ -1,5 +1,6 @@
 #include "Server/render/text/GlTextCanvas.h"
 
+#include "Server/render/drawing/DrawingOperations.h"
 #include "Server/render/text/Font.h"
 
 namespace DmRenderer {
@@ -70,6 +71,10 @@ void GlTextCanvas::Scale(double x, double y, double z) {
 }
 
 void GlTextCanvas::SetColor(DmData::COLORREF color, double alpha) {
+    if (colours_) {
+        colours_->SetColor(color, alpha);
+        return;
+    }
     int r = 0, g = 0, b = 0;
     DmData::SplitRgb(color, r, g, b);
     glColor4d(r / 255.0, g / 255.0, b / 255.0, alpha);

@@ -5,13 +5,18 @@
 
 namespace DmRenderer {
 
+class DrawingOperations;
+
 // The text canvas that draws with OpenGL: rendering thread only, with its
-// context current. Quick runs use the given atlas textures and lists.
+// context current. Quick runs use the given atlas textures and lists;
+// colours go through the drawing operations when there are any, so that
+// they follow the pass (black in mask passes).
 class GlTextCanvas : public TextCanvas {
 public:
     GlTextCanvas() = default;
-    GlTextCanvas(GLuint quickLists, GLuint glyphTexture, GLuint maskTexture)
-        : quickLists_(quickLists), glyphTexture_(glyphTexture), maskTexture_(maskTexture) {}
+    GlTextCanvas(GLuint quickLists, GLuint glyphTexture, GLuint maskTexture, DrawingOperations* colours)
+        : quickLists_(quickLists), glyphTexture_(glyphTexture), maskTexture_(maskTexture), colours_(colours) {
+    }
 
     void Begin(TextRun run) override;
     void End(TextRun run) override;
@@ -34,6 +39,7 @@ private:
     GLuint quickLists_ = 0;
     GLuint glyphTexture_ = 0;
     GLuint maskTexture_ = 0;
+    DrawingOperations* colours_ = nullptr;
 };
 
 } // namespace DmRenderer

@@ -41,7 +41,7 @@ TextRenderer::~TextRenderer() {
 TextCanvas& TextRenderer::Canvas() {
     if (canvas_)
         return *canvas_;
-    glCanvas_ = GlTextCanvas(quickTextLists_, quickTextGlyphTexture_, quickTextMaskTexture_);
+    glCanvas_ = GlTextCanvas(quickTextLists_, quickTextGlyphTexture_, quickTextMaskTexture_, colours_);
     return glCanvas_;
 }
 

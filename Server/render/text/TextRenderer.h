@@ -52,6 +52,9 @@ public:
     void SetReporter(DmControl::Reporter* reporter) { reporter_ = reporter; }
     // Where the text is drawn; null restores GL drawing. Not owned.
     void SetCanvas(TextCanvas* canvas) { canvas_ = canvas; }
+    // What sets the colours of GL drawing, so that they follow the pass;
+    // null sets them as given. Not owned.
+    void SetColours(DrawingOperations* colours) { colours_ = colours; }
 
     // The fine or coarse font of a font number of the font cache, made on
     // first use when fonts may be made; null when there is none.
@@ -126,6 +129,7 @@ private:
     bool fontsCreatable_ = true;
     DmControl::Reporter* reporter_ = nullptr;
     TextCanvas* canvas_ = nullptr;
+    DrawingOperations* colours_ = nullptr;
     GlTextCanvas glCanvas_;
 
     std::vector<std::unique_ptr<Font>> fonts_; // owned; the pairs point here or at the default font
