@@ -32,13 +32,12 @@ std::vector<Component*> Registered(const DmData::ComponentSet& set) {
 void ComponentLists::AddItem(OpenGLRenderingThread&, DmData::DisplayItem* item) {
     if (!item)
         return;
+    // An item registered already keeps its first entry.
+    if (std::any_of(items_.begin(), items_.end(), [&](const Entry& e) { return e.first == item; }))
+        return;
     DmData::ComponentSet set;
     item->CollectComponents(set);
-    auto at = std::find_if(items_.begin(), items_.end(), [&](const Entry& e) { return e.first == item; });
-    if (at != items_.end())
-        at->second = Registered(set);
-    else
-        items_.emplace_back(item, Registered(set));
+    items_.emplace_back(item, Registered(set));
 }
 
 void ComponentLists::RemoveItem(OpenGLRenderingThread&, DmData::DisplayItem* item) {
@@ -57,7 +56,8 @@ void ComponentLists::RemoveAllItems(OpenGLRenderingThread&) {
 }
 
 void ComponentLists::AddSelectionComponents(const void* key, const DmData::ComponentSet& components) {
-    RemoveSelectionComponents(key);
+    if (std::any_of(selections_.begin(), selections_.end(), [&](const Entry& e) { return e.first == key; }))
+        return;
     selections_.emplace_back(key, Registered(components));
 }
 

@@ -147,12 +147,13 @@ void OpenGLRenderingThread::Detach(bool) {
 }
 
 void OpenGLRenderingThread::Reset(bool full) {
-    if (full && drawer_ && HasTarget())
+    // Every component rebuilds its lists and textures before it is drawn
+    // again: a picture of the same name may have changed since.
+    if (drawer_ && HasTarget())
         drawer_->Invalidate(*this);
-    if (full) {
+    if (full)
         ReleaseText();
-        textures_.Release(HasTarget());
-    }
+    textures_.Release(HasTarget());
     if (HasTarget()) {
         if (full)
             DeleteWhiteTexture();

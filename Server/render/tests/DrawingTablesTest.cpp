@@ -194,6 +194,13 @@ protected:
     void Rebuild(OpenGLRenderingThread&) override { ++rebuilds; }
 };
 
+// An item drawn by one component.
+class OneComponentItem : public DmData::DisplayItem {
+public:
+    void CollectComponents(DmData::ComponentSet& components) override { components.insert(component); }
+    Component* component = nullptr;
+};
+
 } // namespace
 
 TEST(ComponentTables, NotificationsRebuildOnce) {
@@ -212,4 +219,22 @@ TEST(ComponentTables, NotificationsRebuildOnce) {
     c.Invalidate();
     EXPECT_TRUE(c.IsDirty());
     subject.Detach(&c);
+}
+
+TEST(ComponentTables, AnItemRegisteredAgainKeepsItsFirstComponents) {
+    RenderMailbox mailbox;
+    OpenGLRenderingThread thread(mailbox); // no context: nothing is drawn
+    CountingComponent first, second;
+    first.Refresh(thread);
+    second.Refresh(thread);
+    OneComponentItem item;
+    ComponentLists lists;
+    item.component = &first;
+    lists.AddItem(thread, &item);
+    item.component = &second;
+    lists.AddItem(thread, &item);
+    // Invalidating reaches the registered components only.
+    lists.Invalidate(thread);
+    EXPECT_TRUE(first.IsDirty());
+    EXPECT_FALSE(second.IsDirty());
 }

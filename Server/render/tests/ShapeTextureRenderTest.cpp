@@ -255,6 +255,30 @@ TEST_F(ShapeTextureFixture, PictureFillCoversTheFaceUpright) {
     renderer->RemoveAllItems();
 }
 
+TEST_F(ShapeTextureFixture, AResetBetweenEditsDropsPictureTextures) {
+    // One colour, 4 x 4 (blue, green, red, alpha).
+    auto solid = [](std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+        std::vector<std::uint8_t> bgra;
+        for (int i = 0; i < 16; ++i)
+            bgra.insert(bgra.end(), {b, g, r, 255});
+        return DmRenderer::GdiplusBitmap::FromPixels(4, 4, bgra.data());
+    };
+    auto a = MakeShape(60, 60);
+    a->useTextTexture = false;
+    a->pictureId = "photo";
+    a->store["photo"] = solid(0, 0, 255);
+    renderer->AddItem(a.get());
+    EXPECT_GT(PixelAt(RenderIdle(), 48, 48).r, 200);
+    // The next edit's picture of the same name: the item is not told, the
+    // reset between edits must let it show.
+    a->store["photo"] = solid(255, 0, 0);
+    renderer->Reset(false);
+    const Rgb after = PixelAt(RenderIdle(), 48, 48);
+    EXPECT_GT(after.b, 200);
+    EXPECT_LT(after.r, 60);
+    renderer->RemoveAllItems();
+}
+
 TEST_F(ShapeTextureFixture, GoldenTextTexture) {
     host.scene.ambientLight = 0.35;
     host.scene.lights[0].strength = 0.75;
