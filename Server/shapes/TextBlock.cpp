@@ -3,6 +3,7 @@
 #include "Server/shapes/FontCache.h"
 #include "Server/shapes/TextBox.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -183,6 +184,10 @@ void TextBlock::Layout(std::string_view rtf, double newWidth) {
         line.alignment = (pf.dwMask & PFM_ALIGNMENT) ? static_cast<short>(pf.wAlignment) : 1;
         line.indent = HangingIndent((pf.dwMask & PFM_OFFSET) != 0, pf.dxOffset);
         line.x = static_cast<double>(box.PosFromChar(first).x * 72 / *dpi);
+        line.left = std::max(0.0, (pf.dxStartIndent + (previousEnded ? 0 : pf.dxOffset)) * 0.05);
+        line.tabs.clear();
+        for (int k = 0; k < pf.cTabCount; ++k)
+            line.tabs.push_back(pf.rgxTabs[k] * 0.05);
 
         line.characters.resize(t);
         double largestSize = 0;

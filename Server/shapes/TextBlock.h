@@ -50,6 +50,8 @@ public:
         double spaceAfter = 0;
         double x = 0;                       // the first character's position in the laid-out text
         double indent = 36;                 // the paragraph's hanging offset, 36 when it has none
+        double left = 0;                    // where the line begins before alignment (the indents), points
+        std::vector<double> tabs;           // the paragraph's tab stops, points from the text's left
         std::vector<CharLayout> characters; // without the break characters
     };
 

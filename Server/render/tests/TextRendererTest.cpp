@@ -160,6 +160,47 @@ TEST(TextRendererTest, TabsAlignmentAndLinesPlaceGlyphs) {
     EXPECT_GT(a.at[2], 0.0);
 }
 
+TEST(TextRendererTest, TabsAdvanceToTheLinesStopsThenItsTabWidth) {
+    const int arial = FontNumber("Arial");
+    struct Case {
+        const char* name;
+        std::u32string text;
+        double left;              // the line's indents
+        std::vector<double> tabs; // the paragraph's stops
+        double indent;            // the hanging indent, the tab width
+        std::vector<double> want; // where each character after a tab starts, points from the text's left
+    };
+    const Case cases[] = {
+        {"paragraph stops", U"\tA\tB", 0, {72, 108}, 36, {72, 108}},
+        {"past the last stop", U"\tA\tB\tC", 0, {10}, 36, {10, 36, 72}},
+        {"list hanging indent", U"x\tA", 0, {}, 18, {18}},
+        {"indented line", U"\tA", 18, {}, 36, {36}},
+        {"stops from the text's left", U"\tA", 30, {24, 50}, 36, {50}},
+    };
+    const double k = 44.0;                       // points per world unit at factor 1
+    const double textLeft = -4.0 / 2 * k + 10.0; // the left margin, points
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        auto line = Line(c.text, arial, 0);
+        line.left = line.x = c.left;
+        line.tabs = c.tabs;
+        line.indent = c.indent;
+        f.Draw(Block({line}), 0.0, Props(std::nullopt, false));
+        std::vector<double> got;
+        for (std::size_t i = 0, g = 0; i < c.text.size(); ++i) {
+            if (c.text[i] == U'\t')
+                continue;
+            if (i > 0 && c.text[i - 1] == U'\t')
+                got.push_back(f.canvas.glyphs[g].at[0] * k - textLeft);
+            ++g;
+        }
+        ASSERT_EQ(got.size(), c.want.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.want[i], 1e-6) << i;
+    }
+}
+
 TEST(TextRendererTest, QuickTextStaysInsideItsCellsForEveryCharacter) {
     const int regular = FontNumber("Arial");
     const int bold = FontNumber("Arial", 1);

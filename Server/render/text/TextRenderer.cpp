@@ -20,12 +20,23 @@ namespace DmRenderer {
 namespace {
 
 constexpr double kVertical = 0.86;    // every vertical distance of 3D text
-constexpr double kTabPoints = 36.0;   // the default tab stop of rich text
+constexpr double kTabPoints = 36.0;   // the default tab width of rich text
 constexpr int kContrastDistance = 96; // closer to the fill than this in every channel: contrast colour
 constexpr double kSideLighten = 0.35;
 
 double Degrees(double radians) {
     return radians * 180.0 / std::numbers::pi;
+}
+
+// From x points into the line to the line's next tab stop: its paragraph's
+// stops, then every multiple of its tab width (the hanging indent).
+double TabAdvance(const DmData::TextBlock::LineLayout& line, double x) {
+    const double at = line.left + x;
+    for (double stop : line.tabs)
+        if (stop > at)
+            return stop - at;
+    const double tab = line.indent > 0 ? line.indent : kTabPoints;
+    return (std::floor(at / tab) + 1.0) * tab - at;
 }
 
 } // namespace
@@ -198,14 +209,8 @@ void TextRenderer::DrawTextOnSphere(const Pass& pass, const DmData::Vertex& orig
     DrawText(pass, origin, axisA, -radiusVector, true, true, true, r, 2.0 * r, 0.0, block, factor, props);
 }
 
-TextRenderer::Placed TextRenderer::Place(char32_t c, int fontNumber, double size, bool fine, double x,
-                                         bool quick) {
+TextRenderer::Placed TextRenderer::Place(char32_t c, int fontNumber, double size, bool fine, bool quick) {
     Placed p;
-    if (c == U'\t') {
-        p.tab = true;
-        p.advance = (std::floor(x / kTabPoints) + 1.0) * kTabPoints - x;
-        return p;
-    }
     if (c < 32)
         return p;
     const Font* font = GetFont(fontNumber, fine);
@@ -294,7 +299,10 @@ void TextRenderer::DrawText3D(const DmData::Vertex& origin, const DmData::Vertex
         placed.clear();
         double lineWidth = 0;
         for (const auto& ch : line.characters) {
-            placed.push_back(Place(ch.character, ch.fontIndex, ch.size, fine, lineWidth, quick));
+            if (ch.character == U'\t')
+                placed.push_back({nullptr, TabAdvance(line, lineWidth), false, true});
+            else
+                placed.push_back(Place(ch.character, ch.fontIndex, ch.size, fine, quick));
             lineWidth += placed.back().advance;
         }
         // Down to the baseline: space before, the line's advance less its descent.

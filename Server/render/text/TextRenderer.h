@@ -119,7 +119,7 @@ private:
         bool bold = false;
         bool tab = false;
     };
-    Placed Place(char32_t c, int fontNumber, double size, bool fine, double x, bool quick);
+    Placed Place(char32_t c, int fontNumber, double size, bool fine, bool quick);
     std::unique_ptr<Font> NewFont(const DmData::LOGFONT& logFont, float deviation);
     TextCanvas& Canvas();
 

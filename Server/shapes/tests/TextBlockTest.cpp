@@ -305,6 +305,24 @@ TEST_F(TextBlockLayout, ParagraphFormats) {
     EXPECT_EQ(block.height, 32.0);
 }
 
+TEST_F(TextBlockLayout, LinesCarryTheirParagraphsTabStopsAndIndents) {
+    // A list item indented 36 points, hanging by 18, wrapped; then a
+    // paragraph with two tab stops.
+    block.Layout(
+        Rtf("\\li720\\fi-360\\tx2160 x\\tab The quick brown fox jumps\\par\\pard\\tx1440\\tx2880 a\\tab b"),
+        2.0);
+    ASSERT_GE(block.lines.size(), 3u);
+    const auto& first = block.lines.front();
+    EXPECT_EQ(Text(first).substr(0, 2), U"x\t");
+    EXPECT_EQ(first.left, 18.0);
+    EXPECT_EQ(first.x, 18.0);
+    EXPECT_EQ(first.tabs, (std::vector<double>{108.0}));
+    EXPECT_EQ(block.lines[1].left, 36.0) << "a wrapped line starts at the hanging indent";
+    const auto& last = block.lines.back();
+    EXPECT_EQ(last.left, 0.0);
+    EXPECT_EQ(last.tabs, (std::vector<double>{72.0, 144.0}));
+}
+
 TEST_F(TextBlockLayout, WidthsThatAreNoNumberLayOutUnwrapped) {
     for (double w : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         block.Layout(Rtf("The quick brown fox jumps over the lazy dog"), w);
