@@ -484,6 +484,7 @@ void Scene::ClearContents() {
         for (auto& [id, item] : items)
             item.reset();
     }
+    unreadElements_.clear();
     chart_.reset();
 }
 

@@ -242,7 +242,7 @@ public:
     void SetDraftQuality(bool draft);
     void SetDefaults();
     // Renderer, clipboard, selection, top level, pictures, items (active,
-    // then removed) and chart, in that order.
+    // then removed), unread elements and chart, in that order.
     void ClearContents();
 
     // What the description reader fills.
@@ -261,6 +261,10 @@ public:
     bool GetDefaultConnectorPropertiesReady() const { return defaultConnectorPropertiesReady_; }
     const OwnedItemMap& GetActiveItems() const { return activeItems_; }
     const OwnedItemMap& GetRemovedItems() const { return removedItems_; }
+    // The children of the Scene element that no item reader took (unknown
+    // kinds, items that could not be read), in document order. Saving
+    // writes them back unchanged after the items; ClearContents drops them.
+    const std::vector<XmlElement>& GetUnreadElements() const { return unreadElements_; }
 
 private:
     bool IsValidLight(int light) const { return light >= 0 && light < LightCount; }
@@ -269,7 +273,8 @@ private:
     void ReportAutomationFailure(const std::exception& failure);
     void ReadItems(const XmlElement& sceneElement, std::vector<DisplayItem*>& read);
     void LinkReadItems(const std::vector<DisplayItem*>& read, bool& schemeColorsChanged);
-    void ReportToReporter(unsigned messageId);
+    // The message's text, its "%s" (when it has one) replaced by argument.
+    void ReportToReporter(unsigned messageId, std::string_view argument = {});
 
     DmControl::Context* context_ = nullptr;
     bool isDocument_;
@@ -310,6 +315,7 @@ private:
     double frameHeight_ = 0.0;
     AnimationEffect animationEffect_{this};
     std::unique_ptr<Chart> chart_;
+    std::vector<XmlElement> unreadElements_;
     double ambientLightStrength_ = 0.75;
     double lightStrength_[LightCount] = {0.3, 0.0, 0.0, 0.0};
     double lightDirection_[LightCount][3] = {

@@ -24,6 +24,8 @@ inline constexpr unsigned MsgLaterMinorVersion = 2022;
 inline constexpr unsigned MsgLoadError = 2023;
 // Items that came without an id, or with one already taken, got new ids.
 inline constexpr unsigned MsgItemsRenumbered = 2027;
+// Elements of the scene that this version cannot read were kept as they are.
+inline constexpr unsigned MsgElementsKept = 2028;
 
 // The picture's frame on its slide, in points; has is false when there is
 // none.

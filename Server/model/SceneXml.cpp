@@ -236,6 +236,8 @@ std::string Scene::SaveDocumentXml(const TargetFrame& target) {
         if (element)
             scene.AppendChild(element);
     }
+    for (const XmlElement& unread : unreadElements_)
+        scene.AppendCopy(unread);
 
     std::string text(DescriptionPrefix);
     text += document.ToXml();
@@ -294,10 +296,13 @@ bool Scene::LoadDocumentXml(std::string_view text, double targetWidth, double ta
     return loaded;
 }
 
-void Scene::ReportToReporter(unsigned messageId) {
+void Scene::ReportToReporter(unsigned messageId, std::string_view argument) {
+    std::string text = DmControl::LoadResourceString(messageId);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, argument);
     if (context_)
         if (DmControl::Reporter* reporter = context_->GetReporter())
-            reporter->AddMessage(DmControl::LoadResourceString(messageId));
+            reporter->AddMessage(text);
 }
 
 void Scene::ReadXml(const XmlElement& element, int majorVersion, int minorVersion, bool& schemeColorsChanged,
@@ -381,14 +386,27 @@ void Scene::ReadXml(const XmlElement& element, int majorVersion, int minorVersio
 
 void Scene::ReadItems(const XmlElement& sceneElement, std::vector<DisplayItem*>& read) {
     const ItemReaderRegistry& registry = ItemReaderRegistry::Instance();
-    std::vector<std::pair<XmlElement, const ItemReader*>> elements;
+    // The scene's own children that ReadXml has read.
+    std::vector<XmlElement> own;
+    for (std::string_view name :
+         {CameraElement, BaseCameraElement, AnimationEffectElement, DefaultTextFormatElement,
+          DefaultShapePropertiesElement, DefaultConnectorPropertiesElement})
+        if (const XmlElement e = sceneElement.FirstChild(name))
+            own.push_back(e);
+    // Every other child is an item: read by its reader, or kept as it is.
+    struct Child {
+        XmlElement element;
+        const ItemReader* reader;
+        bool read = false;
+    };
+    std::vector<Child> children;
     for (const XmlElement& child : sceneElement.ChildElements())
-        if (const ItemReader* reader = registry.Find(child.Name()))
-            elements.emplace_back(child, reader);
+        if (std::find(own.begin(), own.end(), child) == own.end())
+            children.push_back({child, registry.Find(child.Name())});
 
     // An item without a usable id, or with one already taken, gets a new id
     // above every id of the description, so that nothing is lost and no
-    // reference to another item changes.
+    // reference to another item changes. Kept elements keep their ids.
     auto readId = [](const XmlElement& e) -> std::optional<int> {
         const std::optional<std::string_view> text = e.GetAttribute(ItemIdAttr);
         std::optional<int> id = text ? XmlTextToInt(*text) : std::nullopt;
@@ -402,15 +420,18 @@ void Scene::ReadItems(const XmlElement& sceneElement, std::vector<DisplayItem*>&
     for (const auto& [id, item] : removedItems_)
         taken.insert(id);
     int fresh = std::max(nextItemId_, 0);
-    for (const auto& [e, reader] : elements)
-        if (const std::optional<int> id = readId(e))
+    for (const Child& child : children)
+        if (const std::optional<int> id = readId(child.element))
             fresh = std::max(fresh, *id + 1);
     if (!taken.empty())
         fresh = std::max(fresh, *taken.rbegin() + 1);
 
     bool renumbered = false;
     bool failed = false;
-    for (auto& [e, reader] : elements) {
+    for (Child& child : children) {
+        if (!child.reader)
+            continue;
+        XmlElement& e = child.element;
         const std::optional<int> id = readId(e);
         if (!id || taken.count(*id)) {
             e.SetAttribute(ItemIdAttr, std::to_string(fresh));
@@ -421,7 +442,7 @@ void Scene::ReadItems(const XmlElement& sceneElement, std::vector<DisplayItem*>&
         }
         std::unique_ptr<DisplayItem> item;
         try {
-            item = (*reader)(*this, e);
+            item = (*child.reader)(*this, e);
         } catch (const std::exception&) {
             failed = true;
             continue;
@@ -436,13 +457,34 @@ void Scene::ReadItems(const XmlElement& sceneElement, std::vector<DisplayItem*>&
         DisplayItem* added = item.release();
         AddItem(added);
         read.push_back(added);
+        child.read = true;
         if (itemId >= nextItemId_)
             nextItemId_ = itemId + 1;
+    }
+
+    // What was not read is kept for the next save; new items never take
+    // its ids.
+    std::vector<std::string> names;
+    for (const Child& child : children) {
+        if (child.read)
+            continue;
+        unreadElements_.push_back(child.element);
+        if (const std::optional<int> id = readId(child.element); id && *id >= nextItemId_)
+            nextItemId_ = *id + 1;
+        std::string name = child.element.Name();
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
     }
     if (renumbered)
         ReportToReporter(MsgItemsRenumbered);
     if (failed)
         ReportToReporter(MsgLoadError);
+    if (!names.empty()) {
+        std::string list;
+        for (const std::string& name : names)
+            list += (list.empty() ? "" : ", ") + name;
+        ReportToReporter(MsgElementsKept, list);
+    }
 }
 
 void Scene::LinkReadItems(const std::vector<DisplayItem*>& read, bool& schemeColorsChanged) {

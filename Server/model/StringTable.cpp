@@ -25,6 +25,9 @@ constexpr Entry kStrings[] = {
            "displayed as originally intended."},
     {2023, "An error occurred loading the scene description."},
     {2027, "Some items of this image had no id, or an id already in use. They were kept and given new ids."},
+    {2028,
+     "Some parts of this image (%s) cannot be shown by this version of Dioramix. They are kept and saved "
+     "unchanged."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
     {3002, "Font Color"},

@@ -135,6 +135,17 @@ XmlElement XmlElement::AppendChild(const XmlElement& child) {
     return XmlElement(doc_, moved);
 }
 
+XmlElement XmlElement::AppendCopy(const XmlElement& source) {
+    if (node_.empty() || source.node_.empty())
+        throw XmlError("XML: append to or of a null element");
+    if (IsInside(node_, source.node_))
+        throw XmlError("XML: element \"" + source.Name() + "\" cannot be copied inside itself");
+    const pugi::xml_node copy = node_.append_copy(source.node_);
+    if (!copy)
+        throw XmlError("XML: cannot copy element \"" + source.Name() + "\"");
+    return XmlElement(doc_, copy);
+}
+
 std::string XmlElement::Text() const {
     std::string text;
     for (pugi::xml_node c : node_.children())

@@ -56,6 +56,9 @@ public:
     // Throws on a null element, a child of another document, or a move of
     // an element into itself.
     XmlElement AppendChild(const XmlElement& child);
+    // Appends a deep copy of source, which may belong to any document, and
+    // returns the copy. Throws on a null element.
+    XmlElement AppendCopy(const XmlElement& source);
 
     // The concatenated text and CDATA of the direct children.
     std::string Text() const;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -274,7 +275,7 @@ TEST_F(DescriptionTest, ItemsAreDispatchedByNameAndTheNextIdFollowsTheLargest) {
                                        "<Item id='12'/></item>text</Scene>"),
                           0, 0);
     EXPECT_EQ((std::vector<int>{3, 7}), ActiveIds(scene)); // the nested one is not a scene child
-    EXPECT_EQ(8, scene.NewItemId());
+    EXPECT_EQ(21, scene.NewItemId());                      // above the kept element's id
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -303,6 +304,52 @@ TEST_F(DescriptionTest, ItemsWithoutOrWithRepeatedIdsAreKeptUnderNewIds) {
         EXPECT_NE(std::string::npos, again.find(std::string("tag=\"") + tag + "\"")) << tag;
 }
 
+TEST_F(DescriptionTest, ElementsNoReaderTakesAreReportedAndSavedBackUnchanged) {
+    DmTest::ContextFixture fixture;
+    Scene& scene = *DmControl::Context::Instance().GetScene();
+    DmControl::Reporter& reporter = *DmControl::Context::Instance().GetReporter();
+    ScopedItemReader failing("Broken", [](Scene&, const XmlElement&) -> std::unique_ptr<DisplayItem> {
+        throw std::runtime_error("cannot read");
+    });
+    ScopedItemReader declining("Declined",
+                               [](Scene&, const XmlElement&) { return std::unique_ptr<DisplayItem>(); });
+    // Kinds without a reader (one with content of its own), one whose
+    // reader fails, one whose reader makes nothing, and a second camera.
+    const std::vector<std::string> unread = {
+        "<Hologram id=\"4\" mode=\"spin\"><Area kind=\"2\"><Vertex vertex=\"1,2,3\"/></Area>note</Hologram>",
+        "<Broken id=\"9\"/>", "<Declined id=\"2\" x=\"1\"/>", "<Camera roll=\"5\"/>",
+        "<hologram id=\"30\"/>"};
+    std::string content = "><Camera/><Item id='1'/>";
+    for (const std::string& e : unread)
+        content += e;
+    ASSERT_TRUE(scene.LoadDocumentXml(Describe("", content + "<Item id='3'/></Scene>"), 0, 0));
+
+    EXPECT_EQ((std::vector<int>{1, 3}), ActiveIds(scene));
+    ASSERT_EQ(unread.size(), scene.GetUnreadElements().size());
+    ASSERT_FALSE(reporter.GetMessages().empty());
+    const std::string& report = reporter.GetMessages().back();
+    for (const char* name : {"Hologram", "Broken", "Declined", "Camera", "hologram"})
+        EXPECT_NE(std::string::npos, report.find(name)) << report;
+    EXPECT_EQ(31, scene.NewItemId()); // new items never take a kept element's id
+
+    // Saved, each comes back unchanged, in its order, after the items; a
+    // second round gives the same text.
+    const std::string saved = scene.SaveDocumentXml({});
+    const XmlElement savedScene = FindSceneElement(saved);
+    std::vector<std::string> written;
+    for (const XmlElement& child : savedScene.ChildElements())
+        written.push_back(child.ToXml());
+    ASSERT_GE(written.size(), unread.size());
+    EXPECT_EQ(unread, std::vector<std::string>(written.end() - unread.size(), written.end()));
+    scene.LoadDocumentXml(saved, 0, 0);
+    EXPECT_EQ(saved, scene.SaveDocumentXml({}));
+
+    // Clearing the scene lets them go.
+    scene.Reset();
+    EXPECT_TRUE(scene.GetUnreadElements().empty());
+    EXPECT_EQ(std::string::npos, scene.SaveDocumentXml({}).find("Hologram"));
+}
+
 TEST_F(DescriptionTest, MalformedContentLoadsWhatItCan) {
     DmTest::ContextFixture fixture;
     Scene& scene = *DmControl::Context::Instance().GetScene();
@@ -328,8 +375,10 @@ TEST_F(DescriptionTest, MalformedContentLoadsWhatItCan) {
         scene.FindItem(id)->AddToSet(set); // no endless recursion
     }
     EXPECT_EQ(2u, scene.GetTopLevelItems().size()); // the outermost of the 3-4 chain and group 5
-    EXPECT_EQ(DmControl::LoadResourceString(MsgLoadError),
-              DmControl::Context::Instance().GetReporter()->GetMessages().back());
+    const std::vector<std::string> reported = DmControl::Context::Instance().GetReporter()->GetMessages();
+    EXPECT_NE(reported.end(),
+              std::find(reported.begin(), reported.end(), DmControl::LoadResourceString(MsgLoadError)));
+    EXPECT_EQ(2u, scene.GetUnreadElements().size()); // "Broken" and "Wheel" are kept
     EXPECT_TRUE(boxes.shown.empty());
 }
 
