@@ -46,6 +46,22 @@ const char* LayoutTypeFor(int layoutKind) {
     }
 }
 
+// Main part types of a presentation, a slide show and a template, with and
+// without macros.
+bool IsPresentationType(const std::string& type) {
+    static const char* const types[] = {
+        "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml",
+        "application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml",
+        "application/vnd.openxmlformats-officedocument.presentationml.template.main+xml",
+        "application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml",
+        "application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml",
+        "application/vnd.ms-powerpoint.template.macroEnabled.main+xml"};
+    for (const char* t : types)
+        if (EqualNoCase(type, t))
+            return true;
+    return false;
+}
+
 std::string Dir(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
@@ -214,6 +230,10 @@ void Presentation::Load() {
     part_ = package_.TargetOfType("", RelType::OfficeDocument);
     if (part_.empty() || !package_.Has(part_))
         throw Error("The file holds no presentation (no main document part).");
+    // The main part's type is known before the part is unpacked.
+    const std::string type = package_.ContentType(part_);
+    if (!IsPresentationType(type))
+        throw Error("The main part " + part_ + " is not a presentation (its type is \"" + type + "\").");
     pugi::xml_node root = package_.Xml(part_).document_element();
     if (std::strcmp(root.name(), "p:presentation") != 0 ||
         std::strcmp(root.attribute("xmlns:p").value(), Ns::P) != 0)
@@ -597,7 +617,7 @@ std::string Presentation::AddMedia(const std::string& bytes, const std::string& 
     // The same picture stored twice shares one part.
     for (const auto& name : package_.PartNames())
         if (name.starts_with("ppt/media/") && name.ends_with("." + extension) &&
-            package_.Bytes(name) == bytes)
+            package_.Size(name) == bytes.size() && package_.Bytes(name) == bytes)
             return name;
     const std::string name = package_.UniqueName("ppt/media/image", "." + extension);
     package_.SetBytes(name, bytes);

@@ -65,6 +65,20 @@ struct Package::Part {
     std::string bytes;
     std::unique_ptr<pugi::xml_document> doc;
     bool changed = false;
+    // Still packed: its entry in the archive, unpacked on first use.
+    bool packed = false;
+    zip_uint64_t index = 0;
+    zip_uint64_t size = 0;
+};
+
+// The archive a package was read from, kept open for parts unpacked later.
+struct Package::Archive {
+    zip_t* za = nullptr;
+    std::string path;
+    ~Archive() {
+        if (za)
+            zip_discard(za);
+    }
 };
 
 Package::Package() = default;
@@ -87,6 +101,8 @@ std::string SerializeXml(const pugi::xml_document& doc) {
     return out.str();
 }
 
+// Reads the central directory only: parts are unpacked when first used, so a
+// file that is no presentation is refused before its parts cost anything.
 Package Package::Open(const std::string& path) {
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
@@ -99,15 +115,14 @@ Package Package::Open(const std::string& path) {
             throw Error("Cannot open " + path + ": " + why + ".");
         throw Error(path + " is not a presentation file (" + why + ").");
     }
-    struct Closer {
-        zip_t* za;
-        ~Closer() { zip_discard(za); }
-    } closer{za};
+    Package pkg;
+    pkg.archive_ = std::make_shared<Archive>();
+    pkg.archive_->za = za;
+    pkg.archive_->path = path;
 
     const zip_int64_t n = zip_get_num_entries(za, 0);
     if (n < 0 || n > MaxEntries)
         throw Error(path + " holds too many parts to be a presentation.");
-    Package pkg;
     std::set<std::string> seen;
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
@@ -128,27 +143,9 @@ Package Package::Open(const std::string& path) {
                         std::to_string(st.size) + " bytes.");
         auto part = std::make_unique<Part>();
         part->name = name;
-        part->bytes.resize(static_cast<size_t>(st.size));
-        zip_file_t* zf = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
-        if (!zf)
-            throw Error(path + " is damaged: the part " + name + " cannot be unpacked (" + zip_strerror(za) +
-                        ").");
-        zip_uint64_t got = 0;
-        bool ok = true;
-        while (got < st.size) {
-            const zip_int64_t r = zip_fread(zf, part->bytes.data() + got, st.size - got);
-            if (r <= 0) {
-                ok = false;
-                break;
-            }
-            got += static_cast<zip_uint64_t>(r);
-        }
-        char extra;
-        if (ok && zip_fread(zf, &extra, 1) != 0) // more data than declared, or a CRC error
-            ok = false;
-        zip_fclose(zf);
-        if (!ok)
-            throw Error(path + " is damaged: the part " + name + " cannot be unpacked.");
+        part->packed = true;
+        part->index = static_cast<zip_uint64_t>(i);
+        part->size = st.size;
         pkg.parts_.push_back(std::move(part));
     }
     if (!pkg.Has(ContentTypesName))
@@ -157,6 +154,35 @@ Package Package::Open(const std::string& path) {
     if (!types)
         throw Error(path + " is damaged: [Content_Types].xml has no Types element.");
     return pkg;
+}
+
+void Package::Unpack(Part& part) const {
+    if (!part.packed)
+        return;
+    const std::string& path = archive_->path;
+    std::string bytes(static_cast<size_t>(part.size), '\0');
+    zip_file_t* zf = zip_fopen_index(archive_->za, part.index, 0);
+    if (!zf)
+        throw Error(path + " is damaged: the part " + part.name + " cannot be unpacked (" +
+                    zip_strerror(archive_->za) + ").");
+    zip_uint64_t got = 0;
+    bool ok = true;
+    while (got < part.size) {
+        const zip_int64_t r = zip_fread(zf, bytes.data() + got, part.size - got);
+        if (r <= 0) {
+            ok = false;
+            break;
+        }
+        got += static_cast<zip_uint64_t>(r);
+    }
+    char extra;
+    if (ok && zip_fread(zf, &extra, 1) != 0) // more data than declared, or a CRC error
+        ok = false;
+    zip_fclose(zf);
+    if (!ok)
+        throw Error(path + " is damaged: the part " + part.name + " cannot be unpacked.");
+    part.bytes = std::move(bytes);
+    part.packed = false;
 }
 
 Package::Part* Package::Find(std::string_view name) const {
@@ -184,14 +210,21 @@ bool Package::Has(std::string_view name) const {
 
 const std::string& Package::Bytes(std::string_view name) const {
     Part& p = Get(name);
+    Unpack(p);
     if (p.changed && p.doc)
         p.bytes = SerializeXml(*p.doc);
     return p.bytes;
 }
 
+std::uint64_t Package::Size(std::string_view name) const {
+    const Part& p = Get(name);
+    return p.packed ? p.size : p.bytes.size();
+}
+
 pugi::xml_document& Package::Xml(std::string_view name) {
     Part& p = Get(name);
     if (!p.doc) {
+        Unpack(p);
         auto doc = std::make_unique<pugi::xml_document>();
         ParseXml(*doc, p.bytes, p.name);
         p.doc = std::move(doc);
@@ -208,6 +241,7 @@ pugi::xml_document& Package::CreateXml(const std::string& name, std::string_view
     }
     p->doc = std::make_unique<pugi::xml_document>();
     ParseXml(*p->doc, text, name);
+    p->packed = false;
     p->changed = true;
     return *p->doc;
 }
@@ -229,6 +263,7 @@ void Package::SetBytes(const std::string& name, std::string bytes) {
     }
     p->bytes = std::move(bytes);
     p->doc.reset();
+    p->packed = false;
     p->changed = true;
 }
 
@@ -273,7 +308,9 @@ void Package::Save(const std::string& path) {
     if (!za)
         fail("cannot create the temporary file");
     for (const Part* p : order) {
-        zip_source_t* src = zip_source_buffer(za, p->bytes.data(), p->bytes.size(), 0);
+        // A part never unpacked goes over as stored, still compressed.
+        zip_source_t* src = p->packed ? zip_source_zip(za, archive_->za, p->index, ZIP_FL_COMPRESSED, 0, 0)
+                                      : zip_source_buffer(za, p->bytes.data(), p->bytes.size(), 0);
         if (!src) {
             zip_discard(za);
             fail(zip_strerror(za));

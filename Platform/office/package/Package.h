@@ -1,6 +1,7 @@
 #pragma once
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,9 +19,9 @@ struct Relationship {
 };
 
 // An Office Open XML package: the parts of a zip file by name (without a
-// leading slash). Parts are kept as read; a part is written again from its
-// XML tree only when marked changed, so everything else is saved byte for
-// byte.
+// leading slash). Parts are unpacked when first used and kept as read; a part
+// is written again from its XML tree only when marked changed, so everything
+// else is saved byte for byte (a part never unpacked is copied still packed).
 class Package {
 public:
     Package();
@@ -32,7 +33,11 @@ public:
     static Package Open(const std::string& path);
 
     bool Has(std::string_view name) const;
+    // The part's bytes, unpacked on first use; raises Office::Error when the
+    // part is missing or damaged.
     const std::string& Bytes(std::string_view name) const;
+    // The part's size in bytes, without unpacking it.
+    std::uint64_t Size(std::string_view name) const;
     // The part's XML tree, parsed on first use; raises Office::Error when
     // the part is missing or malformed.
     pugi::xml_document& Xml(std::string_view name);
@@ -73,9 +78,12 @@ public:
 
 private:
     struct Part;
+    struct Archive;
     Part* Find(std::string_view name) const;
     Part& Get(std::string_view name) const;
+    void Unpack(Part& part) const;
     std::vector<std::unique_ptr<Part>> parts_;
+    std::shared_ptr<Archive> archive_;
 };
 
 // Serialises an XML tree as a part is written.

@@ -39,6 +39,39 @@ void WriteZip(const std::filesystem::path& path,
     ASSERT_EQ(0, zip_close(za));
 }
 
+// The parts of a deck as a list, to be written again with changes.
+std::vector<std::pair<std::string, std::string>> PartsOf(const std::filesystem::path& deck) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    Office::Package pkg = Office::Package::Open(deck.string());
+    for (const auto& n : pkg.PartNames())
+        parts.emplace_back(n, pkg.Bytes(n));
+    return parts;
+}
+
+// Adds a large zero-filled part whose packed data is damaged in the middle:
+// unpacking it fails, so only a reader that never unpacks it gets past it.
+void AddDamagedZeros(const std::filesystem::path& path, const std::string& name) {
+    {
+        int err = 0;
+        zip_t* za = zip_open(path.c_str(), 0, &err);
+        ASSERT_TRUE(za);
+        static const std::string zeros(16 << 20, '\0');
+        zip_file_add(za, name.c_str(), zip_source_buffer(za, zeros.data(), zeros.size(), 0), 0);
+        ASSERT_EQ(0, zip_close(za));
+    }
+    std::string file = Slurp(path);
+    const size_t at = file.find(name); // the first mention is the entry's local header
+    ASSERT_NE(std::string::npos, at);
+    const size_t header = at - 30;
+    const size_t packed =
+        static_cast<unsigned char>(file[header + 18]) | static_cast<unsigned char>(file[header + 19]) << 8;
+    const size_t extra =
+        static_cast<unsigned char>(file[header + 28]) | static_cast<unsigned char>(file[header + 29]) << 8;
+    for (size_t i = 0; i < 64; ++i)
+        file[at + name.size() + extra + packed / 2 + i] = static_cast<char>(0xA5 ^ i);
+    std::ofstream(path, std::ios::binary) << file;
+}
+
 } // namespace
 
 TEST_F(Deck, BuiltInCodeSavedAndReloadedPropertyByProperty) {
@@ -278,13 +311,7 @@ TEST_F(Deck, DamagedFilesGiveClearErrors) {
 
     std::ofstream(dir / "text.pptx") << "this is not a zip file";
     WriteZip(dir / "empty.pptx", {{"a.txt", "x"}});
-    const std::string types = Slurp(good).empty() ? "" : "";
-    std::vector<std::pair<std::string, std::string>> parts;
-    {
-        Office::Package pkg = Office::Package::Open(good.string());
-        for (const auto& n : pkg.PartNames())
-            parts.emplace_back(n, pkg.Bytes(n));
-    }
+    const auto parts = PartsOf(good);
     auto without = [&](const std::string& name) {
         auto p = parts;
         std::erase_if(p, [&](const auto& e) { return e.first == name; });
@@ -414,4 +441,56 @@ TEST_F(Deck, PrettyPrintedPartsReadAndEditAsCompactOnes) {
     EXPECT_EQ(0, Item(Obj(Item(Obj(third, {"Slides"}), Variant::Long(1)), {"Shapes"}), Variant::Long(1))
                      .Get("LockAspectRatio")
                      .ToLong());
+}
+
+TEST_F(Deck, PartsAreUnpackedOnlyWhenUsed) {
+    const auto good = dir / "good.pptx";
+    Dispatch pres = NewPresentation();
+    Obj(pres, {"Slides"}).Call("Add", {Variant::Long(1), Variant::Long(12)});
+    pres.Call("SaveAs", {Variant::Text(good.string())});
+    const auto parts = PartsOf(good);
+    const std::string bomb = "ppt/media/zeros.bin";
+
+    // Files that are no presentation are refused for that, not for the damaged part.
+    auto notDeck = parts;
+    std::erase_if(notDeck, [](const auto& p) { return p.first == "[Content_Types].xml"; });
+    WriteZip(dir / "notypes.pptx", notDeck);
+    notDeck = parts;
+    for (auto& [name, bytes] : notDeck)
+        if (name == "[Content_Types].xml")
+            bytes.replace(bytes.find("presentationml.presentation.main"), 32,
+                          "wordprocessingml.document.main");
+    WriteZip(dir / "document.pptx", notDeck);
+    const std::pair<const char*, const char*> refused[] = {{"notypes.pptx", "[Content_Types].xml"},
+                                                           {"document.pptx", "not a presentation"}};
+    for (const auto& [file, reason] : refused) {
+        AddDamagedZeros(dir / file, bomb);
+        try {
+            Open(dir / file);
+            ADD_FAILURE() << file << " opened";
+        } catch (const DispatchException& e) {
+            EXPECT_NE(std::string::npos, e.GetDescription().find(reason)) << e.GetDescription();
+        }
+    }
+
+    // A deck with a part nothing uses opens, and saving copies that part as stored.
+    WriteZip(dir / "extra.pptx", parts);
+    AddDamagedZeros(dir / "extra.pptx", bomb);
+    Dispatch deck = Open(dir / "extra.pptx");
+    Obj(Item(Obj(deck, {"Slides"}), Variant::Long(1)), {"Shapes"})
+        .Call("AddShape", {Variant::Long(1), Variant::Double(1), Variant::Double(1), Variant::Double(5),
+                           Variant::Double(5)});
+    const auto saved = dir / "saved.pptx";
+    deck.Call("SaveAs", {Variant::Text(saved.string())});
+    auto stat = [&](const std::filesystem::path& file) {
+        zip_t* za = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        EXPECT_EQ(0, za ? zip_stat(za, bomb.c_str(), 0, &st) : -1) << file;
+        if (za)
+            zip_discard(za);
+        return std::tuple(st.size, st.comp_size, st.crc);
+    };
+    EXPECT_EQ(stat(dir / "extra.pptx"), stat(saved));
+    EXPECT_EQ(1, Item(Obj(Open(saved), {"Slides"}), Variant::Long(1)).Get("SlideIndex").ToLong());
 }
