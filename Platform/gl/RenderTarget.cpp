@@ -159,6 +159,13 @@ void RenderTarget::Allocate(int width, int height) {
     height_ = height;
 }
 
+void RenderTarget::Resize(int width, int height) {
+    context_.RequireCurrent();
+    if (width == width_ && height == height_)
+        return;
+    Allocate(width, height);
+}
+
 void RenderTarget::Bind() {
     context_.RequireCurrent();
     context_.Fn().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -45,6 +45,11 @@ public:
     void SetDrawBuffer(ColorBuffer buffer);
     ColorBuffer DrawBuffer() const { return drawBuffer_; }
 
+    // Gives the buffers a new size; their contents (and the accumulation
+    // buffer's) are lost. Nothing happens when the size is the same. Gl::Error
+    // when the size is out of range; the target keeps its old size then.
+    void Resize(int width, int height);
+
     // Reads a colour buffer as 24-bit blue-green-red pixels, rows bottom-up
     // (the layout of a device-independent bitmap), `stride` bytes apart:
     // 3 × width, or 3 × width rounded up to 2, 4 or 8 bytes, or any multiple

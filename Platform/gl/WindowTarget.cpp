@@ -8,13 +8,6 @@ namespace Gl {
 WindowTarget::WindowTarget(Context& context, int width, int height, const PixelFormatDescriptor& format)
     : RenderTarget(context, width, height, format, true) {}
 
-void WindowTarget::Resize(int width, int height) {
-    GetContext().RequireCurrent();
-    if (width == Width() && height == Height())
-        return;
-    Allocate(width, height);
-}
-
 void WindowTarget::SwapBuffers() {
     Context& context = GetContext();
     context.RequireCurrent();

@@ -15,11 +15,6 @@ public:
     WindowTarget(Context& context, int width, int height,
                  const PixelFormatDescriptor& format = StandardPixelFormat(false, 32));
 
-    // Gives the buffers a new size; their contents (and the accumulation
-    // buffer's) are lost. Nothing happens when the size is the same. Gl::Error
-    // when the size is out of range; the target keeps its old size then.
-    void Resize(int width, int height);
-
     // Shows the back buffer: copies it to the front buffer (the back buffer
     // keeps its contents). Counts the swap; a single-buffered target only
     // counts.

@@ -1,3 +1,4 @@
+#include "Platform/gl/ShaderCache.h"
 #include "Server/model/FileVersion.h"
 #include "Server/render/picture/ConsoleProgress.h"
 #include "Server/render/picture/DescriptionPicture.h"
@@ -80,8 +81,10 @@ int main(int argc, char** argv) {
         std::printf("Dioramix1 %s\n", DmData::GetFileVersionText().c_str());
         return 0;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0)
+    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0) {
+        Gl::UseProgramShaderCache("Dioramix");
         return Render(argc, argv);
+    }
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         Usage(stdout);
         return 0;

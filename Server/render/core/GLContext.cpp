@@ -39,13 +39,14 @@ void KeepPictureBuffersForReuse() {
 } // namespace
 
 GLContext::~GLContext() {
-    Detach();
+    Close();
 }
 
-bool GLContext::Attach(DeviceContext* dc, bool forBitmap, int colourBits) {
-    Detach();
-    KeepPictureBuffersForReuse();
-    dc_ = dc;
+bool GLContext::MakeContextCurrent() {
+    if (context_) {
+        context_->MakeCurrent();
+        return true;
+    }
     try {
         context_ = std::make_unique<Gl::Context>();
         context_->MakeCurrent();
@@ -54,20 +55,79 @@ bool GLContext::Attach(DeviceContext* dc, bool forBitmap, int colourBits) {
         context_.reset();
         return false;
     }
+    // The state of the new context, given back at every detachment.
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    return true;
+}
+
+void GLContext::RestoreDefaultState() {
+    const Gl::Functions& fn = context_->Fn();
+    GLint value = 0;
+    glGetIntegerv(GL_LIST_INDEX, &value);
+    if (value != 0)
+        glEndList();
+    glGetIntegerv(GL_RENDER_MODE, &value);
+    if (value != GL_RENDER)
+        glRenderMode(GL_RENDER);
+    fn.UseProgram(0);
+    fn.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    const struct {
+        GLenum mode, depth;
+    } stacks[] = {{GL_TEXTURE, GL_TEXTURE_STACK_DEPTH},
+                  {GL_PROJECTION, GL_PROJECTION_STACK_DEPTH},
+                  {GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH}};
+    for (const auto& stack : stacks) {
+        glMatrixMode(stack.mode);
+        glGetIntegerv(stack.depth, &value);
+        for (; value > 1; --value)
+            glPopMatrix();
+        glLoadIdentity();
+    }
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &value);
+    for (; value > 0; --value)
+        glPopAttrib();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &value);
+    for (; value > 0; --value)
+        glPopClientAttrib();
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+bool GLContext::Attach(DeviceContext* dc, bool forBitmap, int colourBits) {
+    Detach();
+    KeepPictureBuffersForReuse();
+    if (!MakeContextCurrent())
+        return false;
+    attached_ = true;
+    dc_ = dc;
     Desktop::Size size = dc ? dc->GetSize() : Desktop::Size{1, 1};
     const int width = std::max(size.cx, 1), height = std::max(size.cy, 1);
-    for (const ScoredPixelFormat& candidate :
-         RankPixelFormats(Gl::OfferedPixelFormats(), colourBits, forBitmap)) {
+    // The last target serves again when it is of the same kind.
+    if (keptTarget_ && keptForBitmap_ == forBitmap && keptColourBits_ == colourBits) {
         try {
-            target_ = MakeTarget(*context_, forBitmap, width, height, candidate.descriptor);
+            keptTarget_->Resize(width, height);
+            target_ = std::move(keptTarget_);
         } catch (const Gl::Error&) {
-            continue;
         }
-        pixelFormatIndex_ = candidate.index;
-        pixelFormat_ = candidate.descriptor;
-        if (pixelFormat_.Has(Gl::PixelFormatDescriptor::NeedPalette))
-            palette_ = BuildPalette(pixelFormat_);
-        break;
+    }
+    keptTarget_.reset();
+    keptForBitmap_ = forBitmap;
+    keptColourBits_ = colourBits;
+    if (!target_) {
+        for (const ScoredPixelFormat& candidate :
+             RankPixelFormats(Gl::OfferedPixelFormats(), colourBits, forBitmap)) {
+            try {
+                target_ = MakeTarget(*context_, forBitmap, width, height, candidate.descriptor);
+            } catch (const Gl::Error&) {
+                continue;
+            }
+            pixelFormatIndex_ = candidate.index;
+            pixelFormat_ = candidate.descriptor;
+            break;
+        }
     }
     if (!target_) {
         try {
@@ -78,8 +138,11 @@ bool GLContext::Attach(DeviceContext* dc, bool forBitmap, int colourBits) {
             std::fprintf(stderr, "Dioramix: no render target: %s\n", e.what());
         }
     }
-    if (target_)
+    if (target_) {
+        if (pixelFormat_.Has(Gl::PixelFormatDescriptor::NeedPalette))
+            palette_ = BuildPalette(pixelFormat_);
         target_->Bind();
+    }
     return true;
 }
 
@@ -92,12 +155,24 @@ void GLContext::Detach() {
     if (context_) {
         if (!context_->IsCurrent())
             context_->MakeCurrent();
-        target_.reset();
+        if (target_)
+            keptTarget_ = std::move(target_);
+        RestoreDefaultState();
+        context_->Release();
+    }
+    attached_ = false;
+    palette_.clear();
+    dc_ = nullptr;
+}
+
+void GLContext::Close() {
+    Detach();
+    if (context_) {
+        context_->MakeCurrent();
+        keptTarget_.reset();
         context_->Release();
         context_.reset();
     }
-    palette_.clear();
-    dc_ = nullptr;
 }
 
 Gl::WindowTarget* GLContext::Window() const {

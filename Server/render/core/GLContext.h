@@ -18,8 +18,10 @@ class DeviceContext;
 
 // Binds the rendering thread to a device context: makes an OpenGL context
 // current on the calling thread and builds the context's target (a window
-// or a bitmap target) with the best pixel format that works. Rendering
-// thread only.
+// or a bitmap target) with the best pixel format that works. The context
+// and the last target outlive a detachment: the next attachment finds them
+// again (the target resized when needed), with the context's state as new.
+// Rendering thread only.
 class GLContext {
 public:
     GLContext() = default;
@@ -35,9 +37,15 @@ public:
     DeviceContext* GetDC() const { return dc_; }
     // Index 0 and an empty descriptor before the first successful choice.
     void GetPixelFormat(int& index, Gl::PixelFormatDescriptor& format) const;
+    // Ends the attachment: the context is no longer current, its state is
+    // set back to what a new context has, and it stays, with its target, for
+    // the next attachment.
     void Detach();
+    // Detaches and releases the context and its target.
+    void Close();
 
-    Gl::Context* GetGl() const { return context_.get(); }
+    // The context while attached; null otherwise.
+    Gl::Context* GetGl() const { return attached_ ? context_.get() : nullptr; }
     // The target drawn into; null while detached or when none could be built.
     Gl::RenderTarget* Target() const { return target_.get(); }
     // The window target, or null for a bitmap.
@@ -56,9 +64,16 @@ public:
     static ScoredPixelFormat DescribeBestPixelFormat(bool forBitmap, int colourBits);
 
 private:
+    bool MakeContextCurrent();
+    void RestoreDefaultState();
+
     DeviceContext* dc_ = nullptr;
+    bool attached_ = false;
     std::unique_ptr<Gl::Context> context_;
     std::unique_ptr<Gl::RenderTarget> target_;
+    std::unique_ptr<Gl::RenderTarget> keptTarget_; // the target of the last attachment
+    bool keptForBitmap_ = false;
+    int keptColourBits_ = 0;
     std::vector<PaletteEntry> palette_;
     int pixelFormatIndex_ = 0;
     Gl::PixelFormatDescriptor pixelFormat_;

@@ -83,6 +83,8 @@ OpenGLRenderingThread::~OpenGLRenderingThread() {
     Reset(false);
     if (glContext_.GetGl())
         Detach(false);
+    glContext_.Close();
+    releaseQueue_->Drop();
 }
 
 bool OpenGLRenderingThread::HasTarget() const {
@@ -140,8 +142,9 @@ void OpenGLRenderingThread::Detach(bool) {
     if (HasTarget())
         releaseQueue_->Drain();
     ReleaseTessellator();
+    // The context stays for the next attachment, and with it what is still
+    // queued for release.
     glContext_.Detach();
-    releaseQueue_->Drop();
     bitmapTarget_ = false;
     windowTarget_ = false;
 }
