@@ -1,7 +1,7 @@
 #include "Platform/gl/RenderTarget.h"
 #include "Platform/gl/tests/GlTestSupport.h"
-#include "Server/render/DeviceContext.h"
-#include "Server/render/GLContext.h"
+#include "Server/render/core/DeviceContext.h"
+#include "Server/render/core/GLContext.h"
 
 #include <GL/gl.h>
 
