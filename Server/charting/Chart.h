@@ -1,32 +1,122 @@
 #pragma once
+#include "Server/charting/ChartData.h"
+#include "Server/model/Color.h"
+#include "Server/model/Memento.h"
+#include "Server/model/Vertex.h"
 #include "Server/model/XmlDocument.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace DmData {
 
+class ChartPropertyGrid;
+class DisplayItem;
 class Scene;
+class ShapeObj;
+class ShapeObjBase;
 
-// The chart of a picture, realised as generated shapes. The scene owns at
-// most one and deletes it through this base.
+using IdList = std::vector<int>;
+
+// The chart of a picture, realised as ordinary shapes of the scene that it
+// generates from its table and knows by their item ids. Positions are in
+// points in the picture's user frame: origin in the middle of the frame, x
+// to the right, y up, z into the picture. The scene owns at most one chart.
 class Chart {
 public:
     static constexpr std::string_view ElementName = "Chart";
+    static constexpr std::string_view DataElementName = "ChartData";
+    static constexpr std::string_view ParamsElementName = "ChartParams";
+    static constexpr std::string_view ElementsElementName = "ChartElements";
+    static constexpr int TextBoxKind = 2;
+    static constexpr int RectangleKind = 5;
+    static constexpr int SphereKind = 45;
 
-    virtual ~Chart() = default;
+    Chart(double frameWidth, double frameHeight);
+    virtual ~Chart();
+    Chart(const Chart&) = delete;
+    Chart& operator=(const Chart&) = delete;
 
     // The element's name is "Chart", ignoring case.
     static bool IsChartElement(const XmlElement& element);
-    // A chart of the element's "type" ("bar" or "pie"), or null for another
-    // type; the caller owns it.
-    static std::unique_ptr<Chart> CreateFromXml(const XmlElement& element, double targetWidth,
-                                                double targetHeight);
+    // A chart of the element's "type" ("bar" or "pie", case included), or
+    // null for another type; the caller owns it.
+    static std::unique_ptr<Chart> CreateFromXml(const XmlElement& element, double frameWidth,
+                                                double frameHeight);
 
-    // A new element under the name, not yet appended.
-    virtual XmlElement WriteXml(XmlDocument& document, std::string_view name) const = 0;
-    // Realises the chart as items of the scene.
+    // The "Chart" element: type, table, parameters, element lists, then
+    // any child element this reader did not know, as it was read.
+    virtual XmlElement WriteXml(XmlDocument& document, std::string_view name) const;
+    virtual void ReadParams(const XmlElement&) {}
+    virtual void ReadElements(const XmlElement&) {}
+    virtual XmlElement WriteParams(XmlDocument&, std::string_view) const { return {}; }
+    virtual XmlElement WriteElements(XmlDocument&, std::string_view) const { return {}; }
+    // Builds the shapes of a chart that has none yet, outside the undo
+    // history; a loaded chart keeps the shapes the scene read.
     virtual void Generate(Scene& scene) = 0;
+    // Deletes every generated shape and builds them again from the table.
+    virtual void Regenerate(bool recomputeRange) = 0;
+    virtual void ChooseSeriesOrientation() = 0;
+    virtual void ResetSeriesColors() = 0;
+    virtual void AttachPropertyGrid(ChartPropertyGrid* grid) { propertyGrid_ = grid; }
+    virtual void DetachPropertyGrid() { propertyGrid_ = nullptr; }
+    virtual std::unique_ptr<Memento> CreateMemento() const { return nullptr; }
+    virtual void RestoreMemento(const Memento&) {}
+    virtual std::string GetTypeName() const = 0;
+    virtual bool UsesSeriesColors() const = 0;
+    // The stored colour of the series, or its default.
+    virtual Color GetSeriesColor(int index) const;
+    static Color DefaultSeriesColor(int index);
+    virtual ChartData& GetData() { return data_; }
+    const ChartData& GetData() const { return data_; }
+    // Table, parameters, element lists (a missing child reads as null),
+    // then the series colours.
+    virtual void ReadXml(const XmlElement& element);
+
+    // The scene the chart generates into: the one given to Generate (the
+    // scene that loaded it); none before.
+    Scene* GetScene() const;
+    // An active shape of the id; null for a negative id or another item.
+    ShapeObjBase* FindShape(int id) const;
+    std::vector<ShapeObjBase*> GetShapesByIds(const IdList& ids) const;
+    virtual void RefreshPropertyGrid();
+    // Deletes the shapes of positions [first, end) and takes their ids out.
+    virtual void DeleteShapeIdRange(IdList& ids, std::size_t first, std::size_t end);
+    // Deletes the shapes found and empties the list.
+    virtual void DeleteShapes(IdList& ids);
+    // Centre and size (width, height, depth) in user points, unturned.
+    static void PlaceShape(DisplayItem& item, const Vertex& centre, const Vertex& size);
+    // Builds the legend (series keys and names, upper right) when shown
+    // and not there yet; deletes it when hidden.
+    virtual void UpdateLegend(int labelDimension, bool show, IdList& legendIds);
+
+    double GetFrameWidth() const { return frameWidth_; }
+    double GetFrameHeight() const { return frameHeight_; }
+    ChartPropertyGrid* GetPropertyGrid() const { return propertyGrid_; }
+
+protected:
+    // A new shape of the kind, added to the scene as a top-level item.
+    ShapeObj* AddShape(int kind);
+    // Arial text in the font colour scheme colour 2; justification 0 left,
+    // 1 centre, 2 right.
+    static void SetShapeText(ShapeObjBase& shape, const std::string& text, int size, int justification,
+                             bool bold = false);
+    // 0 left, 1 centre, 2 right.
+    static void SetHorizontalAlignment(DisplayItem& item, int alignment);
+    void SetScene(Scene* scene) { scene_ = scene; }
+
+    ChartPropertyGrid* propertyGrid_ = nullptr;
+    double frameWidth_ = 0.0;
+    double frameHeight_ = 0.0;
+    std::vector<Color> seriesColors_;
+    ChartData data_;
+
+private:
+    Scene* scene_ = nullptr;
+    // Child elements of "Chart" this reader does not know, kept for saving.
+    XmlDocument unknown_;
 };
 
 } // namespace DmData

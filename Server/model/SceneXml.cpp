@@ -217,9 +217,9 @@ std::string Scene::SaveDocumentXml(const TargetFrame& target) {
     GetDefaultCharFormat(format);
     std::string rtf;
     {
-        TextBox::HiddenInstance box = TextBox::GetHiddenInstance();
-        box->SetSel(0, -1);
-        box->ReplaceSel("");
+        // A fresh document: a pooled box keeps the paragraph format of
+        // the text it converted last.
+        TextBox::HiddenInstance box = TextBox::GetHiddenInstanceWithRtf("");
         box->SetSel(0, -1);
         box->SetSelectionCharFormat(ToRichTextFormat(format));
         rtf = box->GetRtf();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,7 +58,11 @@ TEST_P(DescriptionFixtures, EveryVariationRoundTrips) {
         std::size_t itemElements = 0;
         for (const XmlElement& child : source.ChildElements())
             itemElements += ItemReaderRegistry::Instance().Find(child.Name()) ? 1 : 0;
-        EXPECT_EQ(itemElements, scene.GetActiveItems().size());
+        // A chart adds the shapes it generates.
+        if (!scene.HasChart())
+            EXPECT_EQ(itemElements, scene.GetActiveItems().size());
+        else
+            EXPECT_LT(itemElements, scene.GetActiveItems().size());
 
         const std::string saved = scene.SaveDocumentXml({});
         Scene again(false);
@@ -72,6 +77,8 @@ TEST_P(DescriptionFixtures, EveryVariationRoundTrips) {
             Descriptions() / (GetParam() + "." + std::to_string(i) + ".canonical.xml");
         if (std::filesystem::exists(canonical)) {
             const std::string expected = ReadFile(canonical);
+            if (std::getenv("DM_WRITE_CANONICAL"))
+                std::ofstream(canonical, std::ios::binary) << saved;
             EXPECT_EQ(expected, saved);
             Scene fromCanonical(false);
             fromCanonical.LoadDocumentXml(expected, 0, 0);

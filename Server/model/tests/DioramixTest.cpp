@@ -47,7 +47,7 @@ TEST_F(ImageDescriptionTest, VariationsAndTheLastDefaultOne) {
     ASSERT_TRUE(
         d.LoadXmlText("<Dioramix majorVersion='1' minorVersion='500'><Scene title='Plain'/>"
                       "<Scene title='Blue' isDefault='1'/><scene title='Red' isDefault='1'><Item id='4'/>"
-                      "</scene><Chart type='bar'/></Dioramix>",
+                      "</scene><Chart type='pie'/></Dioramix>",
                       0));
     ASSERT_EQ(3u, d.GetVariations().size());
     EXPECT_EQ("Blue", d.GetVariations()[1]->GetTitle());

@@ -1,5 +1,5 @@
 #include "Server/model/SceneDocumentXml.h"
-#include "Server/charting/ChartHolder.h"
+#include "Server/charting/Chart.h"
 #include "Server/model/Context.h"
 #include "Server/model/Group.h"
 #include "Server/model/ItemReaderRegistry.h"
@@ -173,7 +173,7 @@ TEST_F(DescriptionTest, WriterKeepsTheOrderOfAttributesAndChildren) {
     scene.GetDefaultConnectorProperties();
     XmlDocument chartSource;
     chartSource.LoadXml("<Chart type='bar'><Data/></Chart>");
-    scene.SetChart(std::make_unique<ChartHolder>(chartSource.DocumentElement()));
+    scene.SetChart(Chart::CreateFromXml(chartSource.DocumentElement(), 300, 200));
     auto* item = new XmlTestItem(&scene, FindSceneElement("<Dioramix><Scene id='2'/></Dioramix>"));
     scene.AddItem(item);
     scene.AddTopLevel(item);
@@ -181,7 +181,8 @@ TEST_F(DescriptionTest, WriterKeepsTheOrderOfAttributesAndChildren) {
     const std::string text = scene.SaveDocumentXml(TargetFrame{true, 10, 20, 300, 200});
     std::vector<std::string> inOrder = {
         "<Dioramix majorVersion=\"1\" minorVersion=\"500\">",
-        "<Chart type=\"bar\"><Data",
+        "<Chart type=\"bar\"><ChartData",
+        "<Data/></Chart>",
         "<Scene autosize=\"1\"",
         "backgroundColor=\"#010203\"",
         "hasTransparentBackground=\"0\"",
@@ -422,9 +423,11 @@ TEST_F(DescriptionTest, ChartElementIsReadAfterTheScene) {
                           "<Scene/></Dioramix>",
                           300, 200);
     ASSERT_TRUE(scene.HasChart());
-    EXPECT_EQ("pie", dynamic_cast<ChartHolder*>(scene.GetChart())->GetType());
+    EXPECT_EQ("pie", scene.GetChart()->GetTypeName());
+    // A child the chart does not know is written back after its own.
     const std::string saved = scene.SaveDocumentXml({});
-    EXPECT_LT(saved.find("<Chart type=\"pie\"><Row/></Chart>"), saved.find("<Scene"));
+    EXPECT_LT(saved.find("<Chart type=\"pie\"><ChartData"), saved.find("<Row/></Chart>"));
+    EXPECT_LT(saved.find("<Row/></Chart>"), saved.find("<Scene"));
 
     scene.LoadDocumentXml(
         "<Dioramix majorVersion='1' minorVersion='500'><Chart type='line'/><Scene/></Dioramix>", 0, 0);

@@ -1,7 +1,7 @@
 #include "Server/model/Scene.h"
 #include "Platform/automation/RunningObjectTable.h"
 #include "Platform/office/AutomationServer.h"
-#include "Server/charting/ChartHolder.h"
+#include "Server/charting/Chart.h"
 #include "Server/model/Group.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/SchemeColorTable.h"
@@ -418,12 +418,17 @@ namespace {
 
 struct CountedChart : Chart {
     explicit CountedChart(std::vector<std::string>& log, std::string name)
-        : log_(log), name_(std::move(name)) {}
+        : Chart(0.0, 0.0), log_(log), name_(std::move(name)) {}
     ~CountedChart() override { log_.push_back("delete chart " + name_); }
     XmlElement WriteXml(XmlDocument& doc, std::string_view name) const override {
         return doc.CreateElement(name);
     }
     void Generate(Scene&) override {}
+    void Regenerate(bool) override {}
+    void ChooseSeriesOrientation() override {}
+    void ResetSeriesColors() override {}
+    std::string GetTypeName() const override { return "counted"; }
+    bool UsesSeriesColors() const override { return false; }
     std::vector<std::string>& log_;
     std::string name_;
 };
@@ -447,7 +452,7 @@ TEST(SceneChart, SetChartDeletesTheChartItHeld) {
     EXPECT_EQ("delete chart third", log.back());
 }
 
-TEST(SceneChart, HolderWritesTheChartElementBackUnchanged) {
+TEST(SceneChart, ChartKeepsWhatItDoesNotKnow) {
     XmlDocument doc;
     const std::string xml =
         "<chart type=\"bar\" title=\"Sales\"><Series name=\"a\">1 2 3</Series><Axis/></chart>";
@@ -456,8 +461,9 @@ TEST(SceneChart, HolderWritesTheChartElementBackUnchanged) {
     std::unique_ptr<Chart> chart = Chart::CreateFromXml(doc.DocumentElement(), 100, 50);
     ASSERT_NE(nullptr, chart);
     XmlDocument out;
-    EXPECT_EQ("<Chart type=\"bar\" title=\"Sales\"><Series name=\"a\">1 2 3</Series><Axis/></Chart>",
-              chart->WriteXml(out, "Chart").ToXml());
+    const std::string written = chart->WriteXml(out, "Chart").ToXml();
+    EXPECT_EQ(0u, written.find("<Chart type=\"bar\" title=\"Sales\"><ChartData")) << written;
+    EXPECT_NE(std::string::npos, written.find("<Series name=\"a\">1 2 3</Series><Axis/></Chart>")) << written;
 
     for (const char* other : {"<Chart type=\"line\"/>", "<Chart/>"}) {
         ASSERT_TRUE(doc.LoadXml(other));
