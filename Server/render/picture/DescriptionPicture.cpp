@@ -3,6 +3,7 @@
 #include "Platform/desktop/Geometry.h"
 #include "Server/model/Color.h"
 #include "Server/model/Context.h"
+#include "Server/model/Dioramix.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SceneDocumentXml.h"
@@ -25,32 +26,27 @@ namespace {
 constexpr double kSlideWidth = 720.0;
 constexpr double kSlideHeight = 540.0;
 
-// The picture's frame on its slide (points) and the content scale, as the
-// editor reads them when it opens the picture in its own frame.
-struct StoredFrame {
-    DmData::TargetFrame frame;
-    double scaleX = 1.0;
-    double scaleY = 1.0;
-};
-
-StoredFrame ReadStoredFrame(std::string_view description) {
-    StoredFrame stored;
-    const DmData::XmlElement scene = DmData::FindSceneElement(description);
-    if (!scene)
-        return stored;
+// The frame the picture is made for, in points, as the editor's target: the
+// default variation's stored frame; without one, the library frame the
+// image was designed for, or else the picture's size, centred on the slide.
+DmData::TargetFrame PictureTarget(const DmData::Dioramix& description, const DescriptionPictureJob& job) {
+    const DmData::XmlElement scene =
+        description.GetVariations()[static_cast<std::size_t>(description.GetDefaultVariationIndex())]
+            ->GetElement();
     const double width = DmData::GetAttributeDouble(scene, "frameWidth", 0.0);
     const double height = DmData::GetAttributeDouble(scene, "frameHeight", 0.0);
-    if (width <= 0.0 || height <= 0.0)
-        return stored;
-    stored.frame = DmData::TargetFrame{true, DmData::GetAttributeDouble(scene, "frameLeft", 0.0),
-                                       DmData::GetAttributeDouble(scene, "frameTop", 0.0), width, height};
-    stored.scaleX = DmData::GetAttributeDouble(scene, "scaleX", 1.0);
-    stored.scaleY = DmData::GetAttributeDouble(scene, "scaleY", 1.0);
-    if (stored.scaleX <= 0.0)
-        stored.scaleX = 1.0;
-    if (stored.scaleY <= 0.0)
-        stored.scaleY = 1.0;
-    return stored;
+    if (width > 0.0 && height > 0.0)
+        return {true, DmData::GetAttributeDouble(scene, "frameLeft", 0.0),
+                DmData::GetAttributeDouble(scene, "frameTop", 0.0), width, height};
+    DmData::TargetFrame target{true, 0.0, 0.0, static_cast<double>(job.width),
+                               static_cast<double>(job.height)};
+    if (description.GetLibraryFrameWidth() > 0.0 && description.GetLibraryFrameHeight() > 0.0) {
+        target.width = description.GetLibraryFrameWidth();
+        target.height = description.GetLibraryFrameHeight();
+    }
+    target.left = (kSlideWidth - target.width) / 2.0;
+    target.top = (kSlideHeight - target.height) / 2.0;
+    return target;
 }
 
 } // namespace
@@ -72,20 +68,21 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     if (DmData::SchemeColorTable::GetSchemeColors().empty())
         DmData::SchemeColorTable::SetSchemeColors(DmData::Color::DefaultSchemeColors());
     scene->ClearContents();
-    // The description is read without a target; its stored frame is then
-    // given back to the scene as the editor's reader would with the
-    // picture's own frame as target (equal frames: nothing is rescaled).
-    const StoredFrame stored = ReadStoredFrame(job.description);
-    const double frameWidth = stored.frame.has ? stored.frame.width : job.width;
-    const double frameHeight = stored.frame.has ? stored.frame.height : job.height;
-    if (!scene->LoadDocumentXml(job.description, frameWidth, frameHeight)) {
+    // Read as the editor opens a picture: the whole description, then its
+    // default variation applied with the picture's frame as the target.
+    DmData::Dioramix* description = context.GetImageDescription();
+    if (!description || !description->LoadXmlText(job.description, 0) ||
+        description->GetVariations().empty()) {
         error = "The description could not be read.";
         return false;
     }
-    if (stored.frame.has) {
-        scene->SetFrame(stored.frame.left, stored.frame.top, stored.frame.width, stored.frame.height);
-        scene->SetScale(stored.scaleX, stored.scaleY);
-    }
+    const DmData::TargetFrame target = PictureTarget(*description, job);
+    description->SetTarget(target.left, target.top, target.width, target.height, false, !job.best, false);
+    description->Apply(-1);
+    const double frameWidth = target.width;
+    const double frameHeight = target.height;
+    const double scaleX = scene->GetScaleX() > 0.0 ? scene->GetScaleX() : 1.0;
+    const double scaleY = scene->GetScaleY() > 0.0 ? scene->GetScaleY() : 1.0;
 
     // The picture is the editor's window laid over the frame: the frame,
     // fitted into the picture, sits on the axis of view, and the slide
@@ -94,8 +91,8 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     DeviceContext dc{DeviceContext::Kind::Bitmap, job.width, job.height};
     renderer->Attach(&dc, 0xFFFFFF, true, 24, static_cast<float>(kSlideWidth * pixelsPerPoint),
                      static_cast<float>(kSlideHeight * pixelsPerPoint));
-    renderer->SetViewport(scene, static_cast<float>(job.width / scene->GetScaleX()),
-                          static_cast<float>(job.height / scene->GetScaleY()), job.width, job.height);
+    renderer->SetViewport(scene, static_cast<float>(job.width / scaleX),
+                          static_cast<float>(job.height / scaleY), job.width, job.height);
     for (const auto& [id, item] : scene->GetActiveItems())
         renderer->AddItem(item.get());
     int written = 0;

@@ -29,6 +29,47 @@ std::uint32_t Le32(const std::string& d, size_t at) {
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(d[at + 3])) << 24;
 }
 
+// The pixels of a 24-bit BMP whose green is below 128, as a box (rows count
+// upward); right < left when there are none.
+struct DarkBox {
+    int width = 0, height = 0;
+    int left = 0, right = -1, bottom = 0, top = -1;
+    double CentreX() const { return (left + right + 1) / 2.0; }
+    double CentreY() const { return (bottom + top + 1) / 2.0; }
+    int Width() const { return right + 1 - left; }
+    int Height() const { return top + 1 - bottom; }
+};
+
+DarkBox FindDarkBox(const std::string& bmp) {
+    DarkBox box;
+    if (bmp.size() < 54)
+        return box;
+    const size_t offset = Le32(bmp, 10);
+    box.width = static_cast<int>(Le32(bmp, 18));
+    box.height = static_cast<int>(Le32(bmp, 22));
+    box.left = box.width;
+    box.bottom = box.height;
+    const size_t stride = (static_cast<size_t>(box.width) * 3 + 3) & ~size_t{3};
+    for (int y = 0; y < box.height; ++y)
+        for (int x = 0; x < box.width; ++x) {
+            const size_t at = offset + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
+            if (at + 2 < bmp.size() && static_cast<std::uint8_t>(bmp[at + 1]) < 128) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.bottom = std::min(box.bottom, y);
+                box.top = std::max(box.top, y);
+            }
+        }
+    return box;
+}
+
+// A black box of the size (points) at the user position, as a Shape element.
+std::string BlackBox(const std::string& position, const std::string& size, int id = 0) {
+    return "<Shape id='" + std::to_string(id) + "' type='Rectangle'><Position position='" + position +
+           "' size='" + size +
+           "'/><DisplayProperties><Fill color='#000000'/><Line color='#000000'/></DisplayProperties></Shape>";
+}
+
 class DescriptionPicture : public GlTest::GlFixture {
 protected:
     void SetUp() override {
@@ -77,10 +118,8 @@ TEST_F(DescriptionPicture, FrameCentreIsThePictureCentre) {
     DmRenderer::DescriptionPictureJob job;
     job.description = "<Dioramix majorVersion='1' minorVersion='500'>"
                       "<Scene hasTransparentBackground='0' frameLeft='300' frameTop='200' frameWidth='400'"
-                      " frameHeight='300' frameOrientationIsPortrait='0'>"
-                      "<Shape id='0' type='Rectangle'><Position position='0,0,0' size='200,150,0'/>"
-                      "<DisplayProperties><Fill color='#000000'/><Line color='#000000'/></DisplayProperties>"
-                      "</Shape></Scene></Dioramix>";
+                      " frameHeight='300' frameOrientationIsPortrait='0'>" +
+                      BlackBox("0,0,0", "200,150,0") + "</Scene></Dioramix>";
     job.outputFile = scratch.Folder() + "centre.bmp";
     job.width = 200;
     job.height = 150;
@@ -89,29 +128,39 @@ TEST_F(DescriptionPicture, FrameCentreIsThePictureCentre) {
     std::string error;
     ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
 
-    const std::string bmp = ReadFile(job.outputFile);
-    ASSERT_GT(bmp.size(), 54u);
-    const size_t offset = Le32(bmp, 10);
-    const int width = static_cast<int>(Le32(bmp, 18));
-    const int height = static_cast<int>(Le32(bmp, 22));
-    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-    int left = width, right = -1, bottom = height, top = -1; // rows count upward
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const size_t at = offset + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
-            ASSERT_LT(at + 2, bmp.size());
-            if (static_cast<std::uint8_t>(bmp[at + 1]) < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                bottom = std::min(bottom, y);
-                top = std::max(top, y);
-            }
-        }
-    ASSERT_GE(right, left) << "the shape is not in the picture";
-    EXPECT_NEAR(width / 2.0, (left + right + 1) / 2.0, 2.0);
-    EXPECT_NEAR(height / 2.0, (bottom + top + 1) / 2.0, 2.0);
-    EXPECT_NEAR(100.0, right + 1 - left, 6.0);
-    EXPECT_NEAR(75.0, top + 1 - bottom, 6.0);
+    const DarkBox box = FindDarkBox(ReadFile(job.outputFile));
+    ASSERT_GE(box.right, box.left) << "the shape is not in the picture";
+    EXPECT_NEAR(box.width / 2.0, box.CentreX(), 2.0);
+    EXPECT_NEAR(box.height / 2.0, box.CentreY(), 2.0);
+    EXPECT_NEAR(100.0, box.Width(), 6.0);
+    EXPECT_NEAR(75.0, box.Height(), 6.0);
+}
+
+// The editor opens a description at its default variation, in the frame the
+// library image was designed for: a 200 x 150 point box in a 400 x 300 point
+// library frame fills half of a 200 x 150 pixel picture, at its centre.
+TEST_F(DescriptionPicture, DefaultVariationInItsLibraryFrame) {
+    DmRenderer::DescriptionPictureJob job;
+    job.description = "<Dioramix majorVersion='1' minorVersion='500' libraryCategory='Shapes'"
+                      " libraryFrameWidth='400' libraryFrameHeight='300'>"
+                      "<Scene title='First' hasTransparentBackground='0'>" +
+                      BlackBox("-150,0,0", "60,60,0") +
+                      "</Scene><Scene title='Default' isDefault='1' hasTransparentBackground='0'>" +
+                      BlackBox("0,0,0", "200,150,0") + "</Scene></Dioramix>";
+    job.outputFile = scratch.Folder() + "library.bmp";
+    job.width = 200;
+    job.height = 150;
+    job.best = false;
+    job.antialiasLevel = 0;
+    std::string error;
+    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+
+    const DarkBox box = FindDarkBox(ReadFile(job.outputFile));
+    ASSERT_GE(box.right, box.left) << "the shape is not in the picture";
+    EXPECT_NEAR(100.0, box.CentreX(), 2.0);
+    EXPECT_NEAR(75.0, box.CentreY(), 2.0);
+    EXPECT_NEAR(100.0, box.Width(), 6.0);
+    EXPECT_NEAR(75.0, box.Height(), 6.0);
 }
 
 TEST_F(DescriptionPicture, UnreadableDescriptionWritesNothing) {
