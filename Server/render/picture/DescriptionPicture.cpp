@@ -26,10 +26,16 @@ namespace {
 constexpr double kSlideWidth = 720.0;
 constexpr double kSlideHeight = 540.0;
 
+// The frame of a new picture without a size of its own: three quarters of
+// the slide, as the placeholder the side panel inserts.
+constexpr double kNewFrameWidth = kSlideWidth * 0.75;
+constexpr double kNewFrameHeight = kSlideHeight * 0.75;
+
 // The frame the picture is made for, in points, as the editor's target: the
 // default variation's stored frame; without one, the library frame the
-// image was designed for, or else the picture's size, centred on the slide.
-DmData::TargetFrame PictureTarget(const DmData::Dioramix& description, const DescriptionPictureJob& job) {
+// image was designed for, or else a new picture's frame, centred on the
+// slide. The picture's size in pixels never changes it.
+DmData::TargetFrame PictureTarget(const DmData::Dioramix& description) {
     const DmData::XmlElement scene =
         description.GetVariations()[static_cast<std::size_t>(description.GetDefaultVariationIndex())]
             ->GetElement();
@@ -38,8 +44,7 @@ DmData::TargetFrame PictureTarget(const DmData::Dioramix& description, const Des
     if (width > 0.0 && height > 0.0)
         return {true, DmData::GetAttributeDouble(scene, "frameLeft", 0.0),
                 DmData::GetAttributeDouble(scene, "frameTop", 0.0), width, height};
-    DmData::TargetFrame target{true, 0.0, 0.0, static_cast<double>(job.width),
-                               static_cast<double>(job.height)};
+    DmData::TargetFrame target{true, 0.0, 0.0, kNewFrameWidth, kNewFrameHeight};
     if (description.GetLibraryFrameWidth() > 0.0 && description.GetLibraryFrameHeight() > 0.0) {
         target.width = description.GetLibraryFrameWidth();
         target.height = description.GetLibraryFrameHeight();
@@ -76,7 +81,7 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         error = "The description could not be read.";
         return false;
     }
-    const DmData::TargetFrame target = PictureTarget(*description, job);
+    const DmData::TargetFrame target = PictureTarget(*description);
     description->SetTarget(target.left, target.top, target.width, target.height, false, !job.best, false);
     description->Apply(-1);
     const double frameWidth = target.width;

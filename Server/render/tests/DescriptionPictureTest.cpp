@@ -163,6 +163,32 @@ TEST_F(DescriptionPicture, DefaultVariationInItsLibraryFrame) {
     EXPECT_NEAR(75.0, box.Height(), 6.0);
 }
 
+// The size asked for is the picture's resolution: a description without a
+// frame of its own keeps its framing at every size, with more pixels per
+// point in a bigger picture.
+TEST_F(DescriptionPicture, SizeSetsThePixelsNotTheFraming) {
+    DmRenderer::DescriptionPictureJob job;
+    job.description = "<Dioramix majorVersion='1' minorVersion='500'><Scene hasTransparentBackground='0'>" +
+                      BlackBox("0,0,0", "200,150,0") + "</Scene></Dioramix>";
+    job.best = false;
+    job.antialiasLevel = 0;
+    std::vector<DarkBox> boxes;
+    for (int scale : {1, 2}) {
+        job.outputFile = scratch.Folder() + "size" + std::to_string(scale) + ".bmp";
+        job.width = 200 * scale;
+        job.height = 150 * scale;
+        std::string error;
+        ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+        boxes.push_back(FindDarkBox(ReadFile(job.outputFile)));
+        ASSERT_GE(boxes.back().right, boxes.back().left) << "the shape is not in the picture";
+    }
+    EXPECT_LT(boxes[0].Width(), 200); // the frame is wider than the box
+    EXPECT_NEAR(2.0 * boxes[0].Width(), boxes[1].Width(), 4.0);
+    EXPECT_NEAR(2.0 * boxes[0].Height(), boxes[1].Height(), 4.0);
+    EXPECT_NEAR(2.0 * boxes[0].CentreX(), boxes[1].CentreX(), 2.0);
+    EXPECT_NEAR(2.0 * boxes[0].CentreY(), boxes[1].CentreY(), 2.0);
+}
+
 TEST_F(DescriptionPicture, UnreadableDescriptionWritesNothing) {
     DmRenderer::DescriptionPictureJob job;
     job.description = "<Dioramix majorVersion='1'><Scene";
