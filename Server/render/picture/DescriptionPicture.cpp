@@ -94,7 +94,11 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     // around it, at the same pixels per point, fixes the angle of view.
     const double pixelsPerPoint = std::min(job.width / frameWidth, job.height / frameHeight);
     DeviceContext dc{DeviceContext::Kind::Bitmap, job.width, job.height};
-    renderer->Attach(&dc, 0xFFFFFF, true, 24, static_cast<float>(kSlideWidth * pixelsPerPoint),
+    // The scene's own background, else the white of a window without a
+    // slide behind it.
+    DmData::COLORREF background = 0xFFFFFF;
+    scene->GetBackgroundColor(background);
+    renderer->Attach(&dc, background, true, 24, static_cast<float>(kSlideWidth * pixelsPerPoint),
                      static_cast<float>(kSlideHeight * pixelsPerPoint));
     renderer->SetViewport(scene, static_cast<float>(job.width / scaleX),
                           static_cast<float>(job.height / scaleY), job.width, job.height);
@@ -102,9 +106,9 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         renderer->AddItem(item.get());
     int written = 0;
     bool complete = false;
-    const bool ok = renderer->GenerateImage(job.outputFile, false, scene, job.antialiasLevel, job.best,
-                                            nullptr, job.width, job.height, false, Desktop::Rect{},
-                                            job.transparent, written, complete);
+    const bool ok = renderer->GenerateImage(
+        job.outputFile, false, scene, job.antialiasLevel, job.best, nullptr, job.width, job.height, false,
+        Desktop::Rect{}, job.transparent || scene->GetTransparentBackground(), written, complete);
     if (pictureType)
         *pictureType = written;
     renderer->RemoveAllItems();

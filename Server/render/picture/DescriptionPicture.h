@@ -13,7 +13,7 @@ struct DescriptionPictureJob {
     int height = 600;
     int antialiasLevel = 2; // quality level 0 to 3
     bool best = true;
-    bool transparent = false;
+    bool transparent = false; // see-through even when the scene's background is not
 };
 
 // Uses the context's renderer and scene (they are reset first). On failure

@@ -189,6 +189,48 @@ TEST_F(DescriptionPicture, SizeSetsThePixelsNotTheFraming) {
     EXPECT_NEAR(2.0 * boxes[0].CentreY(), boxes[1].CentreY(), 2.0);
 }
 
+// The picture's background is the scene's: its colour, and see-through
+// when the scene says so (the default) or when the caller forces it.
+TEST_F(DescriptionPicture, BackgroundIsTheScenes) {
+    struct Case {
+        const char* sceneAttributes;
+        bool forced;
+        bool seeThrough;
+        std::uint32_t rgb; // the corner's colour when opaque, 0xRRGGBB
+    } cases[] = {
+        {" backgroundColor='#203040' hasTransparentBackground='0'", false, false, 0x203040},
+        {" hasTransparentBackground='0'", false, false, 0xFFFFFF},
+        {" backgroundColor='#203040'", false, true, 0},
+        {" backgroundColor='#203040' hasTransparentBackground='0'", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sceneAttributes) + (c.forced ? " forced" : ""));
+        DmRenderer::DescriptionPictureJob job;
+        job.description = std::string("<Dioramix majorVersion='1' minorVersion='500'><Scene") +
+                          c.sceneAttributes + ">" + BlackBox("0,0,0", "100,100,0") + "</Scene></Dioramix>";
+        job.outputFile = scratch.Folder() + "background.bmp";
+        job.width = 40;
+        job.height = 30;
+        job.best = false;
+        job.antialiasLevel = 0;
+        job.transparent = c.forced;
+        std::string error;
+        ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+        const std::string bmp = ReadFile(job.outputFile);
+        ASSERT_GT(bmp.size(), 58u);
+        const std::uint16_t bits = static_cast<std::uint8_t>(bmp[28]) | static_cast<std::uint8_t>(bmp[29])
+                                                                            << 8;
+        const size_t corner = Le32(bmp, 10); // the bottom-left pixel
+        if (c.seeThrough) {
+            ASSERT_EQ(32, bits);
+            EXPECT_EQ(0, static_cast<std::uint8_t>(bmp[corner + 3]));
+        } else {
+            ASSERT_EQ(24, bits);
+            EXPECT_EQ(c.rgb, Le32(bmp, corner) & 0xFFFFFF); // stored blue, green, red
+        }
+    }
+}
+
 TEST_F(DescriptionPicture, UnreadableDescriptionWritesNothing) {
     DmRenderer::DescriptionPictureJob job;
     job.description = "<Dioramix majorVersion='1'><Scene";
