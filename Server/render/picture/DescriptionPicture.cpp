@@ -75,6 +75,15 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     scene->ClearContents();
     // Read as the editor opens a picture: the whole description, then its
     // default variation applied with the picture's frame as the target.
+    // What the reader and the renderer leave with the reporter is shown at
+    // the end, as the editor shows it after opening a picture.
+    struct ShowReport {
+        DmControl::Reporter* reporter;
+        ~ShowReport() {
+            if (reporter)
+                reporter->ShowMessages();
+        }
+    } showReport{context.GetReporter()};
     DmData::Dioramix* description = context.GetImageDescription();
     if (!description || !description->LoadXmlText(job.description, 0) ||
         description->GetVariations().empty()) {

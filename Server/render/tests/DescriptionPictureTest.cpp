@@ -4,7 +4,10 @@
 
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Server/model/Context.h"
+#include "Server/model/SceneDocumentXml.h"
+#include "Server/model/StringTable.h"
 #include "Server/model/tests/ScratchFolder.h"
+#include "Server/model/tests/support/ContextDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,29 @@ TEST_F(DescriptionPicture, BackgroundIsTheScenes) {
             EXPECT_EQ(c.rgb, Le32(bmp, corner) & 0xFFFFFF); // stored blue, green, red
         }
     }
+}
+
+// What the reader reports (an id given twice, a kind it cannot read) is
+// shown once the picture is made.
+TEST_F(DescriptionPicture, ReaderMessagesAreShown) {
+    DmTest::RecordingMessageBoxes boxes;
+    DmControl::SetMessageBoxService(&boxes);
+    DmRenderer::DescriptionPictureJob job;
+    job.description = "<Dioramix majorVersion='1' minorVersion='500'><Scene hasTransparentBackground='0'>" +
+                      BlackBox("0,0,0", "100,100,0", 1) + BlackBox("50,0,0", "100,100,0", 1) +
+                      "<Hologram id='7'/></Scene></Dioramix>";
+    job.outputFile = scratch.Folder() + "reported.bmp";
+    job.width = 40;
+    job.height = 30;
+    job.best = false;
+    job.antialiasLevel = 0;
+    std::string error;
+    const bool ok = DmRenderer::RenderDescriptionPicture(job, error);
+    DmControl::SetMessageBoxService(nullptr);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(2u, boxes.shown.size());
+    EXPECT_EQ(DmControl::LoadResourceString(DmData::MsgItemsRenumbered), boxes.shown[0]);
+    EXPECT_NE(std::string::npos, boxes.shown[1].find("Hologram"));
 }
 
 TEST_F(DescriptionPicture, UnreadableDescriptionWritesNothing) {
