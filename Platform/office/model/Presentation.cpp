@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <set>
 
 namespace Office {
@@ -295,8 +296,50 @@ void Presentation::Save() {
 }
 
 void Presentation::SaveAs(const std::string& path) {
+    UpdateDocumentProperties();
     package_.Save(path);
     path_ = path;
+}
+
+void Presentation::UpdateDocumentProperties() {
+    const std::string app = package_.TargetOfType("", RelType::ExtendedProperties);
+    if (!app.empty() && package_.Has(app)) {
+        int hidden = 0, notes = 0;
+        for (const auto& s : slides_) {
+            hidden += IsHidden(*s) ? 1 : 0;
+            notes += package_.TargetOfType(s->PartName(), RelType::NotesSlide).empty() ? 0 : 1;
+        }
+        pugi::xml_node props = package_.Xml(app).document_element();
+        const std::pair<const char*, int> counts[] = {
+            {"Slides", SlideCount()}, {"HiddenSlides", hidden}, {"Notes", notes}};
+        for (const auto& [name, count] : counts) {
+            pugi::xml_node e = props.child(name);
+            if (e && std::string_view(e.text().get()) != FormatInt(count)) {
+                e.text().set(FormatInt(count).c_str());
+                package_.MarkChanged(app);
+            }
+        }
+    }
+    const std::string core = package_.TargetOfType("", RelType::CoreProperties);
+    if (core.empty() || !package_.Has(core) || !package_.HasChanges())
+        return;
+    pugi::xml_node props = package_.Xml(core).document_element();
+    pugi::xml_node modified = props.child("dcterms:modified");
+    if (!modified) {
+        for (const auto& [prefix, ns] : {std::pair{"xmlns:dcterms", "http://purl.org/dc/terms/"},
+                                         std::pair{"xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"}})
+            if (!props.attribute(prefix))
+                props.append_attribute(prefix) = ns;
+        modified = props.append_child("dcterms:modified");
+        modified.append_attribute("xsi:type") = "dcterms:W3CDTF";
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    modified.text().set(stamp);
+    package_.MarkChanged(core);
 }
 
 std::string Presentation::Folder() const {
@@ -495,16 +538,7 @@ void Presentation::DeleteSlide(const SlideBase& slide) {
             list.remove_child(s);
             break;
         }
-    for (const auto& r : package_.Relationships(part)) {
-        const std::string target = r.external ? std::string() : Package::ResolveTarget(part, r.target);
-        if (r.type == RelType::Tags && !target.empty()) {
-            package_.Remove(target);
-            package_.SetOverride(target, "");
-        }
-    }
-    package_.Remove(Package::RelsName(part));
-    package_.Remove(part);
-    package_.SetOverride(part, "");
+    RemoveWithUnusedTargets(part);
     package_.MarkChanged(part_);
     auto it = parts_.find(part);
     if (it != parts_.end()) {
@@ -512,6 +546,46 @@ void Presentation::DeleteSlide(const SlideBase& slide) {
         parts_.erase(it);
     }
     ReadSlideList();
+}
+
+bool Presentation::ReferencedParts(std::set<std::string>& used) {
+    for (const auto& rels : package_.PartNames()) {
+        const auto source = Package::RelsSource(rels);
+        if (!source)
+            continue;
+        try {
+            for (const auto& r : package_.Relationships(*source))
+                if (!r.external)
+                    used.insert(UpperAscii(Package::ResolveTarget(*source, r.target)));
+        } catch (const Error&) {
+            return false; // a damaged part might point anywhere
+        }
+    }
+    return true;
+}
+
+void Presentation::RemoveWithUnusedTargets(const std::string& part) {
+    std::vector<std::string> pending = {part};
+    while (!pending.empty()) {
+        const std::string name = pending.back();
+        pending.pop_back();
+        if (!package_.Has(name))
+            continue;
+        std::vector<std::string> targets;
+        for (const auto& r : package_.Relationships(name))
+            if (!r.external)
+                targets.push_back(Package::ResolveTarget(name, r.target));
+        for (const std::string& gone : {Package::RelsName(name), name}) {
+            package_.Remove(gone);
+            package_.SetOverride(gone, "");
+        }
+        std::set<std::string> used;
+        if (!ReferencedParts(used))
+            return;
+        for (const auto& t : targets)
+            if (!t.empty() && !used.count(UpperAscii(t)))
+                pending.push_back(t);
+    }
 }
 
 void Presentation::MoveSlide(const SlideBase& slide, int newIndex) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,15 @@ private:
     void ReadSlideList();
     std::shared_ptr<SlideBase> Make(SlideKind kind, const std::string& part);
     pugi::xml_node SldIdLst(bool create);
+    // Removes a part with its relationships, then, the same way, each part
+    // it pointed at that nothing points at any longer (notes, media, tags).
+    void RemoveWithUnusedTargets(const std::string& part);
+    // Every part some relationship points at, in upper case; false when a
+    // relationships part cannot be read.
+    bool ReferencedParts(std::set<std::string>& used);
+    // Slide counts in the extended properties, and the modified date in the
+    // core properties when something changed.
+    void UpdateDocumentProperties();
 
     Package package_;
     std::string path_;

@@ -29,6 +29,12 @@ inline constexpr const char* Image =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 inline constexpr const char* Tags =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/tags";
+inline constexpr const char* NotesSlide =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide";
+inline constexpr const char* ExtendedProperties =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+inline constexpr const char* CoreProperties =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 } // namespace RelType
 
 namespace ContentTypeName {

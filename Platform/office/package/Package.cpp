@@ -267,8 +267,12 @@ void Package::SetBytes(const std::string& name, std::string bytes) {
     p->changed = true;
 }
 
+bool Package::HasChanges() const {
+    return removed_ || std::any_of(parts_.begin(), parts_.end(), [](const auto& p) { return p->changed; });
+}
+
 void Package::Remove(std::string_view name) {
-    std::erase_if(parts_, [&](const auto& p) { return Lower(p->name) == Lower(name); });
+    removed_ |= std::erase_if(parts_, [&](const auto& p) { return Lower(p->name) == Lower(name); }) > 0;
 }
 
 std::vector<std::string> Package::PartNames() const {
@@ -340,6 +344,7 @@ void Package::Save(const std::string& path) {
         fail(std::strerror(errno));
     for (const auto& p : parts_)
         p->changed = false;
+    removed_ = false;
 }
 
 std::string Package::ContentType(std::string_view part) {
@@ -394,6 +399,16 @@ std::string Package::RelsName(std::string_view source) {
     const std::string dir = Dir(source);
     const std::string file(source.substr(dir.empty() ? 0 : dir.size() + 1));
     return (dir.empty() ? std::string() : dir + "/") + "_rels/" + file + ".rels";
+}
+
+std::optional<std::string> Package::RelsSource(std::string_view relsName) {
+    const size_t folder = relsName.rfind("_rels/");
+    if (folder == std::string_view::npos || (folder > 0 && relsName[folder - 1] != '/') ||
+        !relsName.ends_with(".rels") || relsName.size() < folder + 11 ||
+        relsName.find('/', folder + 6) != std::string_view::npos)
+        return std::nullopt;
+    return std::string(relsName.substr(0, folder)) +
+           std::string(relsName.substr(folder + 6, relsName.size() - folder - 11));
 }
 
 std::vector<Relationship> Package::Relationships(std::string_view source) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     pugi::xml_document& CreateXml(const std::string& name, std::string_view text);
     void MarkChanged(std::string_view name);
     bool IsChanged(std::string_view name) const;
+    // Whether any part changed, was added or was removed since opening or
+    // the last save.
+    bool HasChanges() const;
     void SetBytes(const std::string& name, std::string bytes);
     void Remove(std::string_view name);
     std::vector<std::string> PartNames() const;
@@ -60,6 +64,9 @@ public:
 
     // Relationships of a part ("" for the package itself).
     static std::string RelsName(std::string_view source);
+    // The source of a relationships part ("" for the package's own); nullopt
+    // for a name that is no relationships part.
+    static std::optional<std::string> RelsSource(std::string_view relsName);
     std::vector<Relationship> Relationships(std::string_view source);
     // The part a relationship points at (resolved against the source), or
     // "" for an unknown id or an external target.
@@ -84,6 +91,7 @@ private:
     void Unpack(Part& part) const;
     std::vector<std::unique_ptr<Part>> parts_;
     std::shared_ptr<Archive> archive_;
+    bool removed_ = false;
 };
 
 // Serialises an XML tree as a part is written.

@@ -494,3 +494,38 @@ TEST_F(Deck, PartsAreUnpackedOnlyWhenUsed) {
     EXPECT_EQ(stat(dir / "extra.pptx"), stat(saved));
     EXPECT_EQ(1, Item(Obj(Open(saved), {"Slides"}), Variant::Long(1)).Get("SlideIndex").ToLong());
 }
+
+TEST_F(Deck, DeletedSlidesTakeAlongWhatOnlyTheyUsed) {
+    Dispatch pres = NewPresentation();
+    Dispatch slides = Obj(pres, {"Slides"});
+    for (int i = 1; i <= 2; ++i) // the same picture twice is stored once
+        Obj(slides.Wrap(slides.Call("Add", {Variant::Long(i), Variant::Long(12)})), {"Shapes"})
+            .Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
+                                 Variant::Long(-1), Variant::Double(0), Variant::Double(0)});
+    const auto path = dir / "shared.pptx";
+    pres.Call("SaveAs", {Variant::Text(path.string())});
+    pres.Call("Close");
+    const std::string media = "ppt/media/image1.png", rels = "ppt/slides/_rels/slide1.xml.rels";
+    {
+        // Some writers give relationships parts their own content type entry.
+        Office::Package pkg = Office::Package::Open(path.string());
+        ASSERT_TRUE(pkg.Has(media));
+        pkg.SetOverride(rels, "application/vnd.openxmlformats-package.relationships+xml");
+        pkg.Save(path.string());
+    }
+    Dispatch deck = Open(path);
+    slides = Obj(deck, {"Slides"});
+    Item(slides, Variant::Long(1)).Call("Delete");
+    deck.Call("Save");
+    {
+        Office::Package pkg = Office::Package::Open(path.string());
+        EXPECT_TRUE(pkg.Has(media)); // still used by the other slide
+        EXPECT_FALSE(pkg.Has(rels));
+        EXPECT_EQ(std::string::npos, pkg.Bytes("[Content_Types].xml").find(rels));
+    }
+    Item(slides, Variant::Long(1)).Call("Delete");
+    deck.Call("Save");
+    Office::Package pkg = Office::Package::Open(path.string());
+    EXPECT_FALSE(pkg.Has(media));
+    EXPECT_EQ(std::string::npos, pkg.Bytes("[Content_Types].xml").find("/ppt/slides/"));
+}

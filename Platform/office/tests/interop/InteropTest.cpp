@@ -63,6 +63,28 @@ struct Interop : ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
+    // Writes `deck` with the deck generator from npm: `slides` adds to the
+    // presentation `p`.
+    void Generate(const std::string& slides, const fs::path& deck) {
+        std::string out;
+        const fs::path npmDir = fs::path(DM_WORK_DIR) / "npm";
+        if (!fs::exists(npmDir / "node_modules" / "pptxgenjs")) {
+            fs::create_directories(npmDir);
+            ASSERT_EQ(0, Shell("cd " + Quote(npmDir.string()) +
+                                   " && timeout 300 npm install --no-audit --no-fund --silent pptxgenjs@3",
+                               out))
+                << out;
+        }
+        std::ofstream(dir / "make.js")
+            << "const P = require('pptxgenjs');\n"
+               "const p = new P();\n"
+            << slides << "p.writeFile({fileName: process.argv[2]}).then(() => process.exit(0));\n";
+        ASSERT_EQ(0, Shell("cd " + Quote(dir.string()) +
+                               " && NODE_PATH=" + Quote((npmDir / "node_modules").string()) +
+                               " timeout 120 node make.js " + Quote(deck.string()),
+                           out))
+            << out;
+    }
 };
 
 } // namespace
@@ -112,29 +134,13 @@ TEST_F(Interop, WrittenDeckOpensInAnOfficeSuiteWithItsPicture) {
 TEST_F(Interop, DeckFromAnotherToolKeepsItsContentAndGainsTags) {
     REQUIRE_TOOL("node");
     REQUIRE_TOOL("npm");
-    std::string out;
-    const fs::path npmDir = fs::path(DM_WORK_DIR) / "npm";
-    if (!fs::exists(npmDir / "node_modules" / "pptxgenjs")) {
-        fs::create_directories(npmDir);
-        ASSERT_EQ(0, Shell("cd " + Quote(npmDir.string()) +
-                               " && timeout 300 npm install --no-audit --no-fund --silent pptxgenjs@3",
-                           out))
-            << out;
-    }
     const fs::path deck = dir / "generated.pptx";
-    std::ofstream(dir / "make.js")
-        << "const P = require('pptxgenjs');\n"
-           "const p = new P();\n"
-           "const s = p.addSlide();\n"
-           "s.addText('Hello from another tool', {x: 1, y: 1, w: 6, h: 1});\n"
-           "s.addShape(p.ShapeType.rect, {x: 1, y: 3, w: 2, h: 1, fill: {color: 'FF0000'}});\n"
-           "p.addSlide().addText('Second', {x: 1, y: 1, w: 4, h: 1});\n"
-           "p.writeFile({fileName: process.argv[2]}).then(() => process.exit(0));\n";
-    ASSERT_EQ(0, Shell("cd " + Quote(dir.string()) +
-                           " && NODE_PATH=" + Quote((npmDir / "node_modules").string()) +
-                           " timeout 120 node make.js " + Quote(deck.string()),
-                       out))
-        << out;
+    ASSERT_NO_FATAL_FAILURE(
+        Generate("const s = p.addSlide();\n"
+                 "s.addText('Hello from another tool', {x: 1, y: 1, w: 6, h: 1});\n"
+                 "s.addShape(p.ShapeType.rect, {x: 1, y: 3, w: 2, h: 1, fill: {color: 'FF0000'}});\n"
+                 "p.addSlide().addText('Second', {x: 1, y: 1, w: 4, h: 1});\n",
+                 deck));
 
     Dispatch presentations = Obj(running.application, "Presentations");
     Dispatch pres = presentations.Wrap(presentations.Call("Open", {Variant::Text(deck.string())}));
@@ -156,7 +162,7 @@ TEST_F(Interop, DeckFromAnotherToolKeepsItsContentAndGainsTags) {
     Office::Package before = Office::Package::Open(deck.string()),
                     after = Office::Package::Open(saved.string());
     const std::set<std::string> changed = {"[Content_Types].xml", "ppt/slides/slide1.xml",
-                                           "ppt/slides/_rels/slide1.xml.rels"};
+                                           "ppt/slides/_rels/slide1.xml.rels", "docProps/core.xml"};
     for (const auto& name : before.PartNames()) {
         ASSERT_TRUE(after.Has(name)) << name;
         if (!changed.count(name)) {
@@ -169,4 +175,96 @@ TEST_F(Interop, DeckFromAnotherToolKeepsItsContentAndGainsTags) {
         Obj(Obj(again, "Slides").Wrap(Obj(again, "Slides").Call("Item", {Variant::Long(1)})), "Shapes");
     Dispatch tags = Obj(shapes2.Wrap(shapes2.Call("Item", {Variant::Long(2)})), "Tags");
     EXPECT_EQ("<Dioramix majorVersion='1'/>", tags.Call("Item", {Variant::Text("Dioramix-Data")}).ToText());
+}
+
+TEST_F(Interop, DeletedSlideTakesItsNotesAndPicturesAlong) {
+    REQUIRE_TOOL("node");
+    REQUIRE_TOOL("npm");
+    const fs::path deck = dir / "generated.pptx";
+    ASSERT_NO_FATAL_FAILURE(Generate("for (const name of ['first', 'second', 'third']) {\n"
+                                     "  const s = p.addSlide();\n"
+                                     "  s.addImage({path: '" DM_TESTDATA
+                                     "/red-120x60.png', x: 1, y: 1, w: 2, h: 1});\n"
+                                     "  s.addNotes('notes of the ' + name + ' slide');\n"
+                                     "}\n",
+                                     deck));
+    Office::Package before = Office::Package::Open(deck.string());
+    {
+        // An old modified date, to see it renewed.
+        std::string core = before.Bytes("docProps/core.xml");
+        const size_t at = core.find("<dcterms:modified");
+        ASSERT_NE(std::string::npos, at);
+        core.replace(core.find('>', at) + 1, 20, "2001-02-03T04:05:06Z");
+        before.CreateXml("docProps/core.xml", core);
+        before.Save(deck.string());
+    }
+    auto picturesOf = [](Office::Package& pkg, const std::string& slide) {
+        std::set<std::string> found;
+        for (const auto& r : pkg.Relationships(slide))
+            if (r.type.ends_with("/image"))
+                found.insert(Office::Package::ResolveTarget(slide, r.target));
+        return found;
+    };
+
+    Dispatch presentations = Obj(running.application, "Presentations");
+    Dispatch pres = presentations.Wrap(presentations.Call("Open", {Variant::Text(deck.string())}));
+    Dispatch slides = Obj(pres, "Slides");
+    slides.Wrap(slides.Call("Item", {Variant::Long(1)})).Call("Delete");
+    Obj(slides.Wrap(slides.Call("Item", {Variant::Long(2)})), "SlideShowTransition")
+        .Put("Hidden", Variant::Long(-1));
+    // A new slide may take the deleted slide's part name; no notes come with it.
+    slides.Call("Add", {Variant::Long(3), Variant::Long(12)});
+    const fs::path saved = dir / "saved.pptx";
+    pres.Call("SaveAs", {Variant::Text(saved.string())});
+
+    Office::Package pkg = Office::Package::Open(saved.string());
+    std::vector<std::string> slideParts, notesParts;
+    for (const auto& name : pkg.PartNames()) {
+        if (name.starts_with("ppt/slides/slide"))
+            slideParts.push_back(name);
+        if (name.starts_with("ppt/notesSlides/notesSlide"))
+            notesParts.push_back(name);
+    }
+    ASSERT_EQ(3u, slideParts.size());
+    EXPECT_EQ(2u, notesParts.size());
+    // Every notes slide belongs to a slide that points back at it.
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    for (const auto& notes : notesParts) {
+        const std::string slide = pkg.TargetOfType(notes, rel + "slide");
+        ASSERT_TRUE(pkg.Has(slide)) << notes;
+        EXPECT_EQ(notes, pkg.TargetOfType(slide, rel + "notesSlide"));
+    }
+    // The first slide's picture went with it; the others' stayed.
+    for (const auto& picture : picturesOf(before, "ppt/slides/slide1.xml"))
+        EXPECT_FALSE(pkg.Has(picture)) << picture;
+    for (const char* kept : {"ppt/slides/slide2.xml", "ppt/slides/slide3.xml"})
+        for (const auto& picture : picturesOf(before, kept))
+            EXPECT_TRUE(pkg.Has(picture)) << picture;
+    // Nothing points at a missing part, and no content type is left for a removed one.
+    for (const auto& name : pkg.PartNames()) {
+        const auto source = Office::Package::RelsSource(name);
+        for (const auto& r : source ? pkg.Relationships(*source) : std::vector<Office::Relationship>()) {
+            EXPECT_TRUE(r.external || pkg.Has(Office::Package::ResolveTarget(*source, r.target)))
+                << name << " -> " << r.target;
+        }
+    }
+    std::set<std::string> overrides;
+    pugi::xml_document types;
+    types.load_string(pkg.Bytes("[Content_Types].xml").c_str());
+    for (pugi::xml_node o : types.child("Types").children("Override"))
+        overrides.insert(o.attribute("PartName").value() + 1);
+    for (const auto& name : before.PartNames()) {
+        EXPECT_TRUE(pkg.Has(name) || !overrides.count(name)) << name;
+    }
+    // The document properties count what is there now, and the date is renewed.
+    pugi::xml_document app, core;
+    app.load_string(pkg.Bytes("docProps/app.xml").c_str());
+    core.load_string(pkg.Bytes("docProps/core.xml").c_str());
+    pugi::xml_node props = app.child("Properties");
+    EXPECT_STREQ("3", props.child_value("Slides"));
+    EXPECT_STREQ("1", props.child_value("HiddenSlides"));
+    EXPECT_STREQ("2", props.child_value("Notes"));
+    const std::string modified = core.child("cp:coreProperties").child_value("dcterms:modified");
+    EXPECT_EQ(20u, modified.size()) << modified;
+    EXPECT_GT(modified, "2026") << modified;
 }
