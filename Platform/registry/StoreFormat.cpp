@@ -122,20 +122,28 @@ void WriteKey(std::string& out, const KeyNode& key, int level, bool isRoot) {
 // ---- reading: a small JSON parser ----
 
 struct Json {
+    struct Field;
     enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
     bool boolean = false;
     std::string text; // a string's content, or a number's token
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<Field> members;
     size_t offset = 0;
 
-    const Json* Member(std::string_view name) const {
-        for (const auto& [k, v] : members)
-            if (k == name)
-                return &v;
-        return nullptr;
-    }
+    const Json* Member(std::string_view name) const;
 };
+
+struct Json::Field {
+    std::string name;
+    Json value;
+};
+
+const Json* Json::Member(std::string_view name) const {
+    for (const Field& f : members)
+        if (f.name == name)
+            return &f.value;
+    return nullptr;
+}
 
 struct ParseError {
     size_t offset;
@@ -193,7 +201,7 @@ private:
                 SkipSpace();
                 if (!Consume(":"))
                     Fail("':' was expected");
-                v.members.emplace_back(std::move(name), ParseValue(depth + 1));
+                v.members.push_back({std::move(name), ParseValue(depth + 1)});
                 SkipSpace();
                 if (Consume("}"))
                     return v;
