@@ -8,6 +8,7 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,36 @@ protected:
     ScratchFolder scratch;
 };
 
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb; // rows bottom-up, three bytes a pixel
+};
+
+std::uint32_t Le32(const std::string& d, std::size_t at) {
+    return static_cast<std::uint8_t>(d[at]) | static_cast<std::uint8_t>(d[at + 1]) << 8 |
+           static_cast<std::uint8_t>(d[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(d[at + 3])) << 24;
+}
+
+// A 24-bit BMP as written by the picture path.
+Bitmap ReadBmp(const std::string& bytes) {
+    Bitmap bitmap;
+    if (bytes.size() < 54 || bytes.substr(0, 2) != "BM")
+        return bitmap;
+    bitmap.width = static_cast<int>(Le32(bytes, 18));
+    bitmap.height = static_cast<int>(Le32(bytes, 22));
+    const std::size_t offset = Le32(bytes, 10);
+    const std::size_t stride = (static_cast<std::size_t>(bitmap.width) * 3 + 3) & ~std::size_t{3};
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width * 3; ++x) {
+            const std::size_t at =
+                offset + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+            bitmap.rgb.push_back(at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0);
+        }
+    return bitmap;
+}
+
 // Pixels of a frame that are strongly blue: the second series' bars (scheme
 // accent colour) and nothing else of the chart.
 std::size_t BluePixels(const Magick::Image& frame) {
@@ -48,6 +79,49 @@ std::size_t BluePixels(const Magick::Image& frame) {
 }
 
 } // namespace
+
+// A chart drawn now against the picture kept in the test data (written
+// anew with DM_WRITE_GOLDEN set).
+class ChartGolden : public ChartPicture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ChartGolden, PictureMatchesTheKeptOne) {
+    const std::filesystem::path data(DM_TESTDATA);
+    DmRenderer::DescriptionPictureJob job;
+    job.description = ReadFile(data / (std::string(GetParam()) + ".xml"));
+    job.outputFile = scratch.Folder() + "chart.bmp";
+    job.width = 200;
+    job.height = 150;
+    job.best = false;
+    job.antialiasLevel = 0;
+    std::string error;
+    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+    const std::string drawn = ReadFile(job.outputFile);
+    const std::filesystem::path golden = data / (std::string(GetParam()) + ".golden.bmp");
+    if (std::getenv("DM_WRITE_GOLDEN"))
+        std::filesystem::copy_file(job.outputFile, golden, std::filesystem::copy_options::overwrite_existing);
+
+    const Bitmap now = ReadBmp(drawn);
+    const Bitmap kept = ReadBmp(ReadFile(golden));
+    ASSERT_EQ(kept.width, now.width);
+    ASSERT_EQ(kept.height, now.height);
+    ASSERT_FALSE(now.rgb.empty());
+    std::size_t far = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < now.rgb.size(); ++i) {
+        const int d = std::abs(int(now.rgb[i]) - int(kept.rgb[i]));
+        sum += d;
+        far += d > 64 ? 1 : 0;
+    }
+    // Rasterisers differ in edge pixels and lighting rounding by a few
+    // levels; a shape moved, missing or recoloured changes whole areas. A
+    // mean of 3 levels and 2% of samples off by more than a quarter of the
+    // range allow the first and catch the second (one missing bar or slice
+    // is over 5% of these pictures).
+    EXPECT_LT(sum / static_cast<double>(now.rgb.size()), 3.0);
+    EXPECT_LT(static_cast<double>(far) / static_cast<double>(now.rgb.size()), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charts, ChartGolden, ::testing::Values("bar-chart", "pie-chart"));
 
 TEST_F(ChartPicture, TeamChartSampleSpinsWithItsBarsInEveryFrame) {
     DmRenderer::DescriptionPictureJob job;
