@@ -30,18 +30,32 @@ Vertex Turned(Vertex v, void (Vertex::*rotate)(double), double angle) {
 
 } // namespace
 
+const Position::ReadUserForm* Position::UnchangedUserForm() const {
+    if (!readUserForm_)
+        return nullptr;
+    const ReadUserForm& read = *readUserForm_;
+    const bool unchanged = read.center == center_ && read.rightOffset == rightOffset_ &&
+                           read.topOffset == topOffset_ && read.farOffset == farOffset_;
+    return unchanged ? &read : nullptr;
+}
+
 XmlElement Position::WriteXml(XmlDocument& document) const {
     XmlElement e = document.CreateElement(ElementName);
-    SetAttributeString(e, PositionAttr, center_.ToUserPoints(true).ToString());
-
-    const Vertex size =
-        Vertex(2.0 * rightOffset_.Length(), 2.0 * topOffset_.Length(), 2.0 * farOffset_.Length())
-            .ToPoints(false, false);
-    SetAttributeStringIfNot(e, SizeAttr, size.ToString(), DefaultSizeText());
-
-    double ay = 0.0, ax = 0.0, az = 0.0;
-    GetUserRotationAngles(ay, ax, az);
-    SetAttributeTriple(e, RotationAttr, ay * RadToDeg, ax * RadToDeg, az * RadToDeg);
+    if (const ReadUserForm* read = UnchangedUserForm()) {
+        SetAttributeTriple(e, PositionAttr, read->position[0], read->position[1], read->position[2]);
+        SetAttributeStringIfNot(e, SizeAttr, FormatTriple(read->size[0], read->size[1], read->size[2]),
+                                DefaultSizeText());
+        SetAttributeTriple(e, RotationAttr, read->rotation[0], read->rotation[1], read->rotation[2]);
+    } else {
+        SetAttributeString(e, PositionAttr, center_.ToUserPoints(true).ToString());
+        const Vertex size =
+            Vertex(2.0 * rightOffset_.Length(), 2.0 * topOffset_.Length(), 2.0 * farOffset_.Length())
+                .ToPoints(false, false);
+        SetAttributeStringIfNot(e, SizeAttr, size.ToString(), DefaultSizeText());
+        double ay = 0.0, ax = 0.0, az = 0.0;
+        GetUserRotationAngles(ay, ax, az);
+        SetAttributeTriple(e, RotationAttr, ay * RadToDeg, ax * RadToDeg, az * RadToDeg);
+    }
 
     SetAttributeString(e, LocationAttr, center_.ToPoints(true, true).ToString());
 
@@ -57,6 +71,7 @@ XmlElement Position::WriteXml(XmlDocument& document) const {
 }
 
 void Position::ReadXml(const XmlElement& element) {
+    readUserForm_.reset();
     enum class Form { User, Location, Centre } form = Form::User;
     std::string text = GetAttributeString(element, PositionAttr, "");
     if (text.empty()) {
@@ -110,8 +125,24 @@ void Position::ReadXml(const XmlElement& element) {
         SetRotationAngles(a[0], a[1], a[2]);
     }
 
-    if (const XmlElement transformation = element.FirstChild(TransformationElement))
+    if (const XmlElement transformation = element.FirstChild(TransformationElement)) {
         ApplyTransformation(transformation);
+        return;
+    }
+    if (form != Form::User || !parsed)
+        return;
+    ReadUserForm user{center_, rightOffset_, topOffset_, farOffset_, {}, {}, {}};
+    const std::string sizeText = GetAttributeString(element, SizeAttr, DefaultSizeText());
+    const std::string rotationText = GetAttributeString(element, RotationAttr, "0,0,0");
+    double* const triples[] = {user.position, user.size, user.rotation};
+    const std::string* const texts[] = {&text, &sizeText, &rotationText};
+    for (int i = 0; i < 3; ++i)
+        if (!ParseTriple(*texts[i], triples[i][0], triples[i][1], triples[i][2]))
+            return;
+    if (XmlNameEqualsNoCase(GetAttributeString(element, RotationUnitsAttr, ""), "radians"))
+        for (double& v : user.rotation)
+            v = static_cast<float>(v) * RadToDeg;
+    readUserForm_ = user;
 }
 
 void Position::ApplyTransformation(const XmlElement& transformation) {

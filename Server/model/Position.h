@@ -3,6 +3,7 @@
 #include "Server/model/Plane.h"
 #include "Server/model/Vertex.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -116,12 +117,28 @@ public:
     }
 
 private:
+    // The user form's numbers as they were read ("position" and "size" in
+    // points, "rotation" in degrees), kept with the placement they gave.
+    struct ReadUserForm {
+        Vertex center, rightOffset, topOffset, farOffset;
+        double position[3];
+        double size[3];
+        double rotation[3];
+    };
+
     void ApplyTransformation(const XmlElement& transformation);
+    // The numbers read, while the placement is still the one they gave;
+    // null once it has changed.
+    const ReadUserForm* UnchangedUserForm() const;
 
     Vertex center_;
     Vertex rightOffset_;
     Vertex topOffset_;
     Vertex farOffset_;
+    // Written back as they were read while nothing has moved the position,
+    // so that a description loaded and saved again keeps its text: the
+    // single-precision placement cannot give them back exactly.
+    std::optional<ReadUserForm> readUserForm_;
 };
 
 } // namespace DmData

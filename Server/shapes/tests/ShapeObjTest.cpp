@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -379,6 +382,53 @@ TEST_F(Shapes, XmlRoundTripKeepsEverything) {
     EXPECT_EQ(1.5, read.GetTextFactor());
     EXPECT_NE(std::string::npos, first.find("verticalAlignment=\"bottom\""));
     EXPECT_NE(std::string::npos, first.find("<Detail"));
+}
+
+// A description loaded and saved without an edit saves the same text, cycle
+// after cycle: placements read in single precision do not drift.
+TEST_F(Shapes, DescriptionsLoadedAndSavedAgainKeepTheirText) {
+    std::vector<std::string> descriptions;
+    for (const char* sample :
+         {"process-shapes.xml", "solids.xml", "text-textures.xml", "grouped-variations.xml"}) {
+        std::ifstream in(std::filesystem::path(DM_SOURCE_DIR) / "samples" / sample, std::ios::binary);
+        descriptions.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(descriptions.back().empty()) << sample;
+    }
+    descriptions.push_back(
+        "<Dioramix majorVersion='1' minorVersion='500'><Scene>"
+        "<Shape id='0' type='Rectangle'><Position position='0,0,0' rotation='0,0,0'/></Shape>"
+        "<Shape id='1' type='Cube'><Position position='12.5,-40.25,7' size='120,80,30'"
+        " rotation='30,-20,10'/></Shape>"
+        "<Shape id='2' type='Cylinder'><Position position='-250.123456,99.999999,300'"
+        " size='75.5,20,5' rotation='1.5707963,0,0' rotationUnits='radians'/></Shape>"
+        "</Scene></Dioramix>");
+    for (const std::string& description : descriptions) {
+        scene.LoadDocumentXml(description, 0, 0);
+        const std::string first = scene.SaveDocumentXml({});
+        std::string text = first;
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            SCOPED_TRACE(cycle);
+            scene.LoadDocumentXml(text, 0, 0);
+            text = scene.SaveDocumentXml({});
+            EXPECT_EQ(first, text);
+        }
+    }
+    // Placements the description gave keep its numbers; a moved one is
+    // written from where it is.
+    scene.LoadDocumentXml(descriptions.back(), 0, 0);
+    EXPECT_NE(std::string::npos,
+              scene.SaveDocumentXml({}).find("position=\"12.500000,-40.250000,7.000000\""));
+    auto* moved = dynamic_cast<ShapeObj*>(scene.FindItem(1));
+    ASSERT_NE(nullptr, moved);
+    const Vertex before = moved->GetCenter();
+    Position position;
+    moved->GetPosition(position);
+    position.MoveBy(Vertex(1.0, 0.0, 0.0)); // 44 points to the right
+    moved->SetPosition(position);
+    const std::string saved = scene.SaveDocumentXml({});
+    EXPECT_EQ(std::string::npos, saved.find("position=\"12.500000,-40.250000,7.000000\""));
+    EXPECT_NE(std::string::npos, saved.find("position=\"56.5"));
+    EXPECT_NE(before, moved->GetCenter());
 }
 
 TEST_F(Shapes, DefaultsWriteOnlyIdAndType) {
