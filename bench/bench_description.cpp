@@ -1,10 +1,6 @@
-// Loading and saving the description of a picture of 500 shapes with text.
-// Shapes are read by the test item reader until the shape class reads its
-// own element; the reader, ids, links and writer are the real ones.
-#include "Server/model/ItemReaderRegistry.h"
-#include "Server/model/MessageBoxService.h"
+// Loading and saving the description of a picture of 500 shapes with text
+// in groups, through the scene's reader and writer and the shapes' own.
 #include "Server/model/Scene.h"
-#include "Server/model/tests/support/XmlTestItems.h"
 #include "bench/BenchTiming.h"
 
 #include <chrono>
@@ -38,7 +34,6 @@ std::string MakeDescription(int shapes) {
 } // namespace
 
 int main() {
-    DmData::ScopedItemReader shapes("Shape", DmTest::XmlTestItem::Reader());
     const int count = 500;
     const std::string description = MakeDescription(count);
     DmData::Scene scene(false);

@@ -16,14 +16,17 @@ namespace {
 int Usage(std::FILE* out = stderr) {
     std::fprintf(out,
                  "usage: Dioramix1 --version\n"
-                 "       Dioramix1 --render DESCRIPTION.xml PICTURE [--size WxH] [--draft] [--transparent]\n"
+                 "       Dioramix1 --render DESCRIPTION.xml PICTURE [--size WxH] [--quality N] [--draft]\n"
+                 "                [--transparent]\n"
                  "\n"
                  "--render makes a picture of an image description: a still picture in the BMP\n"
                  "format, or, when the scene is animated, an animated picture in the GIF format.\n"
                  "PICTURE is written under the name given, whatever its extension; a note on\n"
                  "stderr says so when the extension does not match the format.\n"
                  "  --size WxH      the picture's size in pixels (default 800x600)\n"
-                 "  --draft         a quick draft without anti-aliasing\n"
+                 "  --quality N     0 a quick draft without anti-aliasing, 1 and 2 smoothed in 4\n"
+                 "                  passes, 3 the best, in 16 passes (default 2)\n"
+                 "  --draft         the same as --quality 0\n"
                  "  --transparent   the background is see-through\n"
                  "On a terminal the progress and the time remaining are shown on stderr. Ctrl-C\n"
                  "cancels an animation after the frame being made; its first frame is then\n"
@@ -50,6 +53,11 @@ int Render(int argc, char** argv) {
         if (std::strcmp(argv[i], "--draft") == 0) {
             job.best = false;
             job.antialiasLevel = 0;
+        } else if (int level = -1; std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc &&
+                                   std::sscanf(argv[i + 1], "%d", &level) == 1 && level >= 0 && level <= 3) {
+            job.best = level != 0;
+            job.antialiasLevel = level;
+            ++i;
         } else if (std::strcmp(argv[i], "--transparent") == 0) {
             job.transparent = true;
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
