@@ -27,16 +27,20 @@
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/OpenGLRenderingThread.h"
 #include "Server/render/images/MagickRuntime.h"
+#include "Server/render/picture/PictureEncoder.h"
+#include "Server/render/picture/PictureFrame.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <Magick++.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -54,9 +58,12 @@ class BenchHost : public DmRenderer::RendererHost {
 public:
     DmView::EditorView* GetView() override { return nullptr; }
     DmRenderer::RenderOptions ReadOptions() override { return {}; }
+    double turn = 0.0; // radians about the vertical axis, for frames drawn one by one
+
     DmRenderer::SceneView ReadScene(const DmData::Scene&) override {
         DmRenderer::SceneView view;
         view.camera.modelView.Translate(0.0, 0.0, -14.0);
+        view.camera.modelView.RotateY(turn);
         view.ambientLight = 0.35;
         view.lights[0].strength = 0.8;
         view.lights[0].direction = DmData::Vertex(0.3, 0.6, 1.0);
@@ -240,6 +247,85 @@ struct Bench {
         std::printf(", picture work %5.2f s, %.1f MB%s\n", rest.Median(),
                     error ? 0.0 : static_cast<double>(size) / 1e6, ok ? "" : "  FAILED");
     }
+
+    // How far the colours of an animation's frames move when the GIF writer
+    // reduces them, beside ImageMagick reducing each frame on its own (no
+    // dithering): the mean and the largest difference of a channel, over
+    // the frames, and the time of the writer. The frames are full-colour
+    // stills of the bodies, turned 10 degrees each.
+    void PaletteQuality(int frameCount, int width, int height) {
+        if (!only.empty() && std::string("GIF palette quality").find(only) == std::string::npos)
+            return;
+        std::vector<DmRenderer::PictureFrame> frames;
+        DmData::Scene scene(true);
+        drawer.enabled = true;
+        const std::string file = DmData::GetSessionTempFolder() + "frame.bmp";
+        for (int f = 0; f < frameCount; ++f) {
+            host.turn = f * 10.0 * 3.14159265358979 / 180.0;
+            DmRenderer::DeviceContext dc(DmRenderer::DeviceContext::Kind::Bitmap, width, height);
+            renderer->Attach(&dc, 0xFFF7F5, true, 24, static_cast<float>(width), static_cast<float>(height));
+            renderer->SetViewport(&scene, static_cast<float>(width), static_cast<float>(height), width,
+                                  height);
+            int type = 0;
+            bool complete = false;
+            renderer->GenerateImage(file, false, &scene, 1, true, nullptr, width, height, false, {}, false,
+                                    type, complete);
+            const auto picture = dc.SharePicture();
+            std::string error;
+            if (picture)
+                if (auto frame = DmRenderer::PictureFrame::FromBitmap(
+                        {picture->bgr.data(), picture->width, picture->height, picture->Stride()}, nullptr,
+                        error))
+                    frames.push_back(std::move(*frame));
+            renderer->Detach(true);
+        }
+        host.turn = 0.0;
+        struct Error {
+            double mean = 0.0, worstMean = 0.0;
+            int max = 0;
+        };
+        auto compare = [&](const DmRenderer::PictureFrame& source, const std::uint8_t* bgr, Error& e) {
+            const std::size_t n = static_cast<std::size_t>(source.Width()) * source.Height() * 3;
+            double sum = 0.0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const int d = std::abs(int(source.Data()[i]) - int(bgr[i]));
+                sum += d;
+                e.max = std::max(e.max, d);
+            }
+            e.mean += sum / n / frames.size();
+            e.worstMean = std::max(e.worstMean, sum / n);
+        };
+        Error own, alone;
+        const auto t0 = Clock::now();
+        const std::vector<std::uint8_t> gif = DmRenderer::EncodeAnimatedGif(frames, 256, 10, 3);
+        const double seconds = Seconds(Clock::now() - t0);
+        std::list<Magick::Image> decoded;
+        Magick::readImages(&decoded, Magick::Blob(gif.data(), gif.size()));
+        std::vector<std::uint8_t> bgr(static_cast<std::size_t>(width) * height * 3);
+        auto image = decoded.begin();
+        double aloneSeconds = 0.0;
+        for (const DmRenderer::PictureFrame& source : frames) {
+            if (image == decoded.end())
+                break;
+            image->write(0, 0, width, height, "BGR", Magick::CharPixel, bgr.data());
+            compare(source, bgr.data(), own);
+            ++image;
+            const auto t1 = Clock::now();
+            Magick::Image reduced = DmRenderer::MakeMagickImage(source.Data(), width, height, 3);
+            reduced.quantizeColors(256);
+            reduced.quantizeDither(false);
+            reduced.quantize(false);
+            aloneSeconds += Seconds(Clock::now() - t1);
+            reduced.write(0, 0, width, height, "BGR", Magick::CharPixel, bgr.data());
+            compare(source, bgr.data(), alone);
+        }
+        std::printf(
+            "GIF palette quality, %d frames %dx%d: writer %5.2f s, mean error %.4f (worst frame %.3f), "
+            "max %d; each frame reduced on its own by ImageMagick %5.2f s, mean %.4f (worst frame "
+            "%.3f), max %d\n",
+            static_cast<int>(frames.size()), width, height, seconds, own.mean, own.worstMean, own.max,
+            aloneSeconds, alone.mean, alone.worstMean, alone.max);
+    }
 };
 
 } // namespace
@@ -262,6 +348,7 @@ int main(int argc, char** argv) {
               folder + "anim-800.gif");
     bench.Run("GIF 36 frames 1600x1200, 4 passes, see-through", 1600, 1200, 36, 1, true, true,
               folder + "anim-1600.gif");
+    bench.PaletteQuality(36, 800, 600);
     std::printf("renderer: %s\n", bench.glRenderer.c_str());
     if (!std::getenv("DIORAMIX_BENCH_KEEP"))
         DmData::ClearTempFolder();

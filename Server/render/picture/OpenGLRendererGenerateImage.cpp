@@ -102,7 +102,8 @@ void OpenGLRendererGenerateImage::Fail(const std::string& description) {
     boxes_.ShowMessage(ImageMagickErrorMessage(description), DmControl::MbOk);
     failed_ = true;
     produced_ = false;
-    frames_.clear();
+    still_.reset();
+    animation_.reset();
     phase_ = Phase::Write;
 }
 
@@ -182,7 +183,16 @@ bool OpenGLRendererGenerateImage::Step() {
             break;
         }
         case Phase::FrameDone:
-            frames_.push_back(std::move(*image_));
+            if (IsAnimation()) {
+                if (!animation_)
+                    // Anti-aliased frames keep more shades.
+                    animation_ = std::make_unique<AnimatedGifWriter>(
+                        settings_.transparent && settings_.antialiasLevel == 0 ? 128 : 256, kAnimationDelay,
+                        kGifDisposal);
+                animation_->Add(std::move(*image_));
+            } else {
+                still_ = std::move(*image_);
+            }
             image_.reset();
             if (!IsAnimation()) {
                 produced_ = true;
@@ -199,11 +209,11 @@ bool OpenGLRendererGenerateImage::Step() {
             if (sink_ && sink_->PumpMessages())
                 cancelled_ = true;
             if (cancelled_) {
-                frames_.clear();
+                animation_.reset();
                 if (settings_.transparent) {
                     phase_ = Phase::FallbackSetup;
                 } else {
-                    frames_.push_back(std::move(*first_));
+                    still_ = std::move(*first_);
                     phase_ = Phase::Write;
                 }
                 break;
@@ -230,7 +240,7 @@ bool OpenGLRendererGenerateImage::Step() {
                 Fail("the mask does not match the picture");
                 break;
             }
-            frames_.push_back(std::move(*first_));
+            still_ = std::move(*first_);
             first_.reset();
             phase_ = Phase::Write;
             break;
@@ -248,7 +258,8 @@ bool OpenGLRendererGenerateImage::Step() {
         Fail("not enough memory for the picture");
     }
     if (phase_ == Phase::Done) {
-        frames_.clear();
+        still_.reset();
+        animation_.reset();
         first_.reset();
         image_.reset();
     }
@@ -261,18 +272,16 @@ void OpenGLRendererGenerateImage::Run() {
 }
 
 void OpenGLRendererGenerateImage::Write() {
-    if (failed_ || frames_.empty())
+    if (failed_ || (!still_ && !animation_))
         return;
     complete_ = settings_.best && produced_;
-    const bool still = frames_.size() == 1;
+    const bool still = still_.has_value();
     std::vector<std::uint8_t> bytes;
     try {
         if (still) {
-            bytes = EncodeBmp(frames_.front());
+            bytes = EncodeBmp(*still_);
         } else {
-            // Anti-aliased frames keep more shades.
-            const int colours = settings_.transparent && settings_.antialiasLevel == 0 ? 128 : 256;
-            bytes = EncodeAnimatedGif(frames_, colours, kAnimationDelay, kGifDisposal);
+            bytes = animation_->Finish();
         }
     } catch (const Magick::Exception& e) {
         boxes_.ShowMessage(ImageMagickErrorMessage(e.what()), DmControl::MbOk);

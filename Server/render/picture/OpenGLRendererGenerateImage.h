@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ class MessageBoxService;
 }
 
 namespace DmRenderer {
+
+class AnimatedGifWriter;
 
 class GenerateImageSink;
 class PictureSource;
@@ -139,7 +142,9 @@ private:
     int pass_ = 0;
     std::optional<PictureFrame> image_;
     std::optional<PictureFrame> first_;
-    std::vector<PictureFrame> frames_;
+    std::optional<PictureFrame> still_; // the picture to write as a still
+    // An animation's frames so far, reduced and compressed as they came.
+    std::unique_ptr<AnimatedGifWriter> animation_;
 
     bool produced_ = false;
     bool cancelled_ = false;

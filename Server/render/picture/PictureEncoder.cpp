@@ -4,11 +4,8 @@
 
 #include <Magick++.h>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <thread>
 
 namespace DmRenderer {
@@ -21,30 +18,23 @@ struct Rgb {
     std::uint8_t b, g, r;
 };
 
-// At most `limit` colours that stand for the opaque pixels of all frames,
-// chosen by ImageMagick's colour reduction from an even sample of them.
-std::vector<Rgb> ChoosePalette(const std::vector<PictureFrame>& frames, int limit) {
-    constexpr std::size_t kMaxSample = 1u << 18;
-    std::size_t total = 0;
-    for (const auto& f : frames)
-        total += static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
+// At most `limit` colours that stand for the opaque pixels of a frame,
+// chosen by ImageMagick's colour reduction (no dithering) from an even
+// sample of them.
+std::vector<Rgb> ChoosePalette(const PictureFrame& frame, int limit) {
+    constexpr std::size_t kMaxSample = 1u << 16;
+    const std::size_t total =
+        static_cast<std::size_t>(frame.Width()) * static_cast<std::size_t>(frame.Height());
     const std::size_t step = std::max<std::size_t>(1, (total + kMaxSample - 1) / kMaxSample);
+    const std::size_t channels = static_cast<std::size_t>(frame.Channels());
 
     std::vector<std::uint8_t> sample;
     sample.reserve((total / step + 1) * 3);
-    // Every step-th pixel of the frames one after another.
-    std::size_t first = 0;
-    for (const auto& f : frames) {
-        const std::size_t count = static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
-        const std::size_t channels = static_cast<std::size_t>(f.Channels());
-        std::size_t i = first;
-        for (; i < count; i += step) {
-            const std::uint8_t* p = f.Data() + i * channels;
-            if (channels == 4 && p[3] == 0)
-                continue;
-            sample.insert(sample.end(), p, p + 3);
-        }
-        first = i - count;
+    for (std::size_t i = 0; i < total; i += step) {
+        const std::uint8_t* p = frame.Data() + i * channels;
+        if (channels == 4 && p[3] == 0)
+            continue;
+        sample.insert(sample.end(), p, p + 3);
     }
     if (sample.empty())
         return {};
@@ -77,27 +67,32 @@ std::vector<Rgb> ChoosePalette(const std::vector<PictureFrame>& frames, int limi
     return palette;
 }
 
-// Nearest palette entry of a colour, looked up through a cube of 64 levels
-// per channel that is filled as colours are met.
+// The nearest palette entry of each colour met, remembered in a table
+// indexed by a hash of the colour.
 class PaletteMap {
 public:
     explicit PaletteMap(const std::vector<Rgb>& palette)
-        : palette_(palette), cells_(std::size_t{1} << 18, kUnknown) {}
+        : palette_(palette), cells_(kCells, Cell{kNone, 0}) {}
 
-    std::uint16_t Index(const std::uint8_t* bgr) {
-        const std::size_t cell = (static_cast<std::size_t>(bgr[2] >> 2) << 12) |
-                                 (static_cast<std::size_t>(bgr[1] >> 2) << 6) |
-                                 static_cast<std::size_t>(bgr[0] >> 2);
-        std::uint16_t& entry = cells_[cell];
-        if (entry == kUnknown)
-            entry = Nearest((bgr[2] & 0xFC) | 2, (bgr[1] & 0xFC) | 2, (bgr[0] & 0xFC) | 2);
-        return entry;
+    std::uint8_t Index(const std::uint8_t* bgr) {
+        const std::uint32_t key =
+            static_cast<std::uint32_t>(bgr[2]) << 16 | static_cast<std::uint32_t>(bgr[1]) << 8 | bgr[0];
+        Cell& cell = cells_[(key * 2654435761u) >> (32 - kBits)];
+        if (cell.key != key)
+            cell = Cell{key, Nearest(bgr[2], bgr[1], bgr[0])};
+        return cell.index;
     }
 
 private:
-    static constexpr std::uint16_t kUnknown = std::numeric_limits<std::uint16_t>::max();
+    static constexpr int kBits = 16;
+    static constexpr std::size_t kCells = std::size_t{1} << kBits;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu; // no colour has this key
+    struct Cell {
+        std::uint32_t key;
+        std::uint8_t index;
+    };
 
-    std::uint16_t Nearest(int r, int g, int b) const {
+    std::uint8_t Nearest(int r, int g, int b) const {
         int best = 0;
         int bestDistance = std::numeric_limits<int>::max();
         for (std::size_t i = 0; i < palette_.size(); ++i) {
@@ -108,11 +103,11 @@ private:
                 best = static_cast<int>(i);
             }
         }
-        return static_cast<std::uint16_t>(best);
+        return static_cast<std::uint8_t>(best);
     }
 
     const std::vector<Rgb>& palette_;
-    std::vector<std::uint16_t> cells_;
+    std::vector<Cell> cells_;
 };
 
 void PutU16(std::uint8_t* at, unsigned v) {
@@ -279,15 +274,6 @@ private:
     std::vector<std::uint8_t> suffixes_;
 };
 
-// Palette indexes of a frame's pixels, rows top-down.
-void MapFrame(const PictureFrame& f, PaletteMap& map, std::uint8_t transparentIndex, std::uint8_t* out) {
-    const int channels = f.Channels();
-    const std::uint8_t* p = f.Data();
-    const std::size_t count = static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
-    for (std::size_t i = 0; i < count; ++i, p += channels)
-        out[i] = channels == 4 && p[3] == 0 ? transparentIndex : static_cast<std::uint8_t>(map.Index(p));
-}
-
 } // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const PictureFrame& frame) {
@@ -307,101 +293,123 @@ std::vector<std::uint8_t> EncodeBmp(const PictureFrame& frame) {
     return bytes;
 }
 
-std::vector<std::uint8_t> EncodeAnimatedGif(const std::vector<PictureFrame>& frames, int colours, int delay,
-                                            int disposal) {
-    if (frames.empty())
-        return {};
-    InitializeMagickOnce();
-    colours = std::clamp(colours, 2, 256);
-    const int width = frames.front().Width(), height = frames.front().Height();
-    for (const auto& f : frames)
-        if (f.Width() != width || f.Height() != height)
-            throw Magick::ErrorImage("the frames of the animation differ in size");
-    bool anyTransparent = false;
-    for (const auto& f : frames) {
-        if (!f.HasAlpha())
-            continue;
-        const std::size_t count = static_cast<std::size_t>(f.Width()) * static_cast<std::size_t>(f.Height());
-        const std::uint8_t* p = f.Data();
-        for (std::size_t i = 0; i < count && !anyTransparent; ++i)
-            anyTransparent = p[i * 4 + 3] == 0;
-        if (anyTransparent)
-            break;
-    }
-    const std::vector<Rgb> palette = ChoosePalette(frames, anyTransparent ? colours - 1 : colours);
-    const std::size_t transparentIndex = palette.size();
-    const std::size_t entries = palette.size() + (anyTransparent ? 1 : 0);
+// One frame reduced to its own palette and compressed.
+struct AnimatedGifWriter::Encoded {
+    std::vector<Rgb> palette; // without the see-through entry
+    bool transparent = false; // the see-through entry follows the palette
     int bitsPerPixel = 1;
-    while (bitsPerPixel < 8 && (std::size_t{1} << bitsPerPixel) < entries)
-        ++bitsPerPixel;
+    std::vector<std::uint8_t> data; // LZW image data with its sub-blocks
 
-    // Each frame's compressed image data; the frames are mapped and
-    // compressed side by side.
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<std::vector<std::uint8_t>> data(frames.size());
-    {
-        const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                            std::min<std::size_t>(frames.size(), 8));
-        std::atomic<std::size_t> next{0};
-        std::exception_ptr failure;
-        std::mutex failureLock;
-        auto work = [&] {
-            try {
-                PaletteMap map(palette);
-                std::vector<std::uint8_t> indexes(pixels);
-                for (std::size_t i; (i = next++) < frames.size();) {
-                    MapFrame(frames[i], map, static_cast<std::uint8_t>(transparentIndex), indexes.data());
-                    LzwWriter lzw(data[i], std::max(bitsPerPixel, 2));
-                    lzw.Encode(indexes.data(), pixels);
-                    lzw.Finish();
-                }
-            } catch (...) {
-                std::lock_guard<std::mutex> hold(failureLock);
-                failure = std::current_exception();
-                next = frames.size();
-            }
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t t = 1; t < workers; ++t)
-            threads.emplace_back(work);
-        work();
-        for (auto& t : threads)
-            t.join();
-        if (failure)
-            std::rethrow_exception(failure);
+    std::size_t Entries() const { return palette.size() + (transparent ? 1 : 0); }
+    bool SameTable(const Encoded& other) const {
+        return transparent == other.transparent && bitsPerPixel == other.bitsPerPixel &&
+               palette.size() == other.palette.size() &&
+               std::equal(palette.begin(), palette.end(), other.palette.begin(),
+                          [](const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
     }
+};
 
+AnimatedGifWriter::AnimatedGifWriter(int colours, int delay, int disposal)
+    : colours_(std::clamp(colours, 2, 256)), delay_(delay), disposal_(disposal),
+      workers_(std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4)) {
+    InitializeMagickOnce();
+}
+
+AnimatedGifWriter::~AnimatedGifWriter() {
+    for (auto& f : pending_)
+        if (f.valid())
+            f.wait();
+}
+
+AnimatedGifWriter::Encoded AnimatedGifWriter::Encode(const PictureFrame& frame, int colours) {
+    Encoded e;
+    const std::size_t pixels =
+        static_cast<std::size_t>(frame.Width()) * static_cast<std::size_t>(frame.Height());
+    if (frame.HasAlpha())
+        for (std::size_t i = 0; i < pixels && !e.transparent; ++i)
+            e.transparent = frame.Data()[i * 4 + 3] == 0;
+    e.palette = ChoosePalette(frame, e.transparent ? colours - 1 : colours);
+    while (e.bitsPerPixel < 8 && (std::size_t{1} << e.bitsPerPixel) < e.Entries())
+        ++e.bitsPerPixel;
+    const std::uint8_t transparentIndex = static_cast<std::uint8_t>(e.palette.size());
+    std::vector<std::uint8_t> indexes(pixels);
+    {
+        PaletteMap map(e.palette);
+        const int channels = frame.Channels();
+        const std::uint8_t* p = frame.Data();
+        for (std::size_t i = 0; i < pixels; ++i, p += channels)
+            indexes[i] = channels == 4 && p[3] == 0 ? transparentIndex : map.Index(p);
+    }
+    LzwWriter lzw(e.data, std::max(e.bitsPerPixel, 2));
+    lzw.Encode(indexes.data(), pixels);
+    lzw.Finish();
+    return e;
+}
+
+void AnimatedGifWriter::Add(PictureFrame frame) {
+    if (frames_ == 0) {
+        width_ = frame.Width();
+        height_ = frame.Height();
+    } else if (frame.Width() != width_ || frame.Height() != height_) {
+        throw Magick::ErrorImage("the frames of the animation differ in size");
+    }
+    ++frames_;
+    // A few frames are reduced side by side while the next ones are drawn.
+    while (pending_.size() >= workers_)
+        Collect();
+    pending_.push_back(std::async(std::launch::async,
+                                  [colours = colours_, f = std::move(frame)] { return Encode(f, colours); }));
+}
+
+void AnimatedGifWriter::Collect() {
+    done_.push_back(pending_.front().get());
+    pending_.pop_front();
+}
+
+std::vector<std::uint8_t> AnimatedGifWriter::Finish() {
+    while (!pending_.empty())
+        Collect();
+    if (done_.empty())
+        return {};
+    std::size_t size = 1024;
+    for (const Encoded& e : done_)
+        size += e.data.size() + 3 * 256 + 32;
     std::vector<std::uint8_t> out;
-    out.reserve(pixels * frames.size() / 4 + 1024);
+    out.reserve(size);
     auto u16 = [&](unsigned v) {
         out.push_back(static_cast<std::uint8_t>(v));
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
-    const char* signature = "GIF89a";
-    out.insert(out.end(), signature, signature + 6);
-    u16(static_cast<unsigned>(width));
-    u16(static_cast<unsigned>(height));
-    out.push_back(static_cast<std::uint8_t>(0x80 | (7 << 4) | (bitsPerPixel - 1)));
+    // A colour table; the see-through entry and the unused ones are black.
+    auto table = [&](const Encoded& e) {
+        for (std::size_t i = 0; i < (std::size_t{1} << e.bitsPerPixel); ++i) {
+            if (i < e.palette.size()) {
+                out.push_back(e.palette[i].r);
+                out.push_back(e.palette[i].g);
+                out.push_back(e.palette[i].b);
+            } else {
+                out.insert(out.end(), 3, 0);
+            }
+        }
+    };
+    const Encoded& global = done_.front();
+    for (const char c : {'G', 'I', 'F', '8', '9', 'a'})
+        out.push_back(static_cast<std::uint8_t>(c));
+    u16(static_cast<unsigned>(width_));
+    u16(static_cast<unsigned>(height_));
+    out.push_back(static_cast<std::uint8_t>(0x80 | (7 << 4) | (global.bitsPerPixel - 1)));
     out.push_back(0); // background colour index
     out.push_back(0); // pixel aspect ratio
-    // The global colour table; the see-through entry is written black.
-    for (std::size_t i = 0; i < (std::size_t{1} << bitsPerPixel); ++i) {
-        if (i < palette.size()) {
-            out.push_back(palette[i].r);
-            out.push_back(palette[i].g);
-            out.push_back(palette[i].b);
-        } else {
-            out.insert(out.end(), 3, 0);
-        }
-    }
-    for (std::size_t f = 0; f < frames.size(); ++f) {
+    table(global);
+    for (std::size_t f = 0; f < done_.size(); ++f) {
+        Encoded& e = done_[f];
         // Graphic control: disposal, delay and the see-through entry.
         out.insert(out.end(), {0x21, 0xF9, 0x04});
-        out.push_back(static_cast<std::uint8_t>((disposal & 7) << 2 | (anyTransparent ? 1 : 0)));
-        u16(static_cast<unsigned>(delay));
-        out.push_back(static_cast<std::uint8_t>(anyTransparent ? transparentIndex : 0));
+        out.push_back(static_cast<std::uint8_t>((disposal_ & 7) << 2 | (e.transparent ? 1 : 0)));
+        u16(static_cast<unsigned>(delay_));
+        out.push_back(static_cast<std::uint8_t>(e.transparent ? e.palette.size() : 0));
         out.push_back(0);
-        if (f == 0 && frames.size() > 1) {
+        if (f == 0 && done_.size() > 1) {
             // Loop for ever.
             const char* app = "NETSCAPE2.0";
             out.insert(out.end(), {0x21, 0xFF, 0x0B});
@@ -411,14 +419,30 @@ std::vector<std::uint8_t> EncodeAnimatedGif(const std::vector<PictureFrame>& fra
         out.push_back(0x2C);
         u16(0);
         u16(0);
-        u16(static_cast<unsigned>(width));
-        u16(static_cast<unsigned>(height));
-        out.push_back(0); // no local table, not interlaced
-        out.insert(out.end(), data[f].begin(), data[f].end());
-        std::vector<std::uint8_t>().swap(data[f]);
+        u16(static_cast<unsigned>(width_));
+        u16(static_cast<unsigned>(height_));
+        // A frame whose palette is not the first one's brings its own.
+        if (f == 0 || e.SameTable(global)) {
+            out.push_back(0);
+        } else {
+            out.push_back(static_cast<std::uint8_t>(0x80 | (e.bitsPerPixel - 1)));
+            table(e);
+        }
+        out.insert(out.end(), e.data.begin(), e.data.end());
+        if (f > 0)
+            std::vector<std::uint8_t>().swap(e.data);
     }
     out.push_back(0x3B);
+    done_.clear();
     return out;
+}
+
+std::vector<std::uint8_t> EncodeAnimatedGif(const std::vector<PictureFrame>& frames, int colours, int delay,
+                                            int disposal) {
+    AnimatedGifWriter writer(colours, delay, disposal);
+    for (const PictureFrame& f : frames)
+        writer.Add(f);
+    return writer.Finish();
 }
 
 } // namespace DmRenderer

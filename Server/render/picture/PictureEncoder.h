@@ -2,6 +2,8 @@
 #include "Server/render/picture/PictureFrame.h"
 
 #include <cstdint>
+#include <deque>
+#include <future>
 #include <vector>
 
 namespace DmRenderer {
@@ -13,12 +15,41 @@ namespace DmRenderer {
 // frame. Throws std::bad_alloc only.
 std::vector<std::uint8_t> EncodeBmp(const PictureFrame& frame);
 
-// An animated "GIF" file of all frames, which share one palette of at most
-// colours entries, chosen once for the whole sequence (no dithering). When a
-// frame has transparent pixels one entry is kept for them. delay is in
-// hundredths of a second; disposal is the GIF disposal method. The palette
-// is chosen by ImageMagick; Magick::Exception when it fails or the frames
-// differ in size.
+// An animated "GIF" file made frame by frame as the frames come: each frame
+// is reduced to its own palette of at most colours entries (no dithering;
+// one entry kept for see-through pixels when the frame has some), chosen by
+// ImageMagick from the frame's pixels, and compressed at once, so only the
+// compressed frames are kept. The first frame's palette is the file's; a
+// frame with another palette carries its own. delay is in hundredths of a
+// second; disposal is the GIF disposal method. Magick::Exception when a
+// palette cannot be chosen or the frames differ in size.
+class AnimatedGifWriter {
+public:
+    AnimatedGifWriter(int colours, int delay, int disposal);
+    ~AnimatedGifWriter();
+    AnimatedGifWriter(const AnimatedGifWriter&) = delete;
+    AnimatedGifWriter& operator=(const AnimatedGifWriter&) = delete;
+
+    // Takes the next frame; a few frames are reduced side by side.
+    void Add(PictureFrame frame);
+    int FrameCount() const { return frames_; }
+    // The file; the writer is empty afterwards.
+    std::vector<std::uint8_t> Finish();
+
+private:
+    struct Encoded;
+    static Encoded Encode(const PictureFrame& frame, int colours);
+    void Collect();
+
+    int colours_, delay_, disposal_;
+    std::size_t workers_;
+    int frames_ = 0;
+    int width_ = 0, height_ = 0;
+    std::deque<std::future<Encoded>> pending_;
+    std::vector<Encoded> done_;
+};
+
+// The animated "GIF" file of all frames, as AnimatedGifWriter makes it.
 std::vector<std::uint8_t> EncodeAnimatedGif(const std::vector<PictureFrame>& frames, int colours, int delay,
                                             int disposal);
 

@@ -4,6 +4,7 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <list>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ TEST(PictureEncoderTest, BmpIsByteForByteWhatImageMagickWrites) {
     }
 }
 
-TEST(PictureEncoderTest, GifHoldsEveryFrameOnOnePaletteAsImageMagickWritesIt) {
+TEST(PictureEncoderTest, GifIsWrittenAsImageMagickWritesIt) {
     DmRenderer::InitializeMagickOnce();
     struct Case {
         const char* what;
@@ -109,4 +110,47 @@ TEST(PictureEncoderTest, GifHoldsEveryFrameOnOnePaletteAsImageMagickWritesIt) {
             }
         }
     }
+}
+
+TEST(PictureEncoderTest, EachGifFrameKeepsTheColoursOfItsOwn) {
+    DmRenderer::InitializeMagickOnce();
+    // Two frames of 200 colours each, in hues the other frame lacks: 400
+    // colours in all, more than one palette holds.
+    std::vector<PictureFrame> frames;
+    for (int hue = 0; hue < 2; ++hue) {
+        PictureFrame f(20, 10, false);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) {
+                std::uint8_t* p = f.Pixel(x, y);
+                const int v = 40 + y * 20 + x; // 200 levels
+                p[0] = static_cast<std::uint8_t>(hue ? 10 : v);
+                p[1] = static_cast<std::uint8_t>(255 - v);
+                p[2] = static_cast<std::uint8_t>(hue ? v : 10);
+            }
+        frames.push_back(std::move(f));
+    }
+    DmRenderer::AnimatedGifWriter writer(256, 10, 3);
+    for (const PictureFrame& f : frames)
+        writer.Add(f);
+    EXPECT_EQ(writer.FrameCount(), 2);
+    const std::vector<std::uint8_t> gif = writer.Finish();
+    EXPECT_EQ(RewrittenByMagick(gif), gif);
+
+    std::list<Magick::Image> images;
+    Magick::readImages(&images, Magick::Blob(gif.data(), gif.size()));
+    ASSERT_EQ(images.size(), 2u);
+    auto image = images.begin();
+    for (const PictureFrame& source : frames) {
+        std::vector<std::uint8_t> bgr(20 * 10 * 3);
+        image->write(0, 0, 20, 10, "BGR", Magick::CharPixel, bgr.data());
+        EXPECT_EQ(0, std::memcmp(bgr.data(), source.Data(), bgr.size()))
+            << "every colour of the frame is kept";
+        ++image;
+    }
+}
+
+TEST(PictureEncoderTest, GifFramesOfAnotherSizeAreRefused) {
+    DmRenderer::AnimatedGifWriter writer(256, 10, 3);
+    writer.Add(Pattern(8, 6, false, 0, 4));
+    EXPECT_THROW(writer.Add(Pattern(6, 8, false, 1, 4)), Magick::Exception);
 }
