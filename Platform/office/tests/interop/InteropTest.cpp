@@ -68,10 +68,14 @@ struct Interop : ::testing::Test {
     void Generate(const std::string& slides, const fs::path& deck) {
         std::string out;
         const fs::path npmDir = fs::path(DM_WORK_DIR) / "npm";
-        if (!fs::exists(npmDir / "node_modules" / "pptxgenjs")) {
+        // Tests run in parallel: one installs under a lock, the others wait
+        // for its marker instead of reading a half-installed module.
+        const fs::path installed = npmDir / "pptxgenjs.installed";
+        if (!fs::exists(installed)) {
             fs::create_directories(npmDir);
-            ASSERT_EQ(0, Shell("cd " + Quote(npmDir.string()) +
-                                   " && timeout 300 npm install --no-audit --no-fund --silent pptxgenjs@3",
+            ASSERT_EQ(0, Shell("cd " + Quote(npmDir.string()) + " && flock install.lock sh -c " +
+                                   Quote("test -f pptxgenjs.installed || { timeout 300 npm install --no-audit "
+                                         "--no-fund --silent pptxgenjs@3 && touch pptxgenjs.installed; }"),
                                out))
                 << out;
         }
