@@ -73,10 +73,11 @@ struct Interop : ::testing::Test {
         const fs::path installed = npmDir / "pptxgenjs.installed";
         if (!fs::exists(installed)) {
             fs::create_directories(npmDir);
-            ASSERT_EQ(0, Shell("cd " + Quote(npmDir.string()) + " && flock install.lock sh -c " +
-                                   Quote("test -f pptxgenjs.installed || { timeout 300 npm install --no-audit "
-                                         "--no-fund --silent pptxgenjs@3 && touch pptxgenjs.installed; }"),
-                               out))
+            ASSERT_EQ(0,
+                      Shell("cd " + Quote(npmDir.string()) + " && flock install.lock sh -c " +
+                                Quote("test -f pptxgenjs.installed || { timeout 300 npm install --no-audit "
+                                      "--no-fund --silent pptxgenjs@3 && touch pptxgenjs.installed; }"),
+                            out))
                 << out;
         }
         std::ofstream(dir / "make.js")
