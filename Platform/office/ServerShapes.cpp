@@ -34,6 +34,19 @@ void Select(Application& app, const std::shared_ptr<Shape>& s, bool replace) {
 }
 
 // ScaleWidth/ScaleHeight: factor, relative to the original size, scale from (0 top-left).
+// A picture shape exports the picture it holds, as it is stored; other
+// shapes would need a renderer.
+void ExportPicture(const Shape& s, const std::string& path) {
+    const std::string part = s.PicturePart();
+    if (part.empty() || !s.Pres().Pkg().Has(part))
+        Fail("Pictures of shapes cannot be made here: there is no renderer.");
+    const std::string& bytes = s.Pres().Pkg().Bytes(part);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        Fail("The picture cannot be written to " + path + ".");
+}
+
 void Scale(Shape& s, bool width, double factor, bool original, int from) {
     if (!(factor > 0 && factor < 1e4))
         Fail("The scale factor is out of range.");
@@ -169,7 +182,7 @@ bool ShapeObject::Invoke(const Call& c, Variant& r) {
     else if (c.Method("Ungroup"))
         r = c.Object(MakeShapeRangeObject(s.Ungroup()));
     else if (c.Method("Export"))
-        Fail("Pictures of shapes cannot be made here: there is no renderer.");
+        ExportPicture(s, c.Arg(0).ToText());
     else
         return InvokeShapeFormats(s_, c, r);
     return true;

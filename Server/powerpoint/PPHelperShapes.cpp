@@ -2,6 +2,7 @@
 
 #include "Platform/automation/DispatchException.h"
 #include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/powerpoint/PPHelperSlides.h"
 
 namespace PPHelper {
@@ -153,6 +154,20 @@ long GetPlaceholderIndex(const PptPlaceholders& placeholders, const PptShape& sh
         if (placeholders.GetItem(i).GetZOrderPosition() == position)
             return i;
     return 0;
+}
+
+bool ExportShapePicture(const PptShape& shape, const std::string& path) {
+    constexpr long PngFormat = 2;
+    constexpr long RelativeToSlide = 1;
+    try {
+        float width = 720.0f, height = 540.0f;
+        GetSlideSize(GetApplication(), width, height);
+        shape.Export(path, PngFormat, static_cast<long>(width * 2), static_cast<long>(height * 2),
+                     RelativeToSlide);
+        return true;
+    } catch (const Automation::Exception&) {
+        return false;
+    }
 }
 
 void HideShadow(const PptShape& shape) {

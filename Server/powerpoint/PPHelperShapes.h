@@ -41,6 +41,10 @@ void DeleteShape(const PptShapes& shapes, const PptShape& shape);
 // z-order position; 0 when none matches. Failures go to the caller.
 long GetPlaceholderIndex(const PptPlaceholders& placeholders, const PptShape& shape);
 
+// Writes the shape's picture to the file as PNG at twice the slide's width
+// and height; false when the export fails.
+bool ExportShapePicture(const PptShape& shape, const std::string& path);
+
 void HideShadow(const PptShape& shape);
 void HideThreeD(const PptShape& shape);
 

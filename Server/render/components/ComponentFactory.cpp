@@ -1,5 +1,6 @@
 #include "Server/render/components/ComponentFactory.h"
 
+#include "Server/model/Scene.h"
 #include "Server/render/components/ShapeComponent.h"
 #include "Server/render/components/ShapeSource.h"
 #include "Server/render/components/TextComponent.h"
@@ -37,6 +38,10 @@ public:
     DmData::Vertex GetSitePosition(int site) const override { return shape_.GetSitePosition(site); }
     TextTexture* GetTextTexture() const override { return shape_.GetTextTexture(); }
     void SetTextTexture(TextTexture* bitmap) override { shape_.SetTextTexture(bitmap); }
+    const GdiplusBitmap* FindStoredPicture(const std::string& name) const override {
+        DmData::Scene* scene = shape_.GetScene();
+        return scene ? scene->GetPictureStore().GetPicture(name) : nullptr;
+    }
 
 private:
     DmData::ShapeObjBase& shape_;

@@ -4,10 +4,12 @@
 
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Server/model/Context.h"
+#include "Server/model/MessageBoxService.h"
 #include "Server/model/SceneDocumentXml.h"
 #include "Server/model/StringTable.h"
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/model/tests/support/ContextDoubles.h"
+#include "Server/render/tests/ShapeRenderSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +267,50 @@ TEST_F(DescriptionPicture, UnreadableDescriptionWritesNothing) {
     EXPECT_FALSE(DmRenderer::RenderDescriptionPicture(job, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(job.outputFile));
+}
+
+// A picture fill comes from the scene's picture store: a linked picture
+// covers its shape's face; a link whose file is missing leaves its shape in
+// its fill colour and says so.
+TEST_F(DescriptionPicture, PictureFillsAreDrawnFromTheStore) {
+    DmTest::RecordingMessageBoxes boxes;
+    DmControl::SetMessageBoxService(&boxes);
+    const std::string picture = std::string(DM_TESTDATA) + "/quadrants.png";
+    DmRenderer::DescriptionPictureJob job;
+    job.description = "<Dioramix majorVersion='1' minorVersion='500'>"
+                      "<Scene hasTransparentBackground='0' frameLeft='300' frameTop='200' frameWidth='400'"
+                      " frameHeight='300' frameOrientationIsPortrait='0'>"
+                      "<Shape id='0' type='Rectangle' pictureID='_file " +
+                      picture +
+                      "'><Position position='-90,0,0' size='150,150,0' rotation='0,0,10'/></Shape>"
+                      "<Shape id='1' type='Rectangle' pictureID='_file " +
+                      scratch.Folder() +
+                      "gone.png'><Position position='110,0,0' size='110,110,0'/>"
+                      "<DisplayProperties><Fill color='#808080'/></DisplayProperties></Shape>"
+                      "</Scene></Dioramix>";
+    job.outputFile = scratch.Folder() + "fill.bmp";
+    job.width = 200;
+    job.height = 150;
+    job.best = false;
+    job.antialiasLevel = 0;
+    std::string error;
+    const bool rendered = DmRenderer::RenderDescriptionPicture(job, error);
+    DmControl::SetMessageBoxService(nullptr);
+    ASSERT_TRUE(rendered) << error;
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_NE(std::string::npos, boxes.shown[0].find("gone.png"));
+
+    const std::string bmp = ReadFile(job.outputFile);
+    ASSERT_GT(bmp.size(), 54u);
+    DmRenderer::DeviceContext::Picture p;
+    p.width = static_cast<int>(Le32(bmp, 18));
+    p.height = static_cast<int>(Le32(bmp, 22));
+    p.bgr.assign(bmp.begin() + Le32(bmp, 10), bmp.end());
+    ASSERT_EQ(p.Stride() * static_cast<size_t>(p.height), p.bgr.size());
+    // Texture filtering and the rotated edges differ by a few levels
+    // between GL drivers; a picture upside down or missing differs by
+    // far more on a quarter of the shape.
+    EXPECT_TRUE(DmTest::MatchesGolden(p, "picture-fill", 96, 2.0));
 }
 
 } // namespace
