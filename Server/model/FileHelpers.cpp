@@ -209,13 +209,54 @@ void ClearTempFolder() {
     }
 }
 
+namespace {
+
+// The new content of a file is written beside it under a hidden name that
+// says whose it is: ".NAME.dioramix-<pid>-<start>.XXXXXX". What a process
+// that was killed while writing left behind is recognised by it.
+constexpr std::string_view ReplacingTag = ".dioramix-";
+
+// Removes the temporaries of path left by processes that no longer run.
+void RemoveStaleReplacements(const std::string& path) {
+    const fs::path target(path);
+    const std::string prefix = "." + target.filename().string() + std::string(ReplacingTag);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size()); // "<pid>-<start>.XXXXXX"
+        const std::size_t dot = rest.rfind('.');
+        int pid = 0;
+        unsigned long long start = 0;
+        if (dot == std::string::npos || rest.size() - dot != 7 ||
+            !ParseFolderName(rest.substr(0, dot), pid, start))
+            continue;
+        const std::optional<unsigned long long> running = GetProcessStartTime(pid);
+        if (running && *running == start)
+            continue; // its writer still runs
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(entry.path().c_str());
+    }
+}
+
+} // namespace
+
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* error) {
     auto fail = [&](const std::string& what, int code) {
         if (error)
             *error = what + ": " + std::strerror(code);
         return false;
     };
-    std::string temp = path + ".XXXXXX";
+    RemoveStaleReplacements(path);
+    const fs::path target(path);
+    const int self = static_cast<int>(::getpid());
+    std::string temp = (target.parent_path() /
+                        ("." + target.filename().string() + std::string(ReplacingTag) +
+                         ProcessTempFolderName(self, GetProcessStartTime(self).value_or(0)) + ".XXXXXX"))
+                           .string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return fail(path, errno);

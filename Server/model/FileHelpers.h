@@ -36,7 +36,9 @@ std::string MakeTempFileName();
 // Writes the bytes to a new file beside path and renames it over path, so
 // that path holds either its old content or all of the new; the new file is
 // flushed to disk first. False with the system's reason in error (when given)
-// on failure, and path is then untouched.
+// on failure, and path is then untouched. The new file is hidden and named
+// after path and the writing process; such files that processes no longer
+// running left beside path are removed first.
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* error);
 // Empties this process's temporary folder and removes the folders of
 // processes that no longer run. Folders of running processes stay.

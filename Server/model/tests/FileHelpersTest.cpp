@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <signal.h>
 #include <sys/wait.h>
@@ -202,4 +203,39 @@ TEST_F(TempFolderTest, ClearingKeepsFoldersOfRunningProcessesOnly) {
 
     ::close(pipeFds[1]);
     ::waitpid(live, nullptr, 0);
+}
+
+// A replacement is written under a hidden name that names its process; what
+// a killed writer left beside the picture goes at the next write, what a
+// running one is writing stays, and so does anything that is not ours.
+TEST_F(TempFolderTest, ReplacingRemovesTheTemporariesOfEndedWriters) {
+    pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const int self = static_cast<int>(::getpid());
+    const std::string running = ProcessTempFolderName(self, *GetProcessStartTime(self));
+    const std::string ended = ProcessTempFolderName(dead, 1);
+    const std::vector<std::string> kept = {".picture.bmp.dioramix-" + running + ".Ab12Cd", // being written
+                                           ".other.bmp.dioramix-" + ended + ".Ab12Cd", // another picture's
+                                           "picture.bmp.Ab12Cd", ".picture.bmp.dioramix-notes.Ab12Cd"};
+    const std::string stale = ".picture.bmp.dioramix-" + ended + ".Xy34Zw";
+    for (const std::string& name : kept)
+        scratch_.WriteFile(name, "x");
+    scratch_.WriteFile(stale, "half a picture");
+
+    const std::string picture = (scratch_.Path() / "picture.bmp").string();
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(picture, "new", 3, &error)) << error;
+
+    EXPECT_FALSE(fs::exists(scratch_.Path() / stale));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch_.Path()))
+        names.push_back(entry.path().filename().string());
+    std::vector<std::string> expected = kept;
+    expected.push_back("picture.bmp");
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, names); // no temporary of this write is left either
 }
