@@ -28,6 +28,7 @@ constexpr Entry kStrings[] = {
     {2028,
      "Some parts of this image (%s) cannot be shown by this version of Dioramix. They are kept and saved "
      "unchanged."},
+    {2029, "The picture could not be written: %s."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
     {3002, "Font Color"},

@@ -4,6 +4,7 @@
 #include "Server/model/Color.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
+#include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SceneDocumentXml.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace DmRenderer {
 
@@ -53,6 +55,43 @@ DmData::TargetFrame PictureTarget(const DmData::Dioramix& description) {
     target.top = (kSlideHeight - target.height) / 2.0;
     return target;
 }
+
+// While it lives, holds the plain messages shown (OK boxes) instead of
+// showing them, so that the reason a picture was not made can be the job's
+// error; questions are asked at once.
+class HeldMessages : public DmControl::MessageBoxService {
+public:
+    explicit HeldMessages(DmControl::MessageBoxService& next) : next_(next) {
+        DmControl::SetMessageBoxService(this);
+    }
+    ~HeldMessages() override { DmControl::SetMessageBoxService(&next_); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    int ShowMessage(const std::string& text, unsigned flags) override {
+        if ((flags & 0xF) != DmControl::MbOk)
+            return next_.ShowMessage(text, flags);
+        held_.push_back(text);
+        return DmControl::IdOk;
+    }
+    // Shows what is held; with failed, the last message is returned
+    // instead of shown.
+    std::string Release(bool failed) {
+        std::string last;
+        if (failed && !held_.empty()) {
+            last = std::move(held_.back());
+            held_.pop_back();
+        }
+        for (const std::string& text : held_)
+            next_.ShowMessage(text, DmControl::MbOk);
+        held_.clear();
+        return last;
+    }
+
+private:
+    DmControl::MessageBoxService& next_;
+    std::vector<std::string> held_;
+};
 
 } // namespace
 
@@ -115,6 +154,7 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         renderer->AddItem(item.get());
     int written = 0;
     bool complete = false;
+    HeldMessages held(DmControl::GetMessageBoxService());
     const bool ok = renderer->GenerateImage(
         job.outputFile, false, scene, job.antialiasLevel, job.best, nullptr, job.width, job.height, false,
         Desktop::Rect{}, job.transparent || scene->GetTransparentBackground(), written, complete);
@@ -122,8 +162,9 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         *pictureType = written;
     renderer->RemoveAllItems();
     renderer->Detach(false);
+    const std::string last = held.Release(!ok);
     if (!ok)
-        error = "The picture could not be made.";
+        error = last.empty() ? "The picture could not be made." : last;
     return ok;
 }
 

@@ -294,7 +294,12 @@ void OpenGLRendererGenerateImage::Write() {
         complete_ = false;
         return;
     }
-    if (!DmData::WriteFileReplacing(settings_.fileName, bytes.data(), bytes.size(), nullptr)) {
+    std::string reason;
+    if (!DmData::WriteFileReplacing(settings_.fileName, bytes.data(), bytes.size(), &reason)) {
+        // The reason names the picture file and what the system said.
+        std::string text = DmControl::LoadResourceString(kMsgPictureNotWritten);
+        text.replace(text.find("%s"), 2, reason);
+        boxes_.ShowMessage(text, DmControl::MbOk);
         produced_ = false;
         complete_ = false;
         return;

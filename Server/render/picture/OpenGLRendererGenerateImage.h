@@ -51,6 +51,8 @@ public:
     static constexpr int kGifDisposal = 3;     // restore to previous
     static constexpr int kPictureTypeBmp = 59397;
     static constexpr int kPictureTypeGif = 59398;
+    // "The picture could not be written: %s" (the file and the reason).
+    static constexpr unsigned kMsgPictureNotWritten = 2029;
 
     // sink may be null (no window); boxes null means the process's message
     // boxes; clock empty means the steady clock.

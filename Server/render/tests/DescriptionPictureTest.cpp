@@ -259,6 +259,35 @@ TEST_F(DescriptionPicture, ReaderMessagesAreShown) {
     EXPECT_NE(std::string::npos, boxes.shown[1].find("Hologram"));
 }
 
+// A picture that cannot be written names its file and the system's reason,
+// whatever stands in the way.
+TEST_F(DescriptionPicture, PictureThatCannotBeWrittenSaysWhy) {
+    std::filesystem::create_directories(scratch.Folder() + "taken.bmp");
+    const struct {
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {scratch.Folder() + "missing/picture.bmp", "No such file or directory"},
+        {scratch.Folder() + "taken.bmp", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DmRenderer::DescriptionPictureJob job;
+        job.description =
+            "<Dioramix majorVersion='1' minorVersion='500'><Scene hasTransparentBackground='0'>" +
+            BlackBox("0,0,0", "100,100,0") + "</Scene></Dioramix>";
+        job.outputFile = c.file;
+        job.width = 40;
+        job.height = 30;
+        job.best = false;
+        job.antialiasLevel = 0;
+        std::string error;
+        EXPECT_FALSE(DmRenderer::RenderDescriptionPicture(job, error));
+        EXPECT_NE(std::string::npos, error.find(c.file)) << error;
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
+    }
+}
+
 TEST_F(DescriptionPicture, UnreadableDescriptionWritesNothing) {
     DmRenderer::DescriptionPictureJob job;
     job.description = "<Dioramix majorVersion='1'><Scene";
