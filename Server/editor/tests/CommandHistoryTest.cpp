@@ -280,8 +280,8 @@ TEST_F(CommandHistoryTest, MarkFollowsTheDroppedOldestEntry) {
     }
     EXPECT_TRUE(history_.IsAtOrAfterMark());
 
+    Model model; // outlives the history whose commands write to it
     CommandHistory other;
-    Model model;
     other.ExecuteAndRecord(std::make_unique<AppendCmd>(model, 1), 3015);
     other.SetMark();
     other.ExecuteAndRecord(std::make_unique<AppendCmd>(model, 2), 3015);
