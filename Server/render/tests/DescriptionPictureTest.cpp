@@ -75,6 +75,19 @@ std::string BlackBox(const std::string& position, const std::string& size, int i
            "'/><DisplayProperties><Fill color='#000000'/><Line color='#000000'/></DisplayProperties></Shape>";
 }
 
+// A quick draft of the description, without anti-aliasing.
+DmRenderer::DescriptionPictureJob Draft(const std::string& description, const std::string& file, int width,
+                                        int height) {
+    DmRenderer::DescriptionPictureJob job;
+    job.description = description;
+    job.outputFile = file;
+    job.width = width;
+    job.height = height;
+    job.best = false;
+    job.antialiasLevel = 0;
+    return job;
+}
+
 class DescriptionPicture : public GlTest::GlFixture {
 protected:
     void SetUp() override {
@@ -90,13 +103,9 @@ protected:
 };
 
 TEST_F(DescriptionPicture, SampleShapesBecomeAStillPicture) {
-    DmRenderer::DescriptionPictureJob job;
-    job.description = ReadFile(std::filesystem::path(DM_SOURCE_DIR) / "samples" / "process-shapes.xml");
-    job.outputFile = scratch.Folder() + "shapes.bmp";
-    job.width = 200;
-    job.height = 150;
-    job.best = false;
-    job.antialiasLevel = 0;
+    DmRenderer::DescriptionPictureJob job =
+        Draft(ReadFile(std::filesystem::path(DM_SOURCE_DIR) / "samples" / "process-shapes.xml"),
+              scratch.Folder() + "shapes.bmp", 200, 150);
     std::string error;
     ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
 
@@ -120,16 +129,12 @@ TEST_F(DescriptionPicture, SampleShapesBecomeAStillPicture) {
 // frame's scale (a 400 x 300 point frame in a 200 x 150 picture: half a pixel
 // per point).
 TEST_F(DescriptionPicture, FrameCentreIsThePictureCentre) {
-    DmRenderer::DescriptionPictureJob job;
-    job.description = "<Dioramix majorVersion='1' minorVersion='500'>"
-                      "<Scene hasTransparentBackground='0' frameLeft='300' frameTop='200' frameWidth='400'"
-                      " frameHeight='300' frameOrientationIsPortrait='0'>" +
-                      BlackBox("0,0,0", "200,150,0") + "</Scene></Dioramix>";
-    job.outputFile = scratch.Folder() + "centre.bmp";
-    job.width = 200;
-    job.height = 150;
-    job.best = false;
-    job.antialiasLevel = 0;
+    DmRenderer::DescriptionPictureJob job =
+        Draft("<Dioramix majorVersion='1' minorVersion='500'>"
+              "<Scene hasTransparentBackground='0' frameLeft='300' frameTop='200' frameWidth='400'"
+              " frameHeight='300' frameOrientationIsPortrait='0'>" +
+                  BlackBox("0,0,0", "200,150,0") + "</Scene></Dioramix>",
+              scratch.Folder() + "centre.bmp", 200, 150);
     std::string error;
     ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
 
@@ -145,18 +150,14 @@ TEST_F(DescriptionPicture, FrameCentreIsThePictureCentre) {
 // library image was designed for: a 200 x 150 point box in a 400 x 300 point
 // library frame fills half of a 200 x 150 pixel picture, at its centre.
 TEST_F(DescriptionPicture, DefaultVariationInItsLibraryFrame) {
-    DmRenderer::DescriptionPictureJob job;
-    job.description = "<Dioramix majorVersion='1' minorVersion='500' libraryCategory='Shapes'"
-                      " libraryFrameWidth='400' libraryFrameHeight='300'>"
-                      "<Scene title='First' hasTransparentBackground='0'>" +
-                      BlackBox("-150,0,0", "60,60,0") +
-                      "</Scene><Scene title='Default' isDefault='1' hasTransparentBackground='0'>" +
-                      BlackBox("0,0,0", "200,150,0") + "</Scene></Dioramix>";
-    job.outputFile = scratch.Folder() + "library.bmp";
-    job.width = 200;
-    job.height = 150;
-    job.best = false;
-    job.antialiasLevel = 0;
+    DmRenderer::DescriptionPictureJob job =
+        Draft("<Dioramix majorVersion='1' minorVersion='500' libraryCategory='Shapes'"
+              " libraryFrameWidth='400' libraryFrameHeight='300'>"
+              "<Scene title='First' hasTransparentBackground='0'>" +
+                  BlackBox("-150,0,0", "60,60,0") +
+                  "</Scene><Scene title='Default' isDefault='1' hasTransparentBackground='0'>" +
+                  BlackBox("0,0,0", "200,150,0") + "</Scene></Dioramix>",
+              scratch.Folder() + "library.bmp", 200, 150);
     std::string error;
     ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
 
@@ -210,14 +211,10 @@ TEST_F(DescriptionPicture, BackgroundIsTheScenes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sceneAttributes) + (c.forced ? " forced" : ""));
-        DmRenderer::DescriptionPictureJob job;
-        job.description = std::string("<Dioramix majorVersion='1' minorVersion='500'><Scene") +
-                          c.sceneAttributes + ">" + BlackBox("0,0,0", "100,100,0") + "</Scene></Dioramix>";
-        job.outputFile = scratch.Folder() + "background.bmp";
-        job.width = 40;
-        job.height = 30;
-        job.best = false;
-        job.antialiasLevel = 0;
+        DmRenderer::DescriptionPictureJob job =
+            Draft(std::string("<Dioramix majorVersion='1' minorVersion='500'><Scene") + c.sceneAttributes +
+                      ">" + BlackBox("0,0,0", "100,100,0") + "</Scene></Dioramix>",
+                  scratch.Folder() + "background.bmp", 40, 30);
         job.transparent = c.forced;
         std::string error;
         ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
@@ -241,15 +238,11 @@ TEST_F(DescriptionPicture, BackgroundIsTheScenes) {
 TEST_F(DescriptionPicture, ReaderMessagesAreShown) {
     DmTest::RecordingMessageBoxes boxes;
     DmControl::SetMessageBoxService(&boxes);
-    DmRenderer::DescriptionPictureJob job;
-    job.description = "<Dioramix majorVersion='1' minorVersion='500'><Scene hasTransparentBackground='0'>" +
-                      BlackBox("0,0,0", "100,100,0", 1) + BlackBox("50,0,0", "100,100,0", 1) +
-                      "<Hologram id='7'/></Scene></Dioramix>";
-    job.outputFile = scratch.Folder() + "reported.bmp";
-    job.width = 40;
-    job.height = 30;
-    job.best = false;
-    job.antialiasLevel = 0;
+    DmRenderer::DescriptionPictureJob job =
+        Draft("<Dioramix majorVersion='1' minorVersion='500'><Scene hasTransparentBackground='0'>" +
+                  BlackBox("0,0,0", "100,100,0", 1) + BlackBox("50,0,0", "100,100,0", 1) +
+                  "<Hologram id='7'/></Scene></Dioramix>",
+              scratch.Folder() + "reported.bmp", 40, 30);
     std::string error;
     const bool ok = DmRenderer::RenderDescriptionPicture(job, error);
     DmControl::SetMessageBoxService(nullptr);
@@ -305,23 +298,19 @@ TEST_F(DescriptionPicture, PictureFillsAreDrawnFromTheStore) {
     DmTest::RecordingMessageBoxes boxes;
     DmControl::SetMessageBoxService(&boxes);
     const std::string picture = std::string(DM_TESTDATA) + "/quadrants.png";
-    DmRenderer::DescriptionPictureJob job;
-    job.description = "<Dioramix majorVersion='1' minorVersion='500'>"
-                      "<Scene hasTransparentBackground='0' frameLeft='300' frameTop='200' frameWidth='400'"
-                      " frameHeight='300' frameOrientationIsPortrait='0'>"
-                      "<Shape id='0' type='Rectangle' pictureID='_file " +
-                      picture +
-                      "'><Position position='-90,0,0' size='150,150,0' rotation='0,0,10'/></Shape>"
-                      "<Shape id='1' type='Rectangle' pictureID='_file " +
-                      scratch.Folder() +
-                      "gone.png'><Position position='110,0,0' size='110,110,0'/>"
-                      "<DisplayProperties><Fill color='#808080'/></DisplayProperties></Shape>"
-                      "</Scene></Dioramix>";
-    job.outputFile = scratch.Folder() + "fill.bmp";
-    job.width = 200;
-    job.height = 150;
-    job.best = false;
-    job.antialiasLevel = 0;
+    DmRenderer::DescriptionPictureJob job =
+        Draft("<Dioramix majorVersion='1' minorVersion='500'>"
+              "<Scene hasTransparentBackground='0' frameLeft='300' frameTop='200' frameWidth='400'"
+              " frameHeight='300' frameOrientationIsPortrait='0'>"
+              "<Shape id='0' type='Rectangle' pictureID='_file " +
+                  picture +
+                  "'><Position position='-90,0,0' size='150,150,0' rotation='0,0,10'/></Shape>"
+                  "<Shape id='1' type='Rectangle' pictureID='_file " +
+                  scratch.Folder() +
+                  "gone.png'><Position position='110,0,0' size='110,110,0'/>"
+                  "<DisplayProperties><Fill color='#808080'/></DisplayProperties></Shape>"
+                  "</Scene></Dioramix>",
+              scratch.Folder() + "fill.bmp", 200, 150);
     std::string error;
     const bool rendered = DmRenderer::RenderDescriptionPicture(job, error);
     DmControl::SetMessageBoxService(nullptr);
