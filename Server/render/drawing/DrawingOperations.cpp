@@ -836,6 +836,94 @@ void PolyCylinder(const VertexList& control, double radius) {
                     radius);
 }
 
+struct D3 {
+    double x, y, z;
+    D3 operator+(const D3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    D3 operator-(const D3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    D3 operator*(double k) const { return {x * k, y * k, z * k}; }
+    double Dot(const D3& o) const { return x * o.x + y * o.y + z * o.z; }
+    D3 Cross(const D3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+    double Length() const { return std::sqrt(Dot(*this)); }
+    D3 Unit() const {
+        const double l = Length();
+        return l > 0.0 ? *this * (1.0 / l) : *this;
+    }
+};
+
+// A closed path lying in a plane as one tube of mitred joins, the way the
+// tubing library draws it (TUBE_JN_ANGLE), in a single batch of quads: the
+// cross-section is a circle of `sides` points turned with the plane, so the
+// mitre planes of neighbouring segments meet exactly. Normals point out of
+// the axis, per segment (TUBE_NORM_EDGE). False, drawing nothing, when the
+// path is not plane or turns back on itself.
+bool PlaneClosedTube(const VertexList& points, double radius, int sides) {
+    const std::size_t m = points.size();
+    if (m < 3 || sides < 3)
+        return false;
+    std::vector<D3> p(m);
+    for (std::size_t i = 0; i < m; ++i)
+        p[i] = {points[i].x, points[i].y, points[i].z};
+    // The plane's normal (Newell's method); every point must lie in it.
+    D3 normal{0, 0, 0};
+    double extent = 0.0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const D3& a = p[i];
+        const D3& b = p[(i + 1) % m];
+        normal = normal + D3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+        extent = std::max(extent, (a - p[0]).Length());
+    }
+    if (normal.Length() <= extent * extent * 1e-9)
+        return false;
+    normal = normal.Unit();
+    for (const D3& q : p)
+        if (std::abs((q - p[0]).Dot(normal)) > radius * 1e-2)
+            return false;
+    std::vector<D3> along(m), side(m), mitre(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        along[i] = (p[(i + 1) % m] - p[i]).Unit();
+        side[i] = along[i].Cross(normal).Unit();
+    }
+    for (std::size_t i = 0; i < m; ++i) {
+        const D3& before = along[(i + m - 1) % m];
+        mitre[i] = (before + along[i]).Unit();
+        // A joint this sharp would reach far out of the path.
+        if ((before + along[i]).Length() < 0.1)
+            return false;
+    }
+    std::vector<double> cosines(static_cast<std::size_t>(sides) + 1), sines(cosines.size());
+    for (int k = 0; k <= sides; ++k) {
+        const double a = 2.0 * M_PI * k / sides;
+        cosines[static_cast<std::size_t>(k)] = std::cos(a);
+        sines[static_cast<std::size_t>(k)] = std::sin(a);
+    }
+    // The point of the circle k of segment i on the mitre plane of its start
+    // (end false) or its end, and its normal.
+    auto corner = [&](std::size_t i, std::size_t k, bool end, D3& at, D3& n) {
+        const std::size_t j = end ? (i + 1) % m : i;
+        const D3 out = normal * cosines[k] + side[i] * sines[k];
+        const D3 offset = out * radius;
+        const double t = -offset.Dot(mitre[j]) / along[i].Dot(mitre[j]);
+        at = p[j] + offset + along[i] * t;
+        n = out;
+    };
+    glBegin(GL_QUADS);
+    D3 at, n;
+    for (std::size_t i = 0; i < m; ++i) {
+        for (std::size_t k = 0; k < static_cast<std::size_t>(sides); ++k) {
+            // Counter-clockwise seen from outside the tube.
+            const std::pair<std::size_t, bool> order[4] = {
+                {k, false}, {k + 1, false}, {k + 1, true}, {k, true}};
+            for (const auto& [c, end] : order) {
+                corner(i, c, end, at, n);
+                glNormal3d(n.x, n.y, n.z);
+                glVertex3d(at.x, at.y, at.z);
+            }
+        }
+    }
+    glEnd();
+    return true;
+}
+
 } // namespace
 
 void DrawingOperations::DrawTube(const VertexList& points, bool closed, bool smooth,
@@ -851,6 +939,9 @@ void DrawingOperations::DrawTube(const VertexList& points, bool closed, bool smo
     else if (closed && kept.size() == 2)
         return;
     const double radius = SetupTube(properties, closed, smooth, roundJoins);
+    if (closed && !smooth && !roundJoins &&
+        PlaneClosedTube(kept, radius, TubeSides(GetPassType(), properties.GetLineWidth())))
+        return;
     PolyCylinder(TubeControlPoints(kept, closed), radius);
 }
 
