@@ -1,6 +1,7 @@
 #include "Server/model/ItemReaderRegistry.h"
 
 #include "Server/model/Group.h"
+#include "Server/model/List.h"
 #include "Server/model/XmlDocument.h"
 #include "Server/shapes/ShapeObj.h"
 
@@ -48,6 +49,9 @@ const ItemReader* ItemReaderRegistry::Find(std::string_view elementName) const {
 void RegisterBuiltInItemReaders(ItemReaderRegistry& registry) {
     registry.Register(Group::ElementName, [](Scene& scene, const XmlElement& element) {
         return std::unique_ptr<DisplayItem>(std::make_unique<Group>(&scene, element));
+    });
+    registry.Register(List::ElementName, [](Scene& scene, const XmlElement& element) {
+        return std::unique_ptr<DisplayItem>(std::make_unique<List>(&scene, element));
     });
     registry.Register(ShapeObj::ElementName, [](Scene& scene, const XmlElement& element) {
         return std::unique_ptr<DisplayItem>(ShapeObj::CreateFromXml(&scene, element));
