@@ -136,6 +136,27 @@ fs::path DamagedName(const fs::path& file) {
     return name;
 }
 
+fs::path WithSuffix(fs::path file, const char* suffix) {
+    file += suffix;
+    return file;
+}
+
+// Makes a rename in the folder of `file` durable. Returns 0 or an errno.
+int SyncFolder(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
+// No write permission for anybody, or none for this process.
+bool ReadOnly(const fs::path& file, const struct stat& st) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
@@ -146,11 +167,20 @@ fs::path HomeFolder() {
 
 } // namespace
 
-Store::Store(fs::path file) : file_(std::move(file)) {
-    lockFile_ = file_;
-    lockFile_ += ".lock";
-    tempFile_ = file_;
-    tempFile_ += ".tmp";
+Store::Store(fs::path file) : file_(std::move(file)) {}
+
+fs::path Store::Target() const {
+    fs::path target = file_;
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(target, ec))
+            return target;
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec)
+            return target;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target; // a loop: opening it fails with a clear error
 }
 
 Store::~Store() = default;
@@ -217,15 +247,17 @@ std::shared_ptr<const Store::Snapshot> Store::LoadLocked(bool haveWriteLock, boo
 
     // Damaged: set it aside (under the write lock, and only when it is still
     // the file we read) and start afresh.
+    const fs::path target = Target();
     std::optional<WriteLock> lock;
     if (!haveWriteLock)
-        lock.emplace(lockFile_);
+        lock.emplace(WithSuffix(target, ".lock"));
     struct stat now {};
     std::string message = "the settings file " + file_.string() + " is damaged (" + error + ")";
-    if ((haveWriteLock || lock->Held()) && ::stat(file_.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+    if ((haveWriteLock || lock->Held()) && ::stat(target.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
         now.st_ino == st.st_ino) {
-        fs::path aside = DamagedName(file_);
-        if (::rename(file_.c_str(), aside.c_str()) == 0) {
+        fs::path aside = DamagedName(target);
+        if (::rename(target.c_str(), aside.c_str()) == 0) {
+            SyncFolder(target);
             Report(message + "; it was kept as " + aside.string() + " and the settings start afresh");
             return std::make_shared<Snapshot>();
         }
@@ -306,11 +338,14 @@ std::optional<std::vector<NamedValue>> Store::EnumValues(std::string_view key) c
 }
 
 Status Store::Update(const std::function<Status(KeyNode& root, bool& changed)>& edit) {
+    // A symbolic link is written through: the file it leads to is replaced.
+    const fs::path target = Target(), lockFile = WithSuffix(target, ".lock"),
+                   tempFile = WithSuffix(target, ".tmp");
     std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    WriteLock lock(lockFile_);
+    fs::create_directories(target.parent_path(), ec);
+    WriteLock lock(lockFile);
     if (!lock.Held()) {
-        Report("the settings cannot be saved: " + lockFile_.string() + ": " + ErrnoText(lock.Error()));
+        Report("the settings cannot be saved: " + lockFile.string() + ": " + ErrnoText(lock.Error()));
         return Status::Failed;
     }
     bool unreadable = false;
@@ -323,26 +358,38 @@ Status Store::Update(const std::function<Status(KeyNode& root, bool& changed)>& 
     Status status = edit(root, changed);
     if (status != Status::Ok || !changed)
         return status;
+    if (struct stat old{}; ::stat(target.c_str(), &old) == 0 && ReadOnly(target, old)) {
+        Report("the settings cannot be saved: " + target.string() + " is read-only");
+        return Status::Failed;
+    }
 
     std::string text = WriteStoreText(root);
-    int fd = ::open(tempFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open(tempFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        Report("the settings cannot be saved: " + tempFile_.string() + ": " + ErrnoText(errno));
+        Report("the settings cannot be saved: " + tempFile.string() + ": " + ErrnoText(errno));
         return Status::Failed;
     }
     auto snap = std::make_shared<Snapshot>();
     snap->fd = fd;
     struct stat st {};
     if (!WriteAll(fd, text) || ::fdatasync(fd) != 0 || ::fstat(fd, &st) != 0 ||
-        ::rename(tempFile_.c_str(), file_.c_str()) != 0) {
-        Report("the settings cannot be saved: " + file_.string() + ": " + ErrnoText(errno));
-        ::unlink(tempFile_.c_str());
+        ::rename(tempFile.c_str(), target.c_str()) != 0) {
+        Report("the settings cannot be saved: " + target.string() + ": " + ErrnoText(errno));
+        ::unlink(tempFile.c_str());
         return Status::Failed;
     }
     snap->SetIdentity(st);
     snap->root = std::move(root);
-    std::lock_guard guard(mutex_);
-    cache_ = std::move(snap);
+    {
+        std::lock_guard guard(mutex_);
+        cache_ = std::move(snap);
+    }
+    // The new file is in place, but a crash could still lose the rename.
+    if (const int err = SyncFolder(target)) {
+        Report("the settings may not survive a crash: " + target.parent_path().string() +
+               " cannot be synced: " + ErrnoText(err));
+        return Status::Failed;
+    }
     return Status::Ok;
 }
 

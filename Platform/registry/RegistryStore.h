@@ -24,12 +24,14 @@ enum class Status {
 //
 // Every change takes an exclusive flock on "<file>.lock", reads the file
 // afresh, applies the change and, when something changed, writes
-// "<file>.tmp", syncs it and renames it over the file; so changes made by
-// other processes in between are never lost and a crash leaves either the old
-// or the new file. Reads take no lock: they see the last renamed-in file
-// whole. The parsed file is cached and used again while the file's device,
-// inode, size and modification time are unchanged; the cached file is kept
-// open, so its inode cannot be reused by a later file.
+// "<file>.tmp", syncs it, renames it over the file and syncs the folder; so
+// changes made by other processes in between are never lost and a crash
+// leaves either the old or the new file. When the file is a symbolic link,
+// "<file>" is the file it leads to: the link stays. A file without write
+// permission is read-only: changes fail and it is left as it is. Reads take no lock: they see the last
+// renamed-in file whole. The parsed file is cached and used again while the file's device, inode, size and
+// modification time are unchanged; the cached file is kept open, so its inode cannot be reused by a later
+// file.
 //
 // A file that cannot be parsed is renamed to "<file>.damaged-<time>", the
 // store starts empty and the problem is reported on stderr and through
@@ -91,10 +93,10 @@ private:
     std::shared_ptr<const Snapshot> Read() const;
     std::shared_ptr<const Snapshot> LoadLocked(bool haveWriteLock, bool& unreadable) const;
     void Report(std::string message) const;
+    // The file, or the file its symbolic links lead to.
+    std::filesystem::path Target() const;
 
     std::filesystem::path file_;
-    std::filesystem::path lockFile_;
-    std::filesystem::path tempFile_;
     mutable std::mutex mutex_; // guards cache_, errors_ and lastReport_
     mutable std::shared_ptr<const Snapshot> cache_;
     mutable std::vector<std::string> errors_;

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -16,6 +20,24 @@ using Registry::Status;
 using Registry::Store;
 using Registry::Value;
 using Registry::ValueType;
+
+namespace {
+
+std::mutex syncedMutex;
+std::set<ino_t> syncedFolders;
+
+} // namespace
+
+// Notes the folders synced, then syncs as the C library does.
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::lock_guard lock(syncedMutex);
+        syncedFolders.insert(st.st_ino);
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -223,6 +245,38 @@ TEST_F(RegistryStoreTest, UnreadableFileIsNeverOverwritten) {
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(before, ReadFile());
     EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(RegistryStoreTest, WritesGoThroughALinkAndReachTheDisk) {
+    const fs::path target = dir_ / "dotfiles" / "registry.json";
+    fs::create_directories(target.parent_path());
+    fs::create_directories(file_.parent_path());
+    fs::create_symlink("../dotfiles/registry.json", file_);
+    for (std::uint32_t v : {1u, 2u}) { // first a new target, then one that exists
+        ASSERT_EQ(Status::Ok, Store(file_).SetDword("K", "v", v));
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_EQ(Value::Dword(v), Store(target).GetValue("K", "v"));
+    }
+    struct stat folder {};
+    ASSERT_EQ(0, ::stat(target.parent_path().c_str(), &folder));
+    std::lock_guard lock(syncedMutex);
+    EXPECT_TRUE(syncedFolders.count(folder.st_ino)) << "the rename was not made durable";
+}
+
+TEST_F(RegistryStoreTest, ReadOnlyFileIsNeverReplaced) {
+    ASSERT_EQ(Status::Ok, Store(file_).SetDword("K", "v", 1));
+    const std::string before = ReadFile();
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(file_, readOnly);
+    Store store(file_);
+    EXPECT_EQ(Status::Failed, store.SetDword("K", "w", 2));
+    EXPECT_EQ(Status::Failed, store.DeleteValue("K", "v"));
+    const auto errors = store.TakeErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(std::string::npos, errors[0].find("read-only")) << errors[0];
+    EXPECT_EQ(before, ReadFile());
+    EXPECT_EQ(readOnly, fs::status(file_).permissions());
+    EXPECT_EQ(Value::Dword(1), store.GetValue("K", "v"));
 }
 
 TEST_F(RegistryStoreTest, ReaderSeesEveryChangeOfAnotherStore) {
