@@ -31,4 +31,16 @@ template <class F> double MedianMs(int runs, F&& f) {
     return MedianMicroseconds(runs, 1, f) / 1e3;
 }
 
+// Median, minimum and maximum of a case's runs.
+struct Spread {
+    std::vector<double> values;
+    double Median() const {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    }
+    double Min() const { return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()); }
+    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
+};
+
 } // namespace Bench

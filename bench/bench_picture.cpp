@@ -29,6 +29,7 @@
 #include "Server/render/images/MagickRuntime.h"
 #include "Server/render/picture/PictureEncoder.h"
 #include "Server/render/picture/PictureFrame.h"
+#include "bench/BenchTiming.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -170,19 +171,7 @@ private:
     Times& times_;
 };
 
-// Median, minimum and maximum of a case's runs.
-struct Spread {
-    std::vector<double> values;
-    double Median() const {
-        std::vector<double> v = values;
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    }
-    double Min() const { return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()); }
-    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
-};
-
-struct Bench {
+struct Runner {
     BenchHost host;
     BodiesDrawer drawer;
     TimedDrawing::Times times;
@@ -191,7 +180,7 @@ struct Bench {
     std::string only; // runs only the cases whose title holds this text
     int runs = 1;
 
-    Bench() {
+    Runner() {
         times.waitForDrawing = std::getenv("DIORAMIX_BENCH_PHASES") != nullptr;
         DmRenderer::OpenGLRenderer::Setup setup;
         setup.host = &host;
@@ -206,7 +195,7 @@ struct Bench {
              const std::string& file) {
         if (!only.empty() && std::string(what).find(only) == std::string::npos)
             return;
-        Spread total, passes, drawing, rest;
+        ::Bench::Spread total, passes, drawing, rest;
         bool ok = true;
         for (int run = 0; run < runs; ++run) {
             DmData::Scene scene(true);
@@ -332,7 +321,7 @@ struct Bench {
 
 int main(int argc, char** argv) {
     DmRenderer::InitializeMagickOnce();
-    Bench bench;
+    Runner bench;
     bench.only = argc > 1 ? argv[1] : "";
     bench.runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const std::string folder = DmData::GetSessionTempFolder();

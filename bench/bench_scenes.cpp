@@ -139,17 +139,6 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
     return r;
 }
 
-struct Spread {
-    std::vector<double> values;
-    double Median() const {
-        std::vector<double> v = values;
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    }
-    double Min() const { return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()); }
-    double Max() const { return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()); }
-};
-
 struct Runner {
     std::string only;
     int runs = 3;
@@ -166,7 +155,7 @@ struct Runner {
                    double memoryTarget = 0.0) {
         if (!Wanted(what))
             return 0.0;
-        Spread times;
+        Bench::Spread times;
         ProcessResult last;
         for (int i = 0; i < runs; ++i) {
             last = RunProcess(args);
@@ -196,7 +185,7 @@ struct Runner {
     double InProcess(const std::string& what, const std::string& description, int pictures, double target) {
         if (!Wanted(what))
             return 0.0;
-        Spread times;
+        Bench::Spread times;
         bool ok = true;
         for (int r = 0; r < runs; ++r) {
             const Bench::Clock::time_point start = Bench::Clock::now();
