@@ -152,6 +152,14 @@ Vertex List::GetItemSizeStep(const Position& position, int index, int count) con
     return Vertex();
 }
 
+Vertex List::GetTurnedItemOffset(DisplayItem* item) const {
+    Vertex step = GetItemOffset(item) * 0.5;
+    item->Rotate(itemRotation_);
+    step = step + GetItemOffset(item) * 0.5;
+    item->RotateInverse(Scaled(itemRotation_, -1.0));
+    return step;
+}
+
 void List::LayoutItems() {
     if (children_.empty())
         return;
@@ -167,10 +175,7 @@ void List::LayoutItems() {
     Vertex acc;
     for (int k = 1; k < n; ++k) {
         DisplayItem* prev = items[k - 1];
-        Vertex step = GetItemOffset(prev) * 0.5;
-        prev->Rotate(r);
-        step = step + GetItemOffset(prev) * 0.5;
-        prev->RotateInverse(Scaled(r, -1.0));
+        const Vertex step = GetTurnedItemOffset(prev);
         Position pos;
         prev->GetPosition(pos);
         pos.MoveBy(step);
@@ -201,10 +206,7 @@ void List::AnchorFixedItem(bool removingFirst) {
     if (f != 0.0) {
         Vertex b;
         for (int k = 0; k + 1 < n; ++k) {
-            b = b + GetItemOffset(items[k]) * 0.5;
-            items[k]->Rotate(r);
-            b = b + GetItemOffset(items[k]) * 0.5;
-            items[k]->RotateInverse(Scaled(r, -1.0));
+            b = b + GetTurnedItemOffset(items[k]);
             Position pos;
             items[k]->GetPosition(pos);
             b = b + GetItemSizeStep(pos, k + 1, n);

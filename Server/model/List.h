@@ -79,6 +79,9 @@ public:
     Vertex GetItemSizeStep(const Position& position, int index, int count) const;
 
 private:
+    // The mean of the item's offsets before and after the item rotation.
+    Vertex GetTurnedItemOffset(DisplayItem* item) const;
+
     bool isVertical_ = false;
     bool isHorizontal_ = false;
     XYZ gap_;
