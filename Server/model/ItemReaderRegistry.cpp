@@ -3,6 +3,8 @@
 #include "Server/model/Group.h"
 #include "Server/model/List.h"
 #include "Server/model/XmlDocument.h"
+#include "Server/shapes/Connector.h"
+#include "Server/shapes/FreeformShape.h"
 #include "Server/shapes/ShapeObj.h"
 
 #include <algorithm>
@@ -55,6 +57,12 @@ void RegisterBuiltInItemReaders(ItemReaderRegistry& registry) {
     });
     registry.Register(ShapeObj::ElementName, [](Scene& scene, const XmlElement& element) {
         return std::unique_ptr<DisplayItem>(ShapeObj::CreateFromXml(&scene, element));
+    });
+    registry.Register(Connector::ElementName, [](Scene& scene, const XmlElement& element) {
+        return std::unique_ptr<DisplayItem>(std::make_unique<Connector>(&scene, element));
+    });
+    registry.Register(FreeformShape::ElementName, [](Scene& scene, const XmlElement& element) {
+        return std::unique_ptr<DisplayItem>(std::make_unique<FreeformShape>(&scene, element));
     });
 }
 

@@ -172,6 +172,12 @@ public:
                               bool constrain, bool consultOption);
     // The same for a move of the position's centre by a pixel offset.
     virtual Vertex NudgeVector(const Position& position, int dx, int dy, bool constrain, bool consultOption);
+    // The first item under the window point, in pick order, that a
+    // connector end can attach to; null without one or without renderer.
+    virtual DisplayItem* ConnectableItemAt(Desktop::Point point);
+    // A new end on that item at the point (the caller owns it); null when
+    // there is no such item or it makes none.
+    virtual Area* CreateConnectionAreaAt(Desktop::Point point, bool flag);
 
     // The clipboard.
     virtual void CopyToClipboard(const ItemSet& items, bool cut);

@@ -38,6 +38,21 @@ Vertex Scene::DragVector(const Position& position, Desktop::Point start, Desktop
     return v;
 }
 
+DisplayItem* Scene::ConnectableItemAt(Desktop::Point point) {
+    DmRenderer::Renderer* renderer = GetRenderer();
+    if (!renderer)
+        return nullptr;
+    for (const DmRenderer::PickRecord& record : renderer->Pick(this, point, true))
+        if (record.item && record.item->CanConnect())
+            return record.item;
+    return nullptr;
+}
+
+Area* Scene::CreateConnectionAreaAt(Desktop::Point point, bool flag) {
+    DisplayItem* item = ConnectableItemAt(point);
+    return item ? item->CreateConnectionArea(point, flag) : nullptr;
+}
+
 Vertex Scene::NudgeVector(const Position& position, int dx, int dy, bool constrain, bool consultOption) {
     DmRenderer::Renderer* renderer = GetRenderer();
     if (!renderer)

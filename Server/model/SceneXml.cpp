@@ -16,6 +16,8 @@
 #include "Server/model/WaitCursor.h"
 #include "Server/model/XmlHelpers.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
+#include "Server/shapes/Connector.h"
+#include "Server/shapes/FreeformShape.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>
@@ -507,6 +509,8 @@ void Scene::LinkReadItems(const std::vector<DisplayItem*>& read, bool& schemeCol
     }
 
     schemeColorsChanged = false;
+    bool unresolvedEnds = false;
+    bool damagedPaths = false;
     for (DisplayItem* item : items) {
         if (!schemeColorsChanged && !item->IsGroup())
             schemeColorsChanged = ChangedSchemeColor(item->GetFillColor()) ||
@@ -526,6 +530,12 @@ void Scene::LinkReadItems(const std::vector<DisplayItem*>& read, bool& schemeCol
                     item->SetFontColor(font);
             }
         }
+        if (auto* connector = item->IsConnector() ? dynamic_cast<Connector*>(item) : nullptr) {
+            unresolvedEnds = connector->ResolveEnds() > 0 || unresolvedEnds;
+            damagedPaths = damagedPaths || connector->IsDamaged();
+        } else if (auto* freeform = dynamic_cast<FreeformShape*>(item)) {
+            damagedPaths = damagedPaths || freeform->IsDamaged();
+        }
         const int lastGroup = item->GetLastGroup();
         if (lastGroup != item->GetParentGroup() && lastGroup != -1)
             if (Group* former = ActiveGroupOf(*this, lastGroup); former && former != item)
@@ -535,6 +545,10 @@ void Scene::LinkReadItems(const std::vector<DisplayItem*>& read, bool& schemeCol
         else
             AddTopLevel(item);
     }
+    if (unresolvedEnds)
+        ReportToReporter(MsgUnresolvedConnectorEnds);
+    if (damagedPaths)
+        ReportToReporter(MsgDamagedPaths);
 }
 
 } // namespace DmData

@@ -29,6 +29,11 @@ constexpr Entry kStrings[] = {
      "Some parts of this image (%s) cannot be shown by this version of Dioramix. They are kept and saved "
      "unchanged."},
     {2029, "The picture could not be written: %s."},
+    {2035, "Some connector ends of this image name items that are not in it. They were left free where they "
+           "were saved."},
+    {2036,
+     "Some connectors or freeform shapes of this image are incomplete or hold unusable coordinates. They "
+     "were kept as they were saved."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
     {3002, "Font Color"},

@@ -175,6 +175,15 @@ XmlDocument XmlElement::Document() const {
 
 XmlDocument::XmlDocument() : doc_(std::make_shared<XmlElement::Shared>()) {}
 
+XmlElement XmlDocument::ImportCopy(const XmlElement& element) {
+    if (!element)
+        throw XmlError("XML: copy of the null element");
+    const pugi::xml_node node = doc_->doc.append_copy(element.node_);
+    if (!node)
+        throw XmlError("XML: cannot copy element \"" + element.Name() + "\"");
+    return XmlElement(doc_, node);
+}
+
 XmlElement XmlDocument::CreateElement(std::string_view name) {
     if (name.empty())
         throw XmlError("XML: element without a name");

@@ -93,6 +93,9 @@ public:
     // A new element that belongs to this document but to no parent yet;
     // append it to an element or make it the document element.
     XmlElement CreateElement(std::string_view name);
+    // A deep copy of an element of any document, belonging to this one but
+    // to no parent yet.
+    XmlElement ImportCopy(const XmlElement& element);
     // Makes element the document element; throws when there already is one
     // or the element belongs to another document.
     XmlElement AppendChild(const XmlElement& element);

@@ -15,6 +15,7 @@
 #include "Server/powerpoint/PPHelperColors.h"
 #include "Server/render/core/Renderer.h"
 #include "Server/render/text/TextTexture.h"
+#include "Server/shapes/ShapeArea.h"
 #include "Server/shapes/SimpleTextRtf.h"
 #include "Server/shapes/TextBox.h"
 
@@ -150,10 +151,10 @@ int ShapeObjBase::FindNearestSite(Desktop::Point point) {
 Area* ShapeObjBase::CreateConnectionArea(Desktop::Point point, bool flag) {
     if (flag)
         return nullptr;
-    if (FindNearestSite(point) < 0)
+    const int site = FindNearestSite(point);
+    if (site < 0)
         return nullptr;
-    // The shape's end area at that site is made here once the areas exist.
-    return nullptr;
+    return new ShapeArea(this, site);
 }
 
 void ShapeObjBase::SetConnectorHover(bool hover) {

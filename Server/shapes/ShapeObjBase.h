@@ -67,9 +67,8 @@ public:
     bool IsInList() const override { return GetList() != nullptr; }
     List* GetList() const override;
     bool CanConnect() const override { return true; }
-    // The area at the connection site nearest to the point on the screen;
-    // null when the flag is set or the shape has no sites. The end areas
-    // come with the connectors: until then the answer is null.
+    // A new end bound to the connection site nearest to the point on the
+    // screen; null when the flag is set or the shape has no sites.
     Area* CreateConnectionArea(Desktop::Point point, bool flag) override;
     void SetConnectorHover(bool hover) override;
     bool IsSelectable() const override { return true; }

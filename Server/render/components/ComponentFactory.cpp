@@ -1,9 +1,11 @@
 #include "Server/render/components/ComponentFactory.h"
 
 #include "Server/model/Scene.h"
+#include "Server/render/components/ConnectorComponent.h"
 #include "Server/render/components/ShapeComponent.h"
 #include "Server/render/components/ShapeSource.h"
 #include "Server/render/components/TextComponent.h"
+#include "Server/shapes/FreeformShape.h"
 #include "Server/shapes/ShapeGeometry.h"
 #include "Server/shapes/ShapeObjBase.h"
 
@@ -34,6 +36,11 @@ public:
         }
         return points;
     }
+    const FreeformPath* GetFreeformPath() const override {
+        const auto* freeform = dynamic_cast<const DmData::FreeformShape*>(&shape_);
+        return freeform ? &freeform->GetOutlinePath() : nullptr;
+    }
+    bool IsConnectionTarget() const override { return shape_.IsConnectionTarget(); }
     int GetSiteCount() const override { return shape_.GetSiteCount(); }
     DmData::Vertex GetSitePosition(int site) const override { return shape_.GetSitePosition(site); }
     TextTexture* GetTextTexture() const override { return shape_.GetTextTexture(); }
@@ -101,6 +108,12 @@ std::unique_ptr<Component> ComponentFactory::CreateTextComponent(DmData::ShapeOb
     if (!shape)
         return std::make_unique<Component>(!ghost);
     return std::make_unique<ShapeObjTextComponent>(*shape, ghost);
+}
+
+std::unique_ptr<Component> ComponentFactory::CreateConnectorComponent(DmData::Connector* connector) {
+    if (!connector)
+        return std::make_unique<Component>();
+    return std::make_unique<ConnectorComponent>(*connector);
 }
 
 ComponentFactory& ComponentFactory::Get() {

@@ -4,8 +4,9 @@
 #include <memory>
 
 namespace DmData {
+class Connector;
 class ShapeObjBase;
-}
+} // namespace DmData
 
 namespace DmRenderer {
 
@@ -25,6 +26,8 @@ public:
                                                             Component* textComponent, bool ghost);
     // The component of a shape's text, made like the body's.
     virtual std::unique_ptr<Component> CreateTextComponent(DmData::ShapeObjBase* shape, bool ghost);
+    // The component that draws a connector.
+    virtual std::unique_ptr<Component> CreateConnectorComponent(DmData::Connector* connector);
 
     // The installed factory, or the built-in one.
     static ComponentFactory& Get();
