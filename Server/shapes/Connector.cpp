@@ -16,6 +16,7 @@
 #include "Server/powerpoint/PptWrappers.h"
 #include "Server/render/components/Component.h"
 #include "Server/render/components/ComponentFactory.h"
+#include "Server/shapes/SelectionDrag.h"
 #include "Server/shapes/ShapeArea.h"
 #include "Server/shapes/SlideArea.h"
 
@@ -57,11 +58,18 @@ int BoundId(const Area& end) {
     return -1;
 }
 
+} // namespace
+
 void ShowAutomationFailure(const Automation::Exception& e) {
     DmControl::GetMessageBoxService().ShowMessage(e.what(), DmControl::MbOk | DmControl::MbIconError);
 }
 
-} // namespace
+void ImportPowerPointArrowheads(const PptLineFormat& line, DisplayProperties& properties) {
+    properties.SetBeginArrowheadStyle(
+        MapPowerPointArrowheadStyle(static_cast<int>(line.GetBeginArrowheadStyle())));
+    properties.SetEndArrowheadStyle(
+        MapPowerPointArrowheadStyle(static_cast<int>(line.GetEndArrowheadStyle())));
+}
 
 // ---- construction ----
 
@@ -267,10 +275,7 @@ void Connector::ImportFromPowerPoint(const PptShape& shape) {
                 Color(static_cast<COLORREF>(line.GetForeColor().GetRGB()) & 0xFFFFFFu));
         else
             displayProperties_.SetLineColor(Color());
-        displayProperties_.SetBeginArrowheadStyle(
-            MapPowerPointArrowheadStyle(static_cast<int>(line.GetBeginArrowheadStyle())));
-        displayProperties_.SetEndArrowheadStyle(
-            MapPowerPointArrowheadStyle(static_cast<int>(line.GetEndArrowheadStyle())));
+        ImportPowerPointArrowheads(line, displayProperties_);
     } catch (const Automation::Exception& e) {
         ShowAutomationFailure(e);
     }
@@ -337,12 +342,7 @@ void Connector::CollectComponents(ComponentSet& components) {
 // ---- dragging ----
 
 SelectionHolder* Connector::GetDragSelection() const {
-    if (!scene_)
-        return nullptr;
-    if (DmControl::Context* context = scene_->GetContext())
-        if (SelectionHolder* selection = context->GetSelection())
-            return selection;
-    return &scene_->GetSelection();
+    return DragSelectionOf(scene_);
 }
 
 void Connector::BeginDrag(Desktop::Point point) {
@@ -365,16 +365,8 @@ void Connector::DragTo(Desktop::Point, Desktop::Point current) {
 }
 
 void Connector::EndDrag(Desktop::Point start, Desktop::Point end) {
-    SelectionHolder* selection = GetDragSelection();
-    if (!selection)
-        return;
-    selection->EndDragDisplay();
-    if (Desktop::SystemKeyboard().IsControlDown()) {
-        selection->MoveBy(-dragOffset_);
-        selection->Duplicate(dragOffset_, false, CopyObjectTextId);
-    } else if (!(start == end)) {
-        selection->Translate(dragOffset_);
-    }
+    if (SelectionHolder* selection = GetDragSelection())
+        EndSelectionDrag(*selection, start, end, dragOffset_, CopyObjectTextId);
 }
 
 void Connector::CancelDrag() {

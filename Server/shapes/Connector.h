@@ -9,7 +9,12 @@
 #include <utility>
 #include <vector>
 
+class PptLineFormat;
 class PptShape;
+
+namespace Automation {
+class Exception;
+}
 
 namespace DmRenderer {
 class Component;
@@ -161,6 +166,10 @@ Vertex ComputeAreasCentroid(const Connector::Ends& ends);
 // A presentation arrowhead style as a connector's: 1 none, 5 diamond and
 // 6 oval a ball (3), anything else an arrow (2).
 int MapPowerPointArrowheadStyle(int style);
+// The line's begin and end arrowheads, mapped, into the properties.
+void ImportPowerPointArrowheads(const PptLineFormat& line, DisplayProperties& properties);
+// A failed presentation call in its own message box.
+void ShowAutomationFailure(const Automation::Exception& e);
 // The lines of the rubber band of a connector being drawn, in window
 // points: type 1 a strip through the points, type 2 from the first point
 // to each other, types 3 and 4 from each point to their average (integer

@@ -50,10 +50,6 @@ bool Usable(double value) {
     return std::isfinite(value) && std::fabs(value) <= FreeformShape::MaxCoordinate;
 }
 
-void ShowAutomationFailure(const Automation::Exception& e) {
-    DmControl::GetMessageBoxService().ShowMessage(e.what(), DmControl::MbOk | DmControl::MbIconError);
-}
-
 } // namespace
 
 FreeformShape::FreeformShape(Scene* scene) : ShapeObjBase(scene) {
@@ -337,11 +333,7 @@ void FreeformShape::ImportFromPowerPoint(const PptShape& shape) {
         ShowAutomationFailure(e);
     }
     try {
-        const PptLineFormat line = shape.GetLine();
-        displayProperties_.SetBeginArrowheadStyle(
-            MapPowerPointArrowheadStyle(static_cast<int>(line.GetBeginArrowheadStyle())));
-        displayProperties_.SetEndArrowheadStyle(
-            MapPowerPointArrowheadStyle(static_cast<int>(line.GetEndArrowheadStyle())));
+        ImportPowerPointArrowheads(shape.GetLine(), displayProperties_);
     } catch (const Automation::Exception& e) {
         ShowAutomationFailure(e);
     }

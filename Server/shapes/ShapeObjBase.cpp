@@ -15,6 +15,7 @@
 #include "Server/powerpoint/PPHelperColors.h"
 #include "Server/render/core/Renderer.h"
 #include "Server/render/text/TextTexture.h"
+#include "Server/shapes/SelectionDrag.h"
 #include "Server/shapes/ShapeArea.h"
 #include "Server/shapes/SimpleTextRtf.h"
 #include "Server/shapes/TextBox.h"
@@ -169,12 +170,7 @@ SelectionItem* ShapeObjBase::CreateSelectionItem() {
 // ---- dragging ----
 
 SelectionHolder* ShapeObjBase::GetDragSelection() const {
-    if (!scene_)
-        return nullptr;
-    if (DmControl::Context* context = scene_->GetContext())
-        if (SelectionHolder* selection = context->GetSelection())
-            return selection;
-    return &scene_->GetSelection();
+    return DragSelectionOf(scene_);
 }
 
 void ShapeObjBase::BeginDrag(Desktop::Point point) {
@@ -195,16 +191,8 @@ void ShapeObjBase::DragTo(Desktop::Point, Desktop::Point current) {
 }
 
 void ShapeObjBase::EndDrag(Desktop::Point start, Desktop::Point end) {
-    SelectionHolder* selection = GetDragSelection();
-    if (!selection)
-        return;
-    selection->EndDragDisplay();
-    if (Desktop::SystemKeyboard().IsControlDown()) {
-        selection->MoveBy(-dragOffset_);
-        selection->Duplicate(dragOffset_, false, CopyObjectTextId);
-    } else if (!(start == end)) {
-        selection->Translate(dragOffset_);
-    }
+    if (SelectionHolder* selection = GetDragSelection())
+        EndSelectionDrag(*selection, start, end, dragOffset_, CopyObjectTextId);
 }
 
 void ShapeObjBase::CancelDrag() {

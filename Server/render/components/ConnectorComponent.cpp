@@ -69,11 +69,13 @@ double RingMaxDistance(const VertexList& ring, int start, bool backwards, const 
     return largest;
 }
 
-VertexList RotatedRing(const VertexList& ring, int offset, bool reversed) {
-    VertexList path(ring.begin() + offset, ring.end());
-    path.insert(path.end(), ring.begin(), ring.begin() + offset);
-    if (reversed)
-        std::reverse(path.begin(), path.end());
+// The ring from its offset on, walking forwards or backwards; either way
+// the path starts at the offset.
+VertexList RotatedRing(const VertexList& ring, int offset, bool backwards) {
+    const int n = static_cast<int>(ring.size());
+    VertexList path;
+    for (int i = 0; i < n; ++i)
+        path.push_back(ring[static_cast<std::size_t>(((offset + (backwards ? -i : i)) % n + n) % n)]);
     return path;
 }
 

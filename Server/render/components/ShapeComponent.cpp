@@ -16,6 +16,9 @@ namespace {
 constexpr double kBulge = 2.0;
 // Beyond this distance from the eye an opaque shape's text is left out.
 constexpr double kTextDistance = 100.0;
+// Site markers lie at window depth (0.1 + 1) x 0.1 = 0.11, in front of the
+// scene.
+constexpr double kSiteMarkerDepth = 0.1;
 
 } // namespace
 
@@ -153,6 +156,12 @@ void ShapeComponent::Rebuild(OpenGLRenderingThread& thread) {
     }
     if (roughFaces_.empty())
         roughFaces_ = faces_;
+    siteMarkers_.clear();
+    if (!secondary_ && shape_.IsConnectionTarget())
+        for (int i = 0; i < shape_.GetSiteCount(); ++i)
+            // In front of the scene, where the site is on the screen.
+            siteMarkers_.push_back(BuildHandleOctagon(
+                thread, thread.MoveToDepth(centre_ + shape_.GetSitePosition(i), kSiteMarkerDepth), 2, 3));
 }
 
 bool ShapeComponent::NeedsPrepare(OpenGLRenderingThread& thread) {
@@ -322,6 +331,14 @@ void ShapeComponent::Draw(OpenGLRenderingThread& thread, int passType) {
     drawList(lists_[static_cast<std::size_t>(2 * index)], &ShapeComponent::DrawBody);
     DrawText(thread, passType);
     drawList(lists_[static_cast<std::size_t>(2 * index + 1)], &ShapeComponent::DrawCaps);
+    if (passType >= 4 && passType <= 6 && !siteMarkers_.empty()) {
+        const GLboolean lit = glIsEnabled(GL_LIGHTING);
+        glDisable(GL_LIGHTING);
+        for (const HandleOctagon& marker : siteMarkers_)
+            DrawHandleOctagon(thread, marker, DmData::MakeRgb(0, 0, 255), DmData::MakeRgb(255, 255, 255));
+        if (lit)
+            glEnable(GL_LIGHTING);
+    }
 }
 
 } // namespace DmRenderer

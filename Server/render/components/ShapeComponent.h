@@ -3,6 +3,7 @@
 #include "Server/render/components/Component.h"
 #include "Server/render/components/ShapeTextures.h"
 #include "Server/render/drawing/DrawingOperations.h"
+#include "Server/render/drawing/HandleOctagon.h"
 #include "Server/render/drawing/SolidShapes.h"
 #include "Server/render/outlines/ShapeOutline.h"
 
@@ -65,6 +66,7 @@ public:
 
     const std::vector<Face>& GetFaces() const { return faces_; }
     const std::vector<Face>& GetRoughFaces() const { return roughFaces_; }
+    const std::vector<HandleOctagon>& GetSiteMarkers() const { return siteMarkers_; }
 
 protected:
     bool NeedsPrepare(OpenGLRenderingThread& thread) override;
@@ -104,6 +106,8 @@ private:
     ShapeTextures textures_;
     bool useRoughShapes_ = false;
     bool useTransparency_ = true;
+    // The connection sites shown while a connector hovers over the shape.
+    std::vector<HandleOctagon> siteMarkers_;
 };
 
 } // namespace DmRenderer
