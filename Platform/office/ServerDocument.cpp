@@ -156,9 +156,13 @@ public:
                     return false;
                 return true;
             }));
-        } else if (c.Method("Export"))
-            Fail("Pictures of slides cannot be made here: there is no renderer.");
-        else if (c.Get("TimeLine"))
+        } else if (c.Method("Export")) {
+            const auto& exporter = c.server.GetApplication()->exporter;
+            if (!exporter)
+                Fail("Pictures of slides cannot be made here: there is no renderer.");
+            const int w = c.Has(2) ? c.Arg(2).ToLong() : 0, h = c.Has(3) ? c.Arg(3).ToLong() : 0;
+            exporter->ExportSlide(*s_, c.Arg(0).ToText(), c.Arg(1).ToText(), w, h);
+        } else if (c.Get("TimeLine"))
             Fail("Animation timelines are not available.");
         else
             return false;

@@ -181,9 +181,15 @@ bool ShapeObject::Invoke(const Call& c, Variant& r) {
         r = c.Object(MakeShapeRangeObject(s.GroupItems()));
     else if (c.Method("Ungroup"))
         r = c.Object(MakeShapeRangeObject(s.Ungroup()));
-    else if (c.Method("Export"))
-        ExportPicture(s, c.Arg(0).ToText());
-    else
+    else if (c.Method("Export")) {
+        // Drawn by the host's renderer; without one a picture gives its stored bytes.
+        const auto& exporter = c.server.GetApplication()->exporter;
+        if (!exporter)
+            ExportPicture(s, c.Arg(0).ToText());
+        else
+            exporter->ExportShape(s, c.Arg(0).ToText(), c.Arg(1).ToLong(), c.Has(2) ? c.Arg(2).ToLong() : 0,
+                                  c.Has(3) ? c.Arg(3).ToLong() : 0, c.Has(4) ? c.Arg(4).ToLong() : 1);
+    } else
         return InvokeShapeFormats(s_, c, r);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Platform/office/host/Host.h"
 
 #include "Platform/office/package/OfficeError.h"
+#include "Platform/office/render/PictureFileExporter.h"
 
 namespace Office {
 
@@ -12,6 +13,7 @@ constexpr Desktop::Rect DefaultFrame{0, 0, 1280, 800};
 Host::Host(const std::string& socketPath)
     : app_(std::make_shared<Application>()), server_(std::make_shared<AutomationServer>(app_)),
       socket_(socketPath), broker_(socket_) {
+    app_->exporter = std::make_shared<PictureFileExporter>();
     socket_.Publish("Powerpoint.Application", server_, server_->RootId());
     frame_ =
         broker_.RegisterLocal(FrameClass, FrameTitle, DefaultFrame, true, [](const Windows::Message&) {});

@@ -3,7 +3,10 @@
 #include "Platform/office/host/Host.h"
 #include "Platform/office/host/HostControl.h"
 
+#include <QGuiApplication>
+
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -26,6 +29,10 @@ int main(int argc, char** argv) {
         std::cout << Office::ControlUsage();
         return 0;
     }
+    // Pictures are drawn off screen; the host shows no window of its own.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication gui(argc, argv);
     struct sigaction sa {};
     sa.sa_handler = OnSignal; // no SA_RESTART: the wait returns at once
     sigaction(SIGTERM, &sa, nullptr);

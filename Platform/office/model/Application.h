@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/office/model/PictureExporter.h"
 #include "Platform/office/model/Presentation.h"
 #include "Platform/office/model/Shape.h"
 
@@ -27,6 +28,8 @@ public:
     int languageId = 1033;
     // Set by Quit; the host ends when it sees it.
     bool quitRequested = false;
+    // Draws the pictures of Slide.Export and Shape.Export; none: refused.
+    std::shared_ptr<PictureExporter> exporter;
 
     std::vector<std::shared_ptr<Presentation>> presentations;
     std::vector<std::shared_ptr<DocumentWindow>> windows; // the last is the active one

@@ -296,3 +296,35 @@ TEST_F(HostFixture, DeckWrittenByAnOfficeSuiteOpensAndSaves) {
                            .Get("Item", {Variant::Text("Owner")})
                            .ToText());
 }
+
+TEST_F(HostFixture, SlideAndShapePicturesForOtherProcesses) {
+    HostProcess host({deck.string()});
+    Dispatch app = HostProcess::Attach();
+    const fs::path bmp = work / "slide.bmp";
+    // The hidden slide too.
+    Slide(app, 4).Call("Export", {Variant::Text(bmp.string()), Variant::Text("BMP"), Variant::Long(640),
+                                  Variant::Long(360)});
+    const std::string bytes = ReadFile(bmp);
+    ASSERT_GT(bytes.size(), 54u);
+    auto le32 = [&](size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
+                                static_cast<unsigned char>(bytes[at + 1]) << 8 |
+                                static_cast<unsigned char>(bytes[at + 2]) << 16);
+    };
+    EXPECT_EQ("BM", bytes.substr(0, 2));
+    EXPECT_EQ(640, le32(18));
+    EXPECT_EQ(360, le32(22));
+
+    const fs::path png = work / "oval.png";
+    ShapeNamed(app, 2, "Oval")
+        .Call("Export", {Variant::Text(png.string()), Variant::Long(2), Variant::Long(1440),
+                         Variant::Long(810), Variant::Long(1)});
+    EXPECT_EQ("\x89PNG", ReadFile(png).substr(0, 4));
+
+    // A failed export raises the host's reason and writes nothing.
+    const fs::path gif = work / "slide.gif";
+    EXPECT_THROW(Slide(app, 1).Call("Export", {Variant::Text(gif.string()), Variant::Text("GIF"),
+                                               Variant::Long(64), Variant::Long(36)}),
+                 Automation::DispatchException);
+    EXPECT_FALSE(fs::exists(gif));
+}
