@@ -1,5 +1,6 @@
 // Automation objects of the application, presentations, windows and slides.
 #include "Platform/office/ServerObjects.h"
+#include "Platform/office/model/Timeline.h"
 
 #include <cmath>
 
@@ -67,6 +68,62 @@ std::shared_ptr<ServerObject> ColorSchemeObject(std::shared_ptr<SlideBase> maste
     });
 }
 
+// One effect of a main sequence.
+class EffectObject : public ServerObject {
+public:
+    EffectObject(std::shared_ptr<MainSequence> sequence, pugi::xml_node effect)
+        : sequence_(std::move(sequence)), effect_(effect) {}
+    const char* TypeName() const override { return "Effect"; }
+    bool Invoke(const Call& c, Variant& r) override {
+        if (sequence_->IndexOf(effect_) == 0)
+            Fail("The effect has been removed.");
+        if (c.Get("Index"))
+            r = Variant::Long(sequence_->IndexOf(effect_));
+        else if (c.Get("Shape"))
+            r = c.Object(MakeShapeObject(sequence_->ShapeOf(effect_)));
+        else if (c.Put("Shape")) {
+            auto shape = ShapeOf(c.server.Find(c.Value().ToObject()));
+            if (!shape)
+                throw Automation::DispatchException("A shape is expected.", Status::TypeMismatch);
+            sequence_->SetShape(effect_, *shape);
+        } else
+            return false;
+        return true;
+    }
+    pugi::xml_node Node() const { return effect_; }
+
+private:
+    std::shared_ptr<MainSequence> sequence_;
+    pugi::xml_node effect_;
+};
+
+std::shared_ptr<ServerObject> SequenceObject(std::shared_ptr<MainSequence> sequence) {
+    return MakeObject("Sequence", [sequence](const Call& c, Variant& r) {
+        auto effect = [&](pugi::xml_node e) { return c.Object(std::make_shared<EffectObject>(sequence, e)); };
+        if (c.Get("Count"))
+            r = Variant::Long(sequence->Count());
+        else if (c.Method("Item")) {
+            const int i = c.Arg(0).ToLong();
+            if (i < 1 || i > sequence->Count())
+                OutOfRange(i, sequence->Count());
+            r = effect(sequence->Item(i));
+        } else if (c.Method("FindFirstAnimationFor")) {
+            auto shape = ShapeOf(c.server.Find(c.Arg(0).ToObject()));
+            if (!shape)
+                throw Automation::DispatchException("A shape is expected.", Status::TypeMismatch);
+            pugi::xml_node e = sequence->FindFirstFor(*shape);
+            r = e ? effect(e) : Variant();
+        } else if (c.Method("Clone")) {
+            auto source = std::dynamic_pointer_cast<EffectObject>(c.server.Find(c.Arg(0).ToObject()));
+            if (!source)
+                throw Automation::DispatchException("An effect is expected.", Status::TypeMismatch);
+            r = effect(sequence->Clone(source->Node(), c.Has(1) ? c.Arg(1).ToLong() : -1));
+        } else
+            return false;
+        return true;
+    });
+}
+
 class SlideObject : public ServerObject {
 public:
     explicit SlideObject(std::shared_ptr<SlideBase> s) : s_(std::move(s)) {}
@@ -82,6 +139,10 @@ public:
             r = c.Object(MakeShapesObject(s_));
         else if (c.Get("Name"))
             r = Variant::Text(s_->Name());
+        else if (c.Get("Tags")) {
+            auto s = s_;
+            r = c.Object(MakeTagsObject([s] { return s->Tags(); }));
+        }
         else if (c.Put("Name"))
             s_->SetName(c.Value().ToText());
         else if (c.Get("Background"))
@@ -162,8 +223,15 @@ public:
                 Fail("Pictures of slides cannot be made here: there is no renderer.");
             const int w = c.Has(2) ? c.Arg(2).ToLong() : 0, h = c.Has(3) ? c.Arg(3).ToLong() : 0;
             exporter->ExportSlide(*s_, c.Arg(0).ToText(), c.Arg(1).ToText(), w, h);
-        } else if (c.Get("TimeLine"))
-            Fail("Animation timelines are not available.");
+        } else if (c.Get("TimeLine")) {
+            auto sequence = std::make_shared<MainSequence>(s_);
+            r = c.Object(MakeObject("TimeLine", [sequence](const Call& cc, Variant& rr) {
+                if (!cc.Get("MainSequence"))
+                    return false;
+                rr = cc.Object(SequenceObject(sequence));
+                return true;
+            }));
+        }
         else
             return false;
         return true;
@@ -350,6 +418,8 @@ std::shared_ptr<ServerObject> PresentationObject(std::shared_ptr<Application> ap
             r = Variant();
         else if (c.Get("FullName"))
             r = Variant::Text(p->FullName());
+        else if (c.Get("Tags"))
+            r = c.Object(MakeTagsObject([p] { return p->Tags(); }));
         else if (c.Get("Path"))
             r = Variant::Text(p->Folder());
         else if (c.Get("Name"))

@@ -1,5 +1,6 @@
 // Automation objects of fills, lines, colours, tags, text and other shape formats.
 #include "Platform/office/ServerObjects.h"
+#include "Platform/office/model/ShapeAction.h"
 
 #include <array>
 #include <cmath>
@@ -103,18 +104,20 @@ std::shared_ptr<ServerObject> LineObject(std::shared_ptr<Shape> shape) {
     });
 }
 
-std::shared_ptr<ServerObject> TagsObject(std::shared_ptr<Shape> shape) {
-    return MakeObject("Tags", [shape](const Call& c, Variant& r) {
+} // namespace
+
+std::shared_ptr<ServerObject> MakeTagsObject(std::function<TagList()> store) {
+    return MakeObject("Tags", [store](const Call& c, Variant& r) {
         if (c.Method("Item"))
-            r = Variant::Text(shape->Tag(c.Arg(0).ToText()));
+            r = Variant::Text(store().Get(c.Arg(0).ToText()));
         else if (c.Get("Count"))
-            r = Variant::Long(static_cast<int>(shape->Tags().size()));
+            r = Variant::Long(static_cast<int>(store().All().size()));
         else if (c.Method("Add"))
-            shape->SetTag(c.Arg(0).ToText(), c.Arg(1).ToText());
+            store().Set(c.Arg(0).ToText(), c.Arg(1).ToText());
         else if (c.Method("Delete"))
-            shape->DeleteTag(c.Arg(0).ToText());
+            store().Delete(c.Arg(0).ToText());
         else if (c.Method("Name") || c.Method("Value")) {
-            const auto tags = shape->Tags();
+            const auto tags = store().All();
             const int i = c.Arg(0).ToLong();
             if (i < 1 || i > static_cast<int>(tags.size()))
                 OutOfRange(i, static_cast<int>(tags.size()));
@@ -125,6 +128,8 @@ std::shared_ptr<ServerObject> TagsObject(std::shared_ptr<Shape> shape) {
         return true;
     });
 }
+
+namespace {
 
 std::shared_ptr<ServerObject> PictureFormatObject(std::shared_ptr<Shape> shape) {
     return MakeObject("PictureFormat", [shape](const Call& c, Variant& r) {
@@ -322,35 +327,68 @@ std::shared_ptr<ServerObject> NodesObject(std::shared_ptr<Shape> shape) {
 
 std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape) {
     auto item = [shape](bool hover) {
-        return MakeObject("ActionSetting", [shape, hover](const Call& c, Variant& r) {
-            pugi::xml_node h = shape->CNvPr().child(hover ? "a:hlinkHover" : "a:hlinkClick");
-            const std::string action = h.attribute("action").value();
-            if (c.Get("Action")) {
-                int a = 0;
-                if (!h)
-                    a = 0;
-                else if (action.starts_with("ppaction://program"))
-                    a = 9;
-                else if (action.starts_with("ppaction://macro"))
-                    a = 8;
-                else if (action.starts_with("ppaction://customshow"))
-                    a = 10;
-                else if (action.starts_with("ppaction://ole"))
-                    a = 11;
-                else if (action.starts_with("ppaction://noaction"))
-                    a = 0;
-                else
-                    a = 7;
-                r = Variant::Long(a);
-            } else if (c.Put("Action")) {
-                if (c.Value().ToLong() != 0)
-                    Fail("Only removing an action is supported here.");
-                RemoveChildren(shape->CNvPr(), {hover ? "a:hlinkHover" : "a:hlinkClick"});
-                shape->Changed();
-            } else if (c.Get("Run") || c.Get("SlideShowName") || c.Get("ActionVerb"))
-                r = Variant::Text("");
+        auto a = std::make_shared<ShapeAction>(shape, hover);
+        return MakeObject("ActionSetting", [a](const Call& c, Variant& r) {
+            struct Text {
+                const char* member;
+                std::string (ShapeAction::*get)() const;
+                void (ShapeAction::*set)(const std::string&);
+            };
+            static const Text texts[] = {{"Run", &ShapeAction::Run, &ShapeAction::SetRun},
+                                         {"SlideShowName", &ShapeAction::SlideShowName, &ShapeAction::SetSlideShowName},
+                                         {"ActionVerb", &ShapeAction::Verb, &ShapeAction::SetVerb}};
+            for (const Text& t : texts)
+                if (c.Get(t.member)) {
+                    r = Variant::Text(((*a).*t.get)());
+                    return true;
+                } else if (c.Put(t.member)) {
+                    ((*a).*t.set)(c.Value().ToText());
+                    return true;
+                }
+            if (c.Get("Action"))
+                r = Variant::Long(a->Action());
+            else if (c.Put("Action"))
+                a->SetAction(c.Value().ToLong());
             else if (c.Get("AnimateAction"))
-                r = Bool(h.attribute("highlightClick").as_bool());
+                r = Bool(a->Highlight());
+            else if (c.Put("AnimateAction"))
+                a->SetHighlight(c.Value().ToLong() != 0);
+            else if (c.Get("Hyperlink"))
+                r = c.Object(MakeObject("Hyperlink", [a](const Call& cc, Variant& rr) {
+                    static const Text links[] = {
+                        {"Address", &ShapeAction::Address, &ShapeAction::SetAddress},
+                        {"SubAddress", &ShapeAction::SubAddress, &ShapeAction::SetSubAddress},
+                        {"EmailSubject", &ShapeAction::EmailSubject, &ShapeAction::SetEmailSubject},
+                        {"ScreenTip", &ShapeAction::ScreenTip, &ShapeAction::SetScreenTip}};
+                    for (const Text& t : links)
+                        if (cc.Get(t.member)) {
+                            rr = Variant::Text(((*a).*t.get)());
+                            return true;
+                        } else if (cc.Put(t.member)) {
+                            ((*a).*t.set)(cc.Value().ToText());
+                            return true;
+                        }
+                    // The text shown is the shape's own; a shape's link keeps none.
+                    if (cc.Get("TextToDisplay"))
+                        rr = Variant::Text("");
+                    else if (!cc.Put("TextToDisplay"))
+                        return false;
+                    return true;
+                }));
+            else if (c.Get("SoundEffect"))
+                r = c.Object(MakeObject("SoundEffect", [a](const Call& cc, Variant& rr) {
+                    if (cc.Get("Type"))
+                        rr = Variant::Long(a->SoundType());
+                    else if (cc.Get("Name"))
+                        rr = Variant::Text(a->SoundName());
+                    else if (cc.Put("Type") && cc.Value().ToLong() == a->SoundType())
+                        return true;
+                    else if (cc.Put("Type") || cc.Put("Name"))
+                        Fail("Sounds cannot be changed here.");
+                    else
+                        return false;
+                    return true;
+                }));
             else
                 return false;
             return true;
@@ -648,7 +686,7 @@ bool InvokeShapeFormats(const std::shared_ptr<Shape>& shape, const Call& c, Vari
     if (c.Get("Line"))
         r = c.Object(LineObject(shape));
     else if (c.Get("Tags"))
-        r = c.Object(TagsObject(shape));
+        r = c.Object(MakeTagsObject([shape] { return shape->TagStore(); }));
     else if (c.Get("PictureFormat"))
         r = c.Object(PictureFormatObject(shape));
     else if (c.Get("Shadow"))

@@ -61,6 +61,8 @@ std::shared_ptr<ServerObject> MakeFillObject(FormatTarget target);
 std::shared_ptr<ServerObject> MakeColorObject(ColorSlot slot);
 std::shared_ptr<ServerObject> MakeTextFrameObject(std::shared_ptr<Shape> shape);
 std::shared_ptr<ServerObject> MakeTextRangeObject(TextRange range);
+// The tags of a shape, slide or presentation.
+std::shared_ptr<ServerObject> MakeTagsObject(std::function<TagList()> store);
 // Shape-level format objects (line, tags, picture format...) by member name.
 bool InvokeShapeFormats(const std::shared_ptr<Shape>& shape, const Call& call, Variant& result);
 // A colour object passed as an argument.

@@ -145,6 +145,17 @@ std::shared_ptr<SlideBase> SlideBase::Master() const {
     return p ? p->Master() : nullptr;
 }
 
+TagList SlideBase::Tags() {
+    return TagList(
+        Owner(), part_,
+        [this](bool create) {
+            pugi::xml_node cSld = Root().child("p:cSld");
+            return create ? EnsureChild(cSld, "p:custDataLst", {"p:bg", "p:spTree", "p:custDataLst", "p:controls", "p:extLst"})
+                          : cSld.child("p:custDataLst");
+        },
+        [this] { Changed(); });
+}
+
 std::uint32_t SlideBase::SchemeRgb(const std::string& name) const {
     auto master = Master();
     std::string key = name;
@@ -287,6 +298,20 @@ void Presentation::Close() {
     alive_ = false;
     for (auto& [name, s] : parts_)
         s->Kill();
+}
+
+TagList Presentation::Tags() {
+    return TagList(
+        *this, part_,
+        [this](bool create) {
+            static const std::initializer_list<const char*> order = {
+                "p:sldMasterIdLst", "p:notesMasterIdLst", "p:handoutMasterIdLst", "p:sldIdLst",
+                "p:sldSz",          "p:notesSz",          "p:smartTags",          "p:embeddedFontLst",
+                "p:custShowLst",    "p:photoAlbum",       "p:custDataLst",        "p:kinsoku",
+                "p:defaultTextStyle", "p:modifyVerifier", "p:extLst"};
+            return create ? EnsureChild(Root(), "p:custDataLst", order) : Root().child("p:custDataLst");
+        },
+        [this] { package_.MarkChanged(part_); });
 }
 
 void Presentation::Save() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/office/model/TagList.h"
 #include "Platform/office/package/Package.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
 
     std::string Name() const;
     void SetName(const std::string& name);
+    // The slide's own tags (in its common slide data).
+    TagList Tags();
     // The layout of a slide, the master of a layout; null for a master.
     std::shared_ptr<SlideBase> Parent() const;
     std::shared_ptr<SlideBase> Master() const;
@@ -76,6 +79,7 @@ public:
     Package& Pkg() { return package_; }
     pugi::xml_node Root();
     const std::string& PartName() const { return part_; }
+    TagList Tags();
 
     int SlideCount() const { return static_cast<int>(slides_.size()); }
     std::shared_ptr<SlideBase> SlideAt(int index) const; // 1-based

@@ -18,11 +18,6 @@ bool Is(pugi::xml_node n, const char* name) {
     return !std::strcmp(n.name(), name);
 }
 
-const char* const TagsTemplate =
-    "<p:tagLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-    "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>";
-
 int PlaceholderCode(const std::string& type) {
     static const std::pair<const char*, int> codes[] = {
         {"title", 1}, {"body", 2},     {"ctrTitle", 3}, {"subTitle", 4}, {"obj", 7},     {"chart", 8},
@@ -479,77 +474,29 @@ std::vector<std::shared_ptr<Shape>> Shape::Ungroup() {
     return items;
 }
 
-std::string Shape::TagsPart(bool create) {
-    Package& pkg = Pres().Pkg();
-    const std::string& slidePart = Owner().PartName();
-    pugi::xml_node tags = NvPr().child("p:custDataLst").child("p:tags");
-    if (tags) {
-        const std::string target = pkg.Target(slidePart, tags.attribute("r:id").value());
-        if (!target.empty() && pkg.Has(target))
-            return target;
-    }
-    if (!create)
-        return {};
-    const std::string part = pkg.UniqueName("ppt/tags/tag", ".xml");
-    pkg.CreateXml(part, TagsTemplate);
-    pkg.SetOverride(part, ContentTypeName::Tags);
-    const std::string rid = pkg.AddRelationship(slidePart, RelType::Tags, part);
-    if (!tags) {
-        pugi::xml_node list = EnsureChild(NvPr(true), "p:custDataLst", Order::NvPr);
-        tags = list.prepend_child("p:tags");
-    }
-    SetAttr(tags, "r:id", rid);
-    Changed();
-    return part;
+TagList Shape::TagStore() const {
+    return TagList(
+        Pres(), Owner().PartName(),
+        [this](bool create) {
+            return create ? EnsureChild(NvPr(true), "p:custDataLst", Order::NvPr) : NvPr().child("p:custDataLst");
+        },
+        [this] { Changed(); });
 }
 
 std::vector<std::pair<std::string, std::string>> Shape::Tags() const {
-    std::vector<std::pair<std::string, std::string>> out;
-    const std::string part = const_cast<Shape*>(this)->TagsPart(false);
-    if (part.empty())
-        return out;
-    for (pugi::xml_node t : Pres().Pkg().Xml(part).document_element().children("p:tag"))
-        out.emplace_back(t.attribute("name").value(), t.attribute("val").value());
-    return out;
+    return TagStore().All();
 }
 
 std::string Shape::Tag(const std::string& name) const {
-    for (const auto& [n, v] : Tags())
-        if (EqualNoCase(n, name))
-            return v;
-    return {};
+    return TagStore().Get(name);
 }
 
 void Shape::SetTag(const std::string& name, const std::string& value) {
-    if (name.empty() || !IsXmlSafeUtf8(name) || !IsXmlSafeUtf8(value))
-        throw Error("The tag holds characters that cannot be stored (invalid UTF-8 or control characters).");
-    const std::string part = TagsPart(true);
-    Package& pkg = Pres().Pkg();
-    pugi::xml_node list = pkg.Xml(part).document_element();
-    for (pugi::xml_node t : list.children("p:tag"))
-        if (EqualNoCase(t.attribute("name").value(), name)) {
-            SetAttr(t, "val", value);
-            pkg.MarkChanged(part);
-            return;
-        }
-    pugi::xml_node t = list.append_child("p:tag");
-    SetAttr(t, "name", UpperAscii(name));
-    SetAttr(t, "val", value);
-    pkg.MarkChanged(part);
+    TagStore().Set(name, value);
 }
 
 void Shape::DeleteTag(const std::string& name) {
-    const std::string part = TagsPart(false);
-    if (part.empty())
-        return;
-    Package& pkg = Pres().Pkg();
-    pugi::xml_node list = pkg.Xml(part).document_element();
-    for (pugi::xml_node t : list.children("p:tag"))
-        if (EqualNoCase(t.attribute("name").value(), name)) {
-            list.remove_child(t);
-            pkg.MarkChanged(part);
-            return;
-        }
+    TagStore().Delete(name);
 }
 
 std::string Shape::PicturePart() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "Platform/office/model/TagList.h"
+
 #include <pugixml.hpp>
 
 #include <memory>
@@ -87,6 +89,7 @@ public:
     std::string Tag(const std::string& name) const;
     void SetTag(const std::string& name, const std::string& value);
     void DeleteTag(const std::string& name);
+    TagList TagStore() const;
 
     // Pictures: the media part and its size in points.
     std::string PicturePart() const;
@@ -104,7 +107,6 @@ private:
     };
     Affine ParentTransform() const;
     pugi::xml_node LocalXfrm() const;
-    std::string TagsPart(bool create);
     void ForgetSubtree(pugi::xml_node node);
 
     SlideBase* owner_;

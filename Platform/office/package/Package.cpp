@@ -282,6 +282,16 @@ std::vector<std::string> Package::PartNames() const {
     return names;
 }
 
+namespace {
+bool IsCompressedMedia(const std::string& name) {
+    const std::string lower = Lower(name);
+    for (const char* ext : {".png", ".jpg", ".jpeg", ".gif", ".mp4", ".mp3", ".m4a"})
+        if (lower.ends_with(ext))
+            return true;
+    return false;
+}
+} // namespace
+
 void Package::Save(const std::string& path) {
     // Serialise changed parts first, so that a failure leaves nothing behind.
     std::vector<const Part*> order;
@@ -319,12 +329,16 @@ void Package::Save(const std::string& path) {
             zip_discard(za);
             fail(zip_strerror(za));
         }
-        if (zip_file_add(za, p->name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = zip_file_add(za, p->name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(src);
             const std::string why = zip_strerror(za);
             zip_discard(za);
             fail(why);
         }
+        // Pictures already compressed are stored as they are.
+        if (!p->packed && IsCompressedMedia(p->name))
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     if (zip_close(za) != 0) {
         const std::string why = zip_strerror(za);
@@ -477,6 +491,17 @@ std::string Package::TargetOfType(std::string_view source, std::string_view type
         if (r.type == type && !r.external)
             return ResolveTarget(source, r.target);
     return {};
+}
+
+std::string Package::AddExternalRelationship(std::string_view source, const std::string& type,
+                                             const std::string& target) {
+    const std::string id = AddRelationship(source, type, "");
+    for (pugi::xml_node r : Xml(RelsName(source)).child("Relationships").children("Relationship"))
+        if (id == r.attribute("Id").value()) {
+            r.attribute("Target").set_value(target.c_str());
+            r.append_attribute("TargetMode") = "External";
+        }
+    return id;
 }
 
 std::string Package::AddRelationship(std::string_view source, const std::string& type,

@@ -1,0 +1,208 @@
+// Tags of slides and presentations, actions with hyperlinks, animation
+// sequences and windowless presentations, on decks made by other tools.
+#include "Platform/office/model/Presentation.h"
+#include "Platform/office/model/Xml.h"
+#include "Platform/office/tests/OfficeTestSupport.h"
+
+#include <set>
+
+using namespace OfficeTest;
+
+namespace {
+
+const std::filesystem::path Decks = std::filesystem::path(DM_SOURCE_DIR) / "Platform/office/host/tests/testdata";
+
+struct Members : ::testing::TestWithParam<const char*> {
+    std::filesystem::path dir = TempDir();
+    Office::AutomationServer::Running running =
+        Office::AutomationServer::Start(std::make_shared<Office::Application>());
+    Dispatch app = running.application;
+    std::filesystem::path deck = dir / "deck.pptx";
+
+    void SetUp() override {
+        std::filesystem::copy_file(Decks / GetParam(), deck, std::filesystem::copy_options::overwrite_existing);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    Dispatch Open(const std::filesystem::path& p) {
+        Dispatch pres = Obj(app, {"Presentations"});
+        return pres.Wrap(pres.Call("Open", {Variant::Text(p.string())}));
+    }
+    Dispatch SaveAndReopen(Dispatch& pres) {
+        const auto copy = dir / "saved.pptx";
+        pres.Call("SaveAs", {Variant::Text(copy.string())});
+        pres.Call("Close");
+        return Open(copy);
+    }
+    static Dispatch Slide(const Dispatch& pres, int i) { return Item(Obj(pres, {"Slides"}), Variant::Long(i)); }
+    static Dispatch Named(const Dispatch& pres, int slide, const char* name) {
+        return Item(Obj(Slide(pres, slide), {"Shapes"}), Variant::Text(name));
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Decks, Members, ::testing::Values("generated-deck.pptx", "suite-deck.pptx"));
+
+TEST_P(Members, SlideAndPresentationTagsAreKept) {
+    Dispatch pres = Open(deck);
+    Dispatch slideTags = Obj(Slide(pres, 2), {"Tags"});
+    Dispatch presTags = Obj(pres, {"Tags"});
+    EXPECT_EQ(0, slideTags.Get("Count").ToLong());
+    slideTags.Call("Add", {Variant::Text("Dioramix-Slide"), Variant::Text("two")});
+    presTags.Call("Add", {Variant::Text("Owner"), Variant::Text("me")});
+    presTags.Call("Add", {Variant::Text("Gone"), Variant::Text("x")});
+    presTags.Call("Delete", {Variant::Text("gone")});
+    pres = SaveAndReopen(pres);
+    slideTags = Obj(Slide(pres, 2), {"Tags"});
+    presTags = Obj(pres, {"Tags"});
+    EXPECT_EQ("two", slideTags.Call("Item", {Variant::Text("dioramix-slide")}).ToText());
+    EXPECT_EQ("DIORAMIX-SLIDE", slideTags.Call("Name", {Variant::Long(1)}).ToText());
+    EXPECT_EQ(1, presTags.Get("Count").ToLong());
+    EXPECT_EQ("me", presTags.Call("Item", {Variant::Text("Owner")}).ToText());
+    EXPECT_EQ("", Obj(Slide(pres, 1), {"Tags"}).Call("Item", {Variant::Text("Dioramix-Slide")}).ToText());
+}
+
+TEST_P(Members, ActionsWithHyperlinksAreReadWrittenAndKept) {
+    Dispatch pres = Open(deck);
+    const int thirdId = Slide(pres, 3).Get("SlideID").ToLong();
+    {
+        Dispatch actions = Obj(Named(pres, 2, "Box"), {"ActionSettings"});
+        Dispatch click = Item(actions, Variant::Long(1));
+        click.Put("Action", Variant::Long(7));
+        Dispatch link = Obj(click, {"Hyperlink"});
+        link.Put("Address", Variant::Text("https://example.org/page"));
+        link.Put("SubAddress", Variant::Text("part2"));
+        link.Put("ScreenTip", Variant::Text("Read more"));
+        click.Put("AnimateAction", Variant::Long(-1));
+        Dispatch hover = Item(actions, Variant::Long(2));
+        hover.Put("Action", Variant::Long(9));
+        hover.Put("Run", Variant::Text("/usr/bin/true"));
+        // A jump to a slide of the deck, and an e-mail link.
+        Dispatch oval = Item(Obj(Named(pres, 2, "Oval"), {"ActionSettings"}), Variant::Long(1));
+        oval.Put("Action", Variant::Long(7));
+        Obj(oval, {"Hyperlink"}).Put("SubAddress", Variant::Text(std::to_string(thirdId) + ",3,Slide 3"));
+        Dispatch mail = Item(Obj(Named(pres, 2, "Diamond"), {"ActionSettings"}), Variant::Long(1));
+        mail.Put("Action", Variant::Long(7));
+        Obj(mail, {"Hyperlink"}).Put("Address", Variant::Text("mailto:team@example.org"));
+        Obj(mail, {"Hyperlink"}).Put("EmailSubject", Variant::Text("Figures"));
+        Item(Obj(Named(pres, 2, "Rounded"), {"ActionSettings"}), Variant::Long(1)).Put("Action", Variant::Long(1));
+    }
+    pres = SaveAndReopen(pres);
+    Dispatch actions = Obj(Named(pres, 2, "Box"), {"ActionSettings"});
+    Dispatch click = Item(actions, Variant::Long(1));
+    Dispatch link = Obj(click, {"Hyperlink"});
+    EXPECT_EQ(7, click.Get("Action").ToLong());
+    EXPECT_EQ("https://example.org/page", link.Get("Address").ToText());
+    EXPECT_EQ("part2", link.Get("SubAddress").ToText());
+    EXPECT_EQ("Read more", link.Get("ScreenTip").ToText());
+    EXPECT_TRUE(click.Get("AnimateAction").ToBool());
+    Dispatch hover = Item(actions, Variant::Long(2));
+    EXPECT_EQ(9, hover.Get("Action").ToLong());
+    EXPECT_EQ("/usr/bin/true", hover.Get("Run").ToText());
+    Dispatch oval = Obj(Item(Obj(Named(pres, 2, "Oval"), {"ActionSettings"}), Variant::Long(1)), {"Hyperlink"});
+    EXPECT_EQ("", oval.Get("Address").ToText());
+    EXPECT_EQ(0u, oval.Get("SubAddress").ToText().rfind(std::to_string(thirdId) + ",3,", 0));
+    Dispatch mail = Obj(Item(Obj(Named(pres, 2, "Diamond"), {"ActionSettings"}), Variant::Long(1)), {"Hyperlink"});
+    EXPECT_EQ("mailto:team@example.org", mail.Get("Address").ToText());
+    EXPECT_EQ("Figures", mail.Get("EmailSubject").ToText());
+    EXPECT_EQ(1, Item(Obj(Named(pres, 2, "Rounded"), {"ActionSettings"}), Variant::Long(1)).Get("Action").ToLong());
+
+    // Removing an action removes its link; actions nobody set read as none.
+    click.Put("Action", Variant::Long(0));
+    EXPECT_EQ(0, click.Get("Action").ToLong());
+    EXPECT_EQ(0, Item(Obj(Named(pres, 2, "Triangle"), {"ActionSettings"}), Variant::Long(2)).Get("Action").ToLong());
+    EXPECT_THROW(click.Put("Action", Variant::Long(42)), Automation::DispatchException);
+}
+
+TEST_P(Members, AnimationIsCopiedAsTheEffectsAreCloned) {
+    // The deck gains a main sequence: Box, Oval, Box (entrance effects on click).
+    {
+        auto p = Office::Presentation::Open(deck.string());
+        auto slide = p->SlideAt(2);
+        auto id = [&](const char* name) {
+            for (const auto& s : slide->Shapes())
+                if (s->Name() == name)
+                    return std::to_string(s->Id());
+            return std::string();
+        };
+        std::string effects;
+        int n = 3;
+        for (const char* name : {"Box", "Oval", "Box"}) {
+            const std::string group = std::to_string(n), effect = std::to_string(n + 1), set = std::to_string(n + 2);
+            n += 3;
+            effects += "<p:par><p:cTn id=\"" + group +
+                       "\" fill=\"hold\"><p:stCondLst><p:cond delay=\"indefinite\"/></p:stCondLst><p:childTnLst>"
+                       "<p:par><p:cTn id=\"" + effect +
+                       "\" presetID=\"1\" presetClass=\"entr\" presetSubtype=\"0\" fill=\"hold\" grpId=\"0\" "
+                       "nodeType=\"clickEffect\"><p:stCondLst><p:cond delay=\"0\"/></p:stCondLst><p:childTnLst>"
+                       "<p:set><p:cBhvr><p:cTn id=\"" + set +
+                       "\" dur=\"1\" fill=\"hold\"/><p:tgtEl><p:spTgt spid=\"" + id(name) +
+                       "\"/></p:tgtEl><p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst>"
+                       "</p:cBhvr><p:to><p:strVal val=\"visible\"/></p:to></p:set></p:childTnLst></p:cTn></p:par>"
+                       "</p:childTnLst></p:cTn></p:par>";
+        }
+        const std::string timing =
+            "<p:timing xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:tnLst><p:par>"
+            "<p:cTn id=\"1\" dur=\"indefinite\" restart=\"never\" nodeType=\"tmRoot\"><p:childTnLst><p:seq "
+            "concurrent=\"1\" nextAc=\"seek\"><p:cTn id=\"2\" dur=\"indefinite\" nodeType=\"mainSeq\"><p:childTnLst>" +
+            effects + "</p:childTnLst></p:cTn></p:seq></p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>";
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(timing.c_str()));
+        pugi::xml_node root = slide->Root();
+        Office::RemoveChildren(root, {"p:timing"});
+        root.insert_copy_after(doc.first_child(), root.child("p:clrMapOvr") ? root.child("p:clrMapOvr") : root.child("p:cSld"));
+        slide->Changed();
+        p->Save();
+    }
+    Dispatch pres = Open(deck);
+    Dispatch slide = Slide(pres, 2);
+    Dispatch from = Named(pres, 2, "Box"), to = Named(pres, 2, "Diamond");
+    Dispatch sequence = Obj(Obj(slide, {"TimeLine"}), {"MainSequence"});
+    ASSERT_EQ(3, sequence.Get("Count").ToLong());
+    // The copy as the editor makes it when it replaces a picture.
+    Dispatch first = sequence.Wrap(sequence.Call("FindFirstAnimationFor", {from.AsArgument()}));
+    ASSERT_FALSE(first.IsEmpty());
+    const int position = from.Get("ZOrderPosition").ToLong();
+    int i = first.Get("Index").ToLong(), n = sequence.Get("Count").ToLong();
+    for (Dispatch effect = first; i <= n;) {
+        if (Obj(effect, {"Shape"}).Get("ZOrderPosition").ToLong() == position) {
+            Dispatch clone = sequence.Wrap(sequence.Call("Clone", {effect.AsArgument(), Variant::Long(i)}));
+            clone.Put("Shape", to.AsArgument());
+            ++i;
+            ++n;
+        }
+        ++i;
+        if (i <= n)
+            effect = Item(sequence, Variant::Long(i));
+    }
+    EXPECT_TRUE(sequence.Wrap(sequence.Call("FindFirstAnimationFor", {Named(pres, 2, "Label").AsArgument()})).IsEmpty());
+
+    pres = SaveAndReopen(pres);
+    sequence = Obj(Obj(Slide(pres, 2), {"TimeLine"}), {"MainSequence"});
+    std::vector<std::string> order;
+    for (int k = 1; k <= sequence.Get("Count").ToLong(); ++k)
+        order.push_back(Obj(Item(sequence, Variant::Long(k)), {"Shape"}).Get("Name").ToText());
+    EXPECT_EQ((std::vector<std::string>{"Diamond", "Box", "Oval", "Diamond", "Box"}), order);
+    // Every time node keeps an id of its own.
+    auto p = Office::Presentation::Open((dir / "saved.pptx").string());
+    std::set<std::string> ids;
+    size_t count = 0;
+    for (pugi::xpath_node node : p->SlideAt(2)->Root().select_nodes(".//p:cTn")) {
+        ids.insert(node.node().attribute("id").value());
+        ++count;
+    }
+    EXPECT_EQ(count, ids.size());
+}
+
+TEST_P(Members, PresentationWithoutAWindow) {
+    Open(deck);
+    const int windows = Obj(app, {"Windows"}).Get("Count").ToLong();
+    Dispatch presentations = Obj(app, {"Presentations"});
+    Dispatch scratch = presentations.Wrap(presentations.Call("Add", {Variant::Long(0)}));
+    EXPECT_EQ(windows, Obj(app, {"Windows"}).Get("Count").ToLong());
+    EXPECT_EQ(2, presentations.Get("Count").ToLong());
+    Dispatch slides = Obj(scratch, {"Slides"});
+    slides.Call("Add", {Variant::Long(1), Variant::Long(12)});
+    EXPECT_EQ(1, slides.Get("Count").ToLong());
+    EXPECT_EQ(std::filesystem::path(deck).filename().string(), Obj(app, {"ActivePresentation"}).Get("Name").ToText());
+}
