@@ -8,6 +8,7 @@
 #include "Platform/office/model/Presentation.h"
 #include "Platform/office/model/Xml.h"
 #include "Platform/office/render/PictureFileExporter.h"
+#include "Platform/office/render/SlideRasterizer.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -35,7 +36,8 @@ std::string NoisePng(int width, int height, unsigned seed) {
     std::mt19937 rng(seed);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(int(rng() % 64 + x % 192), int(rng() % 64 + y % 192), int(rng() % 256)));
+            image.setPixel(x, y,
+                           qRgb(int(rng() % 64 + x % 192), int(rng() % 64 + y % 192), int(rng() % 256)));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -52,14 +54,17 @@ void MakeDeck(const fs::path& path) {
         const std::string rid = p->Pkg().AddRelationship(slide->PartName(), Office::RelType::Image, media);
         pugi::xml_node pic = slide->Tree().append_child("p:pic");
         pugi::xml_document doc;
-        doc.load_string(("<p:pic xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
-                         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                         "<p:nvPicPr><p:cNvPr id=\"2\" name=\"Picture\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
-                         "<p:blipFill><a:blip r:embed=\"" + rid + "\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>"
-                         "<p:spPr><a:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"3048000\" cy=\"2032000\"/>"
-                         "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>")
-                            .c_str());
+        doc.load_string(
+            ("<p:pic xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+             "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+             "<p:nvPicPr><p:cNvPr id=\"2\" name=\"Picture\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+             "<p:blipFill><a:blip r:embed=\"" +
+             rid +
+             "\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>"
+             "<p:spPr><a:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"3048000\" cy=\"2032000\"/>"
+             "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>")
+                .c_str());
         slide->Tree().remove_child(pic);
         slide->Tree().append_copy(doc.first_child());
         slide->Changed();
@@ -101,7 +106,8 @@ int main(int argc, char** argv) {
     Dispatch slides = app.Wrap(app.Wrap(app.Get("ActivePresentation")).Get("Slides"));
     const double roundTrip = Bench::MedianMicroseconds(200, 100, [&] { slides.Get("Count"); });
     std::printf("automation round trip (Slides.Count): median %.1f us (bar 50 us)\n", roundTrip);
-    const double withObject = Bench::MedianMicroseconds(200, 50, [&] { slides.Wrap(slides.Call("Item", {Variant::Long(3)})); });
+    const double withObject =
+        Bench::MedianMicroseconds(200, 50, [&] { slides.Wrap(slides.Call("Item", {Variant::Long(3)})); });
     std::printf("call returning an object, then its release: median %.1f us\n", withObject);
     slides = Dispatch();
     app.Call("Quit");
@@ -115,13 +121,19 @@ int main(int argc, char** argv) {
         p->SaveAs(copy.string());
     });
     std::printf("open + save of the 20-slide deck: median %.1f ms (bar 50 ms)\n", openSave);
+    const double openOnly = Bench::MedianMs(15, [&] { Office::Presentation::Open(deck.string()); });
+    std::printf("  of which open: median %.1f ms\n", openOnly);
 
     // A slide picture.
     auto p = Office::Presentation::Open(deck.string());
     Office::PictureFileExporter exporter;
     const fs::path bmp = work / "slide.bmp";
-    const double picture = Bench::MedianMs(15, [&] { exporter.ExportSlide(*p->SlideAt(2), bmp.string(), "BMP", 1280, 720); });
+    const double picture =
+        Bench::MedianMs(15, [&] { exporter.ExportSlide(*p->SlideAt(2), bmp.string(), "BMP", 1280, 720); });
     std::printf("slide picture 1280 x 720 (BMP): median %.1f ms (bar 50 ms)\n", picture);
+    const double drawOnly =
+        Bench::MedianMs(15, [&] { Office::SlideRasterizer::DrawSlide(*p->SlideAt(2), 1280, 720); });
+    std::printf("  of which drawing: median %.1f ms\n", drawOnly);
 
     fs::remove_all(work);
     return 0;

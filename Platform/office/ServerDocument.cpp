@@ -142,8 +142,7 @@ public:
         else if (c.Get("Tags")) {
             auto s = s_;
             r = c.Object(MakeTagsObject([s] { return s->Tags(); }));
-        }
-        else if (c.Put("Name"))
+        } else if (c.Put("Name"))
             s_->SetName(c.Value().ToText());
         else if (c.Get("Background"))
             r = c.Object(MakeBackgroundObject(s_));
@@ -231,8 +230,7 @@ public:
                 rr = cc.Object(SequenceObject(sequence));
                 return true;
             }));
-        }
-        else
+        } else
             return false;
         return true;
     }

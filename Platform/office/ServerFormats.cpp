@@ -334,9 +334,10 @@ std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape)
                 std::string (ShapeAction::*get)() const;
                 void (ShapeAction::*set)(const std::string&);
             };
-            static const Text texts[] = {{"Run", &ShapeAction::Run, &ShapeAction::SetRun},
-                                         {"SlideShowName", &ShapeAction::SlideShowName, &ShapeAction::SetSlideShowName},
-                                         {"ActionVerb", &ShapeAction::Verb, &ShapeAction::SetVerb}};
+            static const Text texts[] = {
+                {"Run", &ShapeAction::Run, &ShapeAction::SetRun},
+                {"SlideShowName", &ShapeAction::SlideShowName, &ShapeAction::SetSlideShowName},
+                {"ActionVerb", &ShapeAction::Verb, &ShapeAction::SetVerb}};
             for (const Text& t : texts)
                 if (c.Get(t.member)) {
                     r = Variant::Text(((*a).*t.get)());

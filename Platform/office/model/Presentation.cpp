@@ -150,7 +150,8 @@ TagList SlideBase::Tags() {
         Owner(), part_,
         [this](bool create) {
             pugi::xml_node cSld = Root().child("p:cSld");
-            return create ? EnsureChild(cSld, "p:custDataLst", {"p:bg", "p:spTree", "p:custDataLst", "p:controls", "p:extLst"})
+            return create ? EnsureChild(cSld, "p:custDataLst",
+                                        {"p:bg", "p:spTree", "p:custDataLst", "p:controls", "p:extLst"})
                           : cSld.child("p:custDataLst");
         },
         [this] { Changed(); });
@@ -304,11 +305,21 @@ TagList Presentation::Tags() {
     return TagList(
         *this, part_,
         [this](bool create) {
-            static const std::initializer_list<const char*> order = {
-                "p:sldMasterIdLst", "p:notesMasterIdLst", "p:handoutMasterIdLst", "p:sldIdLst",
-                "p:sldSz",          "p:notesSz",          "p:smartTags",          "p:embeddedFontLst",
-                "p:custShowLst",    "p:photoAlbum",       "p:custDataLst",        "p:kinsoku",
-                "p:defaultTextStyle", "p:modifyVerifier", "p:extLst"};
+            static const std::initializer_list<const char*> order = {"p:sldMasterIdLst",
+                                                                     "p:notesMasterIdLst",
+                                                                     "p:handoutMasterIdLst",
+                                                                     "p:sldIdLst",
+                                                                     "p:sldSz",
+                                                                     "p:notesSz",
+                                                                     "p:smartTags",
+                                                                     "p:embeddedFontLst",
+                                                                     "p:custShowLst",
+                                                                     "p:photoAlbum",
+                                                                     "p:custDataLst",
+                                                                     "p:kinsoku",
+                                                                     "p:defaultTextStyle",
+                                                                     "p:modifyVerifier",
+                                                                     "p:extLst"};
             return create ? EnsureChild(Root(), "p:custDataLst", order) : Root().child("p:custDataLst");
         },
         [this] { package_.MarkChanged(part_); });

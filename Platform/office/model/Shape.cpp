@@ -478,7 +478,8 @@ TagList Shape::TagStore() const {
     return TagList(
         Pres(), Owner().PartName(),
         [this](bool create) {
-            return create ? EnsureChild(NvPr(true), "p:custDataLst", Order::NvPr) : NvPr().child("p:custDataLst");
+            return create ? EnsureChild(NvPr(true), "p:custDataLst", Order::NvPr)
+                          : NvPr().child("p:custDataLst");
         },
         [this] { Changed(); });
 }

@@ -11,9 +11,11 @@ namespace Office {
 
 namespace {
 
-constexpr const char* HyperlinkRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+constexpr const char* HyperlinkRel =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
-const char* const Jumps[] = {"nextslide", "previousslide", "firstslide", "lastslide", "lastslideviewed", "endshow"};
+const char* const Jumps[] = {"nextslide", "previousslide",   "firstslide",
+                             "lastslide", "lastslideviewed", "endshow"};
 
 std::string Before(const std::string& s, char c) {
     return s.substr(0, s.find(c));
@@ -128,7 +130,8 @@ void ShapeAction::SetExternalTarget(const std::string& target) {
     const std::string& part = shape_->Owner().PartName();
     if (const char* id = link.attribute("r:id").value(); *id)
         pkg.RemoveRelationship(part, id);
-    SetAttr(link, "r:id", target.empty() ? std::string() : pkg.AddExternalRelationship(part, HyperlinkRel, target));
+    SetAttr(link, "r:id",
+            target.empty() ? std::string() : pkg.AddExternalRelationship(part, HyperlinkRel, target));
     shape_->Changed();
 }
 
@@ -162,7 +165,8 @@ std::string ShapeAction::SubAddress() const {
         Presentation& p = shape_->Pres();
         const std::string target = p.Pkg().Target(shape_->Owner().PartName(), link.attribute("r:id").value());
         if (auto slide = p.Find(target); slide && p.IndexOf(*slide) > 0)
-            return std::to_string(p.SlideId(*slide)) + "," + std::to_string(p.IndexOf(*slide)) + "," + slide->Name();
+            return std::to_string(p.SlideId(*slide)) + "," + std::to_string(p.IndexOf(*slide)) + "," +
+                   slide->Name();
         return {};
     }
     return After(ExternalTarget(), '#');
@@ -179,12 +183,14 @@ void ShapeAction::SetSubAddress(const std::string& subAddress) {
     }
     // A slide of this presentation, named by its id.
     Presentation& p = shape_->Pres();
-    auto slide = p.FindSlideById(static_cast<std::uint32_t>(std::strtoul(Before(subAddress, ',').c_str(), nullptr, 10)));
+    auto slide = p.FindSlideById(
+        static_cast<std::uint32_t>(std::strtoul(Before(subAddress, ',').c_str(), nullptr, 10)));
     if (!slide)
         throw Error("No slide of this presentation answers to \"" + subAddress + "\".");
     SetExternalTarget({});
     pugi::xml_node link = Link();
-    SetAttr(link, "r:id", p.Pkg().AddRelationship(shape_->Owner().PartName(), RelType::Slide, slide->PartName()));
+    SetAttr(link, "r:id",
+            p.Pkg().AddRelationship(shape_->Owner().PartName(), RelType::Slide, slide->PartName()));
     SetAttr(link, "action", "ppaction://hlinksldjump");
     shape_->Changed();
 }
@@ -254,8 +260,8 @@ void ShapeAction::SetSlideShowName(const std::string& name) {
         throw Error("Only a named show action has a show name.");
     for (pugi::xml_node show : shape_->Pres().Root().child("p:custShowLst").children("p:custShow"))
         if (name == show.attribute("name").value()) {
-            SetAttr(Link(), "action", std::string("ppaction://customshow?id=") + show.attribute("id").value() +
-                                          "&return=true");
+            SetAttr(Link(), "action",
+                    std::string("ppaction://customshow?id=") + show.attribute("id").value() + "&return=true");
             shape_->Changed();
             return;
         }

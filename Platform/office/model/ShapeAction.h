@@ -15,8 +15,20 @@ class Shape;
 // automation layer numbers them.
 class ShapeAction {
 public:
-    enum Kind { None = 0, NextSlide, PreviousSlide, FirstSlide, LastSlide, LastSlideViewed, EndShow,
-                Hyperlink, RunMacro, RunProgram, NamedSlideShow, OleVerb };
+    enum Kind {
+        None = 0,
+        NextSlide,
+        PreviousSlide,
+        FirstSlide,
+        LastSlide,
+        LastSlideViewed,
+        EndShow,
+        Hyperlink,
+        RunMacro,
+        RunProgram,
+        NamedSlideShow,
+        OleVerb
+    };
 
     ShapeAction(std::shared_ptr<Shape> shape, bool hover) : shape_(std::move(shape)), hover_(hover) {}
 

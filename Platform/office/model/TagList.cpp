@@ -13,7 +13,8 @@ const char* const TagsTemplate =
     "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>";
 } // namespace
 
-TagList::TagList(Presentation& presentation, std::string ownerPart, ListLocator list, std::function<void()> changed)
+TagList::TagList(Presentation& presentation, std::string ownerPart, ListLocator list,
+                 std::function<void()> changed)
     : presentation_(presentation), ownerPart_(std::move(ownerPart)), list_(std::move(list)),
       changed_(std::move(changed)) {}
 

@@ -18,7 +18,8 @@ public:
     // `list` answers the owner's p:custDataLst, made when `create` is true;
     // `changed` marks the owner part changed.
     using ListLocator = std::function<pugi::xml_node(bool create)>;
-    TagList(Presentation& presentation, std::string ownerPart, ListLocator list, std::function<void()> changed);
+    TagList(Presentation& presentation, std::string ownerPart, ListLocator list,
+            std::function<void()> changed);
 
     std::vector<std::pair<std::string, std::string>> All() const;
     std::string Get(const std::string& name) const;

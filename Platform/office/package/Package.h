@@ -76,7 +76,8 @@ public:
     std::string AddRelationship(std::string_view source, const std::string& type,
                                 std::string_view targetPart);
     // A relationship to something outside the package (a web address, a program).
-    std::string AddExternalRelationship(std::string_view source, const std::string& type, const std::string& target);
+    std::string AddExternalRelationship(std::string_view source, const std::string& type,
+                                        const std::string& target);
     void RemoveRelationship(std::string_view source, std::string_view id);
 
     // A part name not yet used: prefix + N + suffix with the smallest N >= 1.

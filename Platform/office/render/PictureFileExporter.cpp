@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace Office {
 
@@ -24,17 +25,65 @@ void CheckSize(int width, int height) {
                     " is out of range.");
 }
 
+// A 24-bit bottom-up BMP straight from 32-bit pixels, a row at a time.
+bool WriteBmp(const QImage& image, const std::string& path) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const int w = rgb.width(), h = rgb.height();
+    const int stride = (w * 3 + 3) & ~3;
+    const std::uint32_t size = 54u + static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(h);
+    char header[54] = {};
+    auto put = [&](size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            header[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(w), 4);
+    put(22, static_cast<std::uint32_t>(h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, size - 54, 4);
+    put(38, 2835, 4); // 72 dots per inch
+    put(42, 2835, 4);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+    std::vector<char> row(static_cast<size_t>(stride), '\0');
+    for (int y = 0; ok && y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            row[static_cast<size_t>(3 * x)] = static_cast<char>(qBlue(line[x]));
+            row[static_cast<size_t>(3 * x + 1)] = static_cast<char>(qGreen(line[x]));
+            row[static_cast<size_t>(3 * x + 2)] = static_cast<char>(qRed(line[x]));
+        }
+        ok = std::fwrite(row.data(), 1, row.size(), f) == row.size();
+    }
+    return std::fclose(f) == 0 && ok;
+}
+
 void Write(const QImage& image, const std::string& file, const char* format) {
     namespace fs = std::filesystem;
     const fs::path target(file);
     const fs::path temp = target.parent_path() / (".~" + target.filename().string() + ".tmp");
-    QImage out = image;
-    if (std::string_view(format) != "PNG")
-        out = image.convertToFormat(QImage::Format_RGB888); // no alpha: 24-bit BMP, plain JPEG
-    QImageWriter writer(QString::fromStdString(temp.string()), format);
-    if (!writer.write(out)) {
+    bool written = false;
+    std::string why = "the file cannot be written";
+    if (std::string_view(format) == "BMP")
+        written = WriteBmp(image, temp.string());
+    else {
+        // No alpha in a JPEG.
+        QImageWriter writer(QString::fromStdString(temp.string()), format);
+        written = writer.write(
+            std::string_view(format) == "PNG" ? image : image.convertToFormat(QImage::Format_RGB32));
+        if (!written)
+            why = writer.errorString().toStdString();
+    }
+    if (!written) {
         std::remove(temp.c_str());
-        throw Error("The picture " + file + " cannot be written: " + writer.errorString().toStdString());
+        throw Error("The picture " + file + " cannot be written: " + why);
     }
     std::error_code ec;
     fs::rename(temp, target, ec);

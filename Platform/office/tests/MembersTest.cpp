@@ -10,7 +10,8 @@ using namespace OfficeTest;
 
 namespace {
 
-const std::filesystem::path Decks = std::filesystem::path(DM_SOURCE_DIR) / "Platform/office/host/tests/testdata";
+const std::filesystem::path Decks =
+    std::filesystem::path(DM_SOURCE_DIR) / "Platform/office/host/tests/testdata";
 
 struct Members : ::testing::TestWithParam<const char*> {
     std::filesystem::path dir = TempDir();
@@ -20,7 +21,8 @@ struct Members : ::testing::TestWithParam<const char*> {
     std::filesystem::path deck = dir / "deck.pptx";
 
     void SetUp() override {
-        std::filesystem::copy_file(Decks / GetParam(), deck, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(Decks / GetParam(), deck,
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     Dispatch Open(const std::filesystem::path& p) {
@@ -33,7 +35,9 @@ struct Members : ::testing::TestWithParam<const char*> {
         pres.Call("Close");
         return Open(copy);
     }
-    static Dispatch Slide(const Dispatch& pres, int i) { return Item(Obj(pres, {"Slides"}), Variant::Long(i)); }
+    static Dispatch Slide(const Dispatch& pres, int i) {
+        return Item(Obj(pres, {"Slides"}), Variant::Long(i));
+    }
     static Dispatch Named(const Dispatch& pres, int slide, const char* name) {
         return Item(Obj(Slide(pres, slide), {"Shapes"}), Variant::Text(name));
     }
@@ -85,7 +89,8 @@ TEST_P(Members, ActionsWithHyperlinksAreReadWrittenAndKept) {
         mail.Put("Action", Variant::Long(7));
         Obj(mail, {"Hyperlink"}).Put("Address", Variant::Text("mailto:team@example.org"));
         Obj(mail, {"Hyperlink"}).Put("EmailSubject", Variant::Text("Figures"));
-        Item(Obj(Named(pres, 2, "Rounded"), {"ActionSettings"}), Variant::Long(1)).Put("Action", Variant::Long(1));
+        Item(Obj(Named(pres, 2, "Rounded"), {"ActionSettings"}), Variant::Long(1))
+            .Put("Action", Variant::Long(1));
     }
     pres = SaveAndReopen(pres);
     Dispatch actions = Obj(Named(pres, 2, "Box"), {"ActionSettings"});
@@ -99,18 +104,23 @@ TEST_P(Members, ActionsWithHyperlinksAreReadWrittenAndKept) {
     Dispatch hover = Item(actions, Variant::Long(2));
     EXPECT_EQ(9, hover.Get("Action").ToLong());
     EXPECT_EQ("/usr/bin/true", hover.Get("Run").ToText());
-    Dispatch oval = Obj(Item(Obj(Named(pres, 2, "Oval"), {"ActionSettings"}), Variant::Long(1)), {"Hyperlink"});
+    Dispatch oval =
+        Obj(Item(Obj(Named(pres, 2, "Oval"), {"ActionSettings"}), Variant::Long(1)), {"Hyperlink"});
     EXPECT_EQ("", oval.Get("Address").ToText());
     EXPECT_EQ(0u, oval.Get("SubAddress").ToText().rfind(std::to_string(thirdId) + ",3,", 0));
-    Dispatch mail = Obj(Item(Obj(Named(pres, 2, "Diamond"), {"ActionSettings"}), Variant::Long(1)), {"Hyperlink"});
+    Dispatch mail =
+        Obj(Item(Obj(Named(pres, 2, "Diamond"), {"ActionSettings"}), Variant::Long(1)), {"Hyperlink"});
     EXPECT_EQ("mailto:team@example.org", mail.Get("Address").ToText());
     EXPECT_EQ("Figures", mail.Get("EmailSubject").ToText());
-    EXPECT_EQ(1, Item(Obj(Named(pres, 2, "Rounded"), {"ActionSettings"}), Variant::Long(1)).Get("Action").ToLong());
+    EXPECT_EQ(
+        1, Item(Obj(Named(pres, 2, "Rounded"), {"ActionSettings"}), Variant::Long(1)).Get("Action").ToLong());
 
     // Removing an action removes its link; actions nobody set read as none.
     click.Put("Action", Variant::Long(0));
     EXPECT_EQ(0, click.Get("Action").ToLong());
-    EXPECT_EQ(0, Item(Obj(Named(pres, 2, "Triangle"), {"ActionSettings"}), Variant::Long(2)).Get("Action").ToLong());
+    EXPECT_EQ(
+        0,
+        Item(Obj(Named(pres, 2, "Triangle"), {"ActionSettings"}), Variant::Long(2)).Get("Action").ToLong());
     EXPECT_THROW(click.Put("Action", Variant::Long(42)), Automation::DispatchException);
 }
 
@@ -128,29 +138,35 @@ TEST_P(Members, AnimationIsCopiedAsTheEffectsAreCloned) {
         std::string effects;
         int n = 3;
         for (const char* name : {"Box", "Oval", "Box"}) {
-            const std::string group = std::to_string(n), effect = std::to_string(n + 1), set = std::to_string(n + 2);
+            const std::string group = std::to_string(n), effect = std::to_string(n + 1),
+                              set = std::to_string(n + 2);
             n += 3;
-            effects += "<p:par><p:cTn id=\"" + group +
-                       "\" fill=\"hold\"><p:stCondLst><p:cond delay=\"indefinite\"/></p:stCondLst><p:childTnLst>"
-                       "<p:par><p:cTn id=\"" + effect +
-                       "\" presetID=\"1\" presetClass=\"entr\" presetSubtype=\"0\" fill=\"hold\" grpId=\"0\" "
-                       "nodeType=\"clickEffect\"><p:stCondLst><p:cond delay=\"0\"/></p:stCondLst><p:childTnLst>"
-                       "<p:set><p:cBhvr><p:cTn id=\"" + set +
-                       "\" dur=\"1\" fill=\"hold\"/><p:tgtEl><p:spTgt spid=\"" + id(name) +
-                       "\"/></p:tgtEl><p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst>"
-                       "</p:cBhvr><p:to><p:strVal val=\"visible\"/></p:to></p:set></p:childTnLst></p:cTn></p:par>"
-                       "</p:childTnLst></p:cTn></p:par>";
+            effects +=
+                "<p:par><p:cTn id=\"" + group +
+                "\" fill=\"hold\"><p:stCondLst><p:cond delay=\"indefinite\"/></p:stCondLst><p:childTnLst>"
+                "<p:par><p:cTn id=\"" +
+                effect +
+                "\" presetID=\"1\" presetClass=\"entr\" presetSubtype=\"0\" fill=\"hold\" grpId=\"0\" "
+                "nodeType=\"clickEffect\"><p:stCondLst><p:cond delay=\"0\"/></p:stCondLst><p:childTnLst>"
+                "<p:set><p:cBhvr><p:cTn id=\"" +
+                set + "\" dur=\"1\" fill=\"hold\"/><p:tgtEl><p:spTgt spid=\"" + id(name) +
+                "\"/></p:tgtEl><p:attrNameLst><p:attrName>style.visibility</p:attrName></p:attrNameLst>"
+                "</p:cBhvr><p:to><p:strVal val=\"visible\"/></p:to></p:set></p:childTnLst></p:cTn></p:par>"
+                "</p:childTnLst></p:cTn></p:par>";
         }
         const std::string timing =
-            "<p:timing xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:tnLst><p:par>"
+            "<p:timing "
+            "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:tnLst><p:par>"
             "<p:cTn id=\"1\" dur=\"indefinite\" restart=\"never\" nodeType=\"tmRoot\"><p:childTnLst><p:seq "
-            "concurrent=\"1\" nextAc=\"seek\"><p:cTn id=\"2\" dur=\"indefinite\" nodeType=\"mainSeq\"><p:childTnLst>" +
+            "concurrent=\"1\" nextAc=\"seek\"><p:cTn id=\"2\" dur=\"indefinite\" "
+            "nodeType=\"mainSeq\"><p:childTnLst>" +
             effects + "</p:childTnLst></p:cTn></p:seq></p:childTnLst></p:cTn></p:par></p:tnLst></p:timing>";
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(timing.c_str()));
         pugi::xml_node root = slide->Root();
         Office::RemoveChildren(root, {"p:timing"});
-        root.insert_copy_after(doc.first_child(), root.child("p:clrMapOvr") ? root.child("p:clrMapOvr") : root.child("p:cSld"));
+        root.insert_copy_after(doc.first_child(),
+                               root.child("p:clrMapOvr") ? root.child("p:clrMapOvr") : root.child("p:cSld"));
         slide->Changed();
         p->Save();
     }
@@ -175,7 +191,8 @@ TEST_P(Members, AnimationIsCopiedAsTheEffectsAreCloned) {
         if (i <= n)
             effect = Item(sequence, Variant::Long(i));
     }
-    EXPECT_TRUE(sequence.Wrap(sequence.Call("FindFirstAnimationFor", {Named(pres, 2, "Label").AsArgument()})).IsEmpty());
+    EXPECT_TRUE(sequence.Wrap(sequence.Call("FindFirstAnimationFor", {Named(pres, 2, "Label").AsArgument()}))
+                    .IsEmpty());
 
     pres = SaveAndReopen(pres);
     sequence = Obj(Obj(Slide(pres, 2), {"TimeLine"}), {"MainSequence"});
@@ -204,5 +221,6 @@ TEST_P(Members, PresentationWithoutAWindow) {
     Dispatch slides = Obj(scratch, {"Slides"});
     slides.Call("Add", {Variant::Long(1), Variant::Long(12)});
     EXPECT_EQ(1, slides.Get("Count").ToLong());
-    EXPECT_EQ(std::filesystem::path(deck).filename().string(), Obj(app, {"ActivePresentation"}).Get("Name").ToText());
+    EXPECT_EQ(std::filesystem::path(deck).filename().string(),
+              Obj(app, {"ActivePresentation"}).Get("Name").ToText());
 }
