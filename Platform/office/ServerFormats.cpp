@@ -325,27 +325,36 @@ std::shared_ptr<ServerObject> NodesObject(std::shared_ptr<Shape> shape) {
     });
 }
 
+// A text property of an action, read and written through its accessors.
+struct ActionText {
+    const char* member;
+    std::string (ShapeAction::*get)() const;
+    void (ShapeAction::*set)(const std::string&);
+};
+
+template <size_t N>
+bool InvokeActionText(const Call& c, Variant& r, ShapeAction& a, const ActionText (&texts)[N]) {
+    for (const ActionText& t : texts)
+        if (c.Get(t.member)) {
+            r = Variant::Text((a.*t.get)());
+            return true;
+        } else if (c.Put(t.member)) {
+            (a.*t.set)(c.Value().ToText());
+            return true;
+        }
+    return false;
+}
+
 std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape) {
     auto item = [shape](bool hover) {
         auto a = std::make_shared<ShapeAction>(shape, hover);
         return MakeObject("ActionSetting", [a](const Call& c, Variant& r) {
-            struct Text {
-                const char* member;
-                std::string (ShapeAction::*get)() const;
-                void (ShapeAction::*set)(const std::string&);
-            };
-            static const Text texts[] = {
+            static const ActionText texts[] = {
                 {"Run", &ShapeAction::Run, &ShapeAction::SetRun},
                 {"SlideShowName", &ShapeAction::SlideShowName, &ShapeAction::SetSlideShowName},
                 {"ActionVerb", &ShapeAction::Verb, &ShapeAction::SetVerb}};
-            for (const Text& t : texts)
-                if (c.Get(t.member)) {
-                    r = Variant::Text(((*a).*t.get)());
-                    return true;
-                } else if (c.Put(t.member)) {
-                    ((*a).*t.set)(c.Value().ToText());
-                    return true;
-                }
+            if (InvokeActionText(c, r, *a, texts))
+                return true;
             if (c.Get("Action"))
                 r = Variant::Long(a->Action());
             else if (c.Put("Action"))
@@ -356,19 +365,13 @@ std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape)
                 a->SetHighlight(c.Value().ToLong() != 0);
             else if (c.Get("Hyperlink"))
                 r = c.Object(MakeObject("Hyperlink", [a](const Call& cc, Variant& rr) {
-                    static const Text links[] = {
+                    static const ActionText links[] = {
                         {"Address", &ShapeAction::Address, &ShapeAction::SetAddress},
                         {"SubAddress", &ShapeAction::SubAddress, &ShapeAction::SetSubAddress},
                         {"EmailSubject", &ShapeAction::EmailSubject, &ShapeAction::SetEmailSubject},
                         {"ScreenTip", &ShapeAction::ScreenTip, &ShapeAction::SetScreenTip}};
-                    for (const Text& t : links)
-                        if (cc.Get(t.member)) {
-                            rr = Variant::Text(((*a).*t.get)());
-                            return true;
-                        } else if (cc.Put(t.member)) {
-                            ((*a).*t.set)(cc.Value().ToText());
-                            return true;
-                        }
+                    if (InvokeActionText(cc, rr, *a, links))
+                        return true;
                     // The text shown is the shape's own; a shape's link keeps none.
                     if (cc.Get("TextToDisplay"))
                         rr = Variant::Text("");

@@ -30,13 +30,14 @@ QPainterPath Polygon(std::initializer_list<QPointF> points) {
     return p;
 }
 
-QPainterPath Star(double w, double h, int points, double inner) {
+// Vertices on the ellipse of the box, from angle `start` on; every second
+// one at `inner` of the radius (1 for a regular polygon).
+QPainterPath Radial(double w, double h, int vertices, double start, double inner) {
     QPainterPath p;
-    const QPointF c(w / 2, h / 2);
-    for (int i = 0; i < 2 * points; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / points;
+    for (int i = 0; i < vertices; ++i) {
+        const double a = start + i * 2 * M_PI / vertices;
         const double r = i % 2 ? inner : 1.0;
-        const QPointF q(c.x() + std::cos(a) * r * w / 2, c.y() + std::sin(a) * r * h / 2);
+        const QPointF q(w / 2 + std::cos(a) * r * w / 2, h / 2 + std::sin(a) * r * h / 2);
         if (i == 0)
             p.moveTo(q);
         else
@@ -46,18 +47,8 @@ QPainterPath Star(double w, double h, int points, double inner) {
     return p;
 }
 
-QPainterPath RegularPolygon(double w, double h, int sides, double start) {
-    QPainterPath p;
-    for (int i = 0; i < sides; ++i) {
-        const double a = start + i * 2 * M_PI / sides;
-        const QPointF q(w / 2 + std::cos(a) * w / 2, h / 2 + std::sin(a) * h / 2);
-        if (i == 0)
-            p.moveTo(q);
-        else
-            p.lineTo(q);
-    }
-    p.closeSubpath();
-    return p;
+QPainterPath Star(double w, double h, int points, double inner) {
+    return Radial(w, h, 2 * points, -M_PI / 2, inner);
 }
 
 // A block arrow pointing right, `w` long and `h` thick, its head `head`
@@ -145,7 +136,7 @@ ShapeGeometry ShapeGeometry::Of(pugi::xml_node props, double w, double h) {
         p = Polygon({{a, 0}, {w - a, 0}, {w, h}, {0, h}});
     } else if (prst == "pentagon" || prst == "homePlate") {
         if (prst == "pentagon")
-            p = RegularPolygon(w, h, 5, -M_PI / 2);
+            p = Radial(w, h, 5, -M_PI / 2, 1.0);
         else {
             const double a = std::min(w, m * Adjust(geom, "adj", 0.5));
             p = Polygon({{0, 0}, {w - a, 0}, {w, h / 2}, {w - a, h}, {0, h}});
