@@ -3,7 +3,9 @@
 #include "Server/charting/ChartBar.h"
 #include "Server/charting/ChartPie.h"
 #include "Server/charting/ChartPropertyGrid.h"
+#include "Server/editor/CommandHistory.h"
 #include "Server/model/ColorHelpers.h"
+#include "Server/model/Context.h"
 #include "Server/model/Position.h"
 #include "Server/model/Scene.h"
 #include "Server/model/XmlHelpers.h"
@@ -143,6 +145,25 @@ void Chart::PlaceShape(DisplayItem& item, const Vertex& centre, const Vertex& si
     Position position;
     position.SetFromUser(centre, size, 0.0, 0.0, 0.0);
     item.SetPosition(position);
+}
+
+void Chart::GenerateOutsideHistory(Scene& scene, const std::function<void(Scene&)>& build) {
+    SetScene(&scene);
+    DmControl::Context* context = scene.GetContext();
+    DmView::CommandHistory* history = context ? context->GetHistory() : nullptr;
+    if (history)
+        history->BeginMacro();
+    ResetSeriesColors();
+    build(scene);
+    if (history)
+        history->CancelMacro();
+}
+
+void Chart::TellViewsOfTheBuild(Scene& scene) {
+    if (DmControl::Context* context = scene.GetContext()) {
+        context->SetModified(true);
+        context->UpdateAllViews();
+    }
 }
 
 ShapeObj* Chart::AddShape(int kind) {

@@ -5,6 +5,7 @@
 #include "Server/model/Vertex.h"
 #include "Server/model/XmlDocument.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,6 +107,12 @@ protected:
     // 0 left, 1 centre, 2 right.
     static void SetHorizontalAlignment(DisplayItem& item, int alignment);
     void SetScene(Scene* scene) { scene_ = scene; }
+    // Runs the first build in the scene inside a macro that is cancelled:
+    // its changes stay, the history keeps none of them. A loaded chart
+    // first takes its series colours from the shapes it found.
+    void GenerateOutsideHistory(Scene& scene, const std::function<void(Scene&)>& build);
+    // Marks the document changed and redraws its views.
+    static void TellViewsOfTheBuild(Scene& scene);
 
     ChartPropertyGrid* propertyGrid_ = nullptr;
     double frameWidth_ = 0.0;

@@ -1,6 +1,5 @@
 #include "Server/charting/ChartBar.h"
 
-#include "Server/editor/CommandHistory.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayProperties.h"
 #include "Server/model/Line.h"
@@ -370,16 +369,7 @@ bool ChartBar::AreValueLabelsSeparate() const {
 // ---- building ----
 
 void ChartBar::Generate(Scene& scene) {
-    SetScene(&scene);
-    DmControl::Context* context = scene.GetContext();
-    DmView::CommandHistory* history = context ? context->GetHistory() : nullptr;
-    if (history)
-        history->BeginMacro();
-    // A loaded chart takes its series colours from the shapes it found.
-    ResetSeriesColors();
-    BuildChart(scene);
-    if (history)
-        history->CancelMacro();
+    GenerateOutsideHistory(scene, [this](Scene& target) { BuildChart(target); });
 }
 
 void ChartBar::BuildChart(Scene& scene) {
@@ -417,10 +407,7 @@ void ChartBar::BuildChart(Scene& scene) {
     UpdateBarTransparency();
     previousParams_ = params_;
     built_ = true;
-    if (DmControl::Context* context = scene.GetContext()) {
-        context->SetModified(true);
-        context->UpdateAllViews();
-    }
+    TellViewsOfTheBuild(scene);
 }
 
 void ChartBar::Regenerate(bool recomputeRange) {

@@ -1,6 +1,5 @@
 #include "Server/charting/ChartPie.h"
 
-#include "Server/editor/CommandHistory.h"
 #include "Server/model/Context.h"
 #include "Server/model/Line.h"
 #include "Server/model/Scene.h"
@@ -140,16 +139,7 @@ void ChartPie::ResetSeriesColors() {
 // ---- shapes ----
 
 void ChartPie::Generate(Scene& scene) {
-    SetScene(&scene);
-    DmControl::Context* context = scene.GetContext();
-    DmView::CommandHistory* history = context ? context->GetHistory() : nullptr;
-    if (history)
-        history->BeginMacro();
-    // A loaded chart takes its series colours from the shapes it found.
-    ResetSeriesColors();
-    CreateSlices(scene);
-    if (history)
-        history->CancelMacro();
+    GenerateOutsideHistory(scene, [this](Scene& target) { CreateSlices(target); });
 }
 
 void ChartPie::Regenerate(bool) {
@@ -188,10 +178,7 @@ void ChartPie::CreateSlices(Scene& scene) {
     UpdateLabelTexts();
     committedParams_ = params_;
     built_ = true;
-    if (DmControl::Context* context = scene.GetContext()) {
-        context->SetModified(true);
-        context->UpdateAllViews();
-    }
+    TellViewsOfTheBuild(scene);
 }
 
 void ChartPie::CollectShapeIds(IdList& sliceIds, IdList& labelIds) const {

@@ -32,6 +32,22 @@ protected:
     }
     void TearDown() override { DmControl::Context::DestroyInstance(); }
 
+    // Draws the description into a quick picture in the scratch folder;
+    // returns its file, empty on failure.
+    std::string Draw(const std::filesystem::path& description, const std::string& name, int width,
+                     int height) {
+        DmRenderer::DescriptionPictureJob job;
+        job.description = ReadFile(description);
+        job.outputFile = scratch.Folder() + name;
+        job.width = width;
+        job.height = height;
+        job.best = false;
+        job.antialiasLevel = 0;
+        std::string error;
+        EXPECT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+        return error.empty() ? job.outputFile : std::string();
+    }
+
     ScratchFolder scratch;
 };
 
@@ -86,19 +102,12 @@ class ChartGolden : public ChartPicture, public ::testing::WithParamInterface<co
 
 TEST_P(ChartGolden, PictureMatchesTheKeptOne) {
     const std::filesystem::path data(DM_TESTDATA);
-    DmRenderer::DescriptionPictureJob job;
-    job.description = ReadFile(data / (std::string(GetParam()) + ".xml"));
-    job.outputFile = scratch.Folder() + "chart.bmp";
-    job.width = 200;
-    job.height = 150;
-    job.best = false;
-    job.antialiasLevel = 0;
-    std::string error;
-    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
-    const std::string drawn = ReadFile(job.outputFile);
+    const std::string file = Draw(data / (std::string(GetParam()) + ".xml"), "chart.bmp", 200, 150);
+    ASSERT_FALSE(file.empty());
+    const std::string drawn = ReadFile(file);
     const std::filesystem::path golden = data / (std::string(GetParam()) + ".golden.bmp");
     if (std::getenv("DM_WRITE_GOLDEN"))
-        std::filesystem::copy_file(job.outputFile, golden, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(file, golden, std::filesystem::copy_options::overwrite_existing);
 
     const Bitmap now = ReadBmp(drawn);
     const Bitmap kept = ReadBmp(ReadFile(golden));
@@ -124,19 +133,13 @@ TEST_P(ChartGolden, PictureMatchesTheKeptOne) {
 INSTANTIATE_TEST_SUITE_P(Charts, ChartGolden, ::testing::Values("bar-chart", "pie-chart"));
 
 TEST_F(ChartPicture, TeamChartSampleSpinsWithItsBarsInEveryFrame) {
-    DmRenderer::DescriptionPictureJob job;
-    job.description = ReadFile(std::filesystem::path(DM_SOURCE_DIR) / "samples" / "team-chart.xml");
-    job.outputFile = scratch.Folder() + "team.gif";
-    job.width = 160;
-    job.height = 120;
-    job.best = false;
-    job.antialiasLevel = 0;
-    std::string error;
-    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+    const std::string file =
+        Draw(std::filesystem::path(DM_SOURCE_DIR) / "samples" / "team-chart.xml", "team.gif", 160, 120);
+    ASSERT_FALSE(file.empty());
 
     DmRenderer::InitializeMagickOnce();
     std::list<Magick::Image> frames;
-    Magick::readImages(&frames, job.outputFile);
+    Magick::readImages(&frames, file);
     ASSERT_GT(frames.size(), 4u);
     std::size_t fewest = SIZE_MAX;
     std::size_t most = 0;
