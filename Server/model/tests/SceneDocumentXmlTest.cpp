@@ -328,7 +328,7 @@ TEST_F(DescriptionTest, ElementsNoReaderTakesAreReportedAndSavedBackUnchanged) {
     EXPECT_EQ((std::vector<int>{1, 3}), ActiveIds(scene));
     ASSERT_EQ(unread.size(), scene.GetUnreadElements().size());
     ASSERT_FALSE(reporter.GetMessages().empty());
-    const std::string& report = reporter.GetMessages().back();
+    const std::string report = reporter.GetMessages().back();
     for (const char* name : {"Hologram", "Broken", "Declined", "Camera", "hologram"})
         EXPECT_NE(std::string::npos, report.find(name)) << report;
     EXPECT_EQ(31, scene.NewItemId()); // new items never take a kept element's id
