@@ -20,9 +20,9 @@
 // With DIORAMIX_BENCH_PHASES=1 every pass waits for its drawing to finish,
 // so that "drawing" (clearing and drawing the items) is told apart from
 // accumulating and reading back; the waits cost a little time of their own.
-#include "Server/model/FileHelpers.h"
-#include "Server/model/Matrix.h"
 #include "Server/model/Scene.h"
+#include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/Matrix.h"
 #include "Server/render/core/DeviceContext.h"
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/OpenGLRenderingThread.h"

@@ -16,7 +16,7 @@
 // 3), printing the median and the spread. DIORAMIX_BENCH_NO_OFFICE=1 skips
 // LibreOffice.
 #include "Platform/gl/ShaderCache.h"
-#include "Server/model/FileHelpers.h"
+#include "Server/model/base/FileHelpers.h"
 #include "Server/render/picture/DescriptionPicture.h"
 #include "bench/BenchTiming.h"
 

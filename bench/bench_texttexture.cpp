@@ -2,8 +2,8 @@
 // share of it spent rasterising the glyphs.
 #include "Platform/richtext/RichTextRasterizer.h"
 #include "Platform/richtext/RtfReader.h"
+#include "Server/model/services/TextTexture.h"
 #include "Server/render/text/TextBitmap.h"
-#include "Server/render/text/TextTexture.h"
 #include "bench/BenchTiming.h"
 
 #include <chrono>

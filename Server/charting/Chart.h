@@ -1,9 +1,9 @@
 #pragma once
 #include "Server/charting/ChartData.h"
-#include "Server/model/Color.h"
 #include "Server/model/Memento.h"
-#include "Server/model/Vertex.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/Vertex.h"
+#include "Server/model/base/XmlDocument.h"
 
 #include <functional>
 #include <memory>

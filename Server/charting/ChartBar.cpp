@@ -1,11 +1,12 @@
 #include "Server/charting/ChartBar.h"
 
 #include "Server/model/Context.h"
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/Line.h"
 #include "Server/model/Scene.h"
-#include "Server/model/TextHelpers.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/TextHelpers.h"
+#include "Server/model/base/XmlHelpers.h"
+#include "Server/model/services/CommandHistory.h"
 #include "Server/shapes/ShapeObj.h"
 #include "Server/shapes/ShapeTypes.h"
 

@@ -1,7 +1,7 @@
 #include "Server/charting/ChartData.h"
 
 #include "Server/charting/CurrencyText.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/XmlHelpers.h"
 
 #include <algorithm>
 #include <cmath>

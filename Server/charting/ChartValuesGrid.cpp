@@ -1,7 +1,7 @@
 #include "Server/charting/ChartValuesGrid.h"
 
 #include "Server/charting/Chart.h"
-#include "Server/model/TextHelpers.h"
+#include "Server/model/base/TextHelpers.h"
 
 namespace DmData {
 

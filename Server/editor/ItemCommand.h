@@ -1,7 +1,7 @@
 #pragma once
-#include "Server/editor/Command.h"
 #include "Server/model/ItemSet.h"
 #include "Server/model/Memento.h"
+#include "Server/model/services/Command.h"
 
 #include <map>
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/editor/ControlState.h"
+#include "Server/model/services/ControlState.h"
 
 namespace DmView {
 

@@ -1,7 +1,7 @@
 #include "Server/editor/UiMessageBoxService.h"
 
 #include "Platform/ui/XMessageBox.h"
-#include "Server/model/StringTable.h"
+#include "Server/model/base/StringTable.h"
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
 #include "Server/model/AnimationEffect.h"
 
-#include "Server/model/AngleMath.h"
-#include "Server/model/Camera.h"
 #include "Server/model/Scene.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Camera.h"
+#include "Server/model/base/XmlHelpers.h"
 
 #include <cmath>
 

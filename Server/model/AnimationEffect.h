@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Vertex.h"
 
 #include <string>
 #include <string_view>

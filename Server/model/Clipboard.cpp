@@ -1,9 +1,9 @@
 #include "Server/model/Clipboard.h"
 
-#include "Server/model/Camera.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Scene.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/base/Camera.h"
+#include "Server/model/services/Renderer.h"
 
 namespace DmData {
 

@@ -1,7 +1,7 @@
 #include "Server/model/DeploymentDefaults.h"
 
-#include "Server/model/CNumber.h"
-#include "Server/model/FileHelpers.h"
+#include "Server/model/base/CNumber.h"
+#include "Server/model/base/FileHelpers.h"
 
 #include <climits>
 #include <fstream>

@@ -1,6 +1,6 @@
 #pragma once
 #include "Server/model/SceneDocumentXml.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/XmlDocument.h"
 #include "Server/powerpoint/PptWrappers.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "Server/model/DisplayItem.h"
 
-#include "Server/model/Color.h"
 #include "Server/model/Memento.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/XmlDocument.h"
 #include "Server/shapes/TextBox.h"
 
 namespace DmData {

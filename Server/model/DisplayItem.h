@@ -2,11 +2,11 @@
 #include "Platform/desktop/Geometry.h"
 #include "Platform/richtext/Formats.h"
 #include "Server/model/ItemSet.h"
-#include "Server/model/Line.h"
-#include "Server/model/Matrix.h"
-#include "Server/model/Plane.h"
-#include "Server/model/Vertex.h"
-#include "Server/model/XYZ.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/Matrix.h"
+#include "Server/model/base/Plane.h"
+#include "Server/model/base/Vertex.h"
+#include "Server/model/base/XYZ.h"
 
 #include <memory>
 #include <set>

@@ -1,14 +1,14 @@
 #include "Server/model/Group.h"
 
-#include "Server/model/Color.h"
 #include "Server/model/Context.h"
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/Line.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
-#include "Server/model/XmlHelpers.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/XmlHelpers.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>

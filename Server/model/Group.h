@@ -1,6 +1,6 @@
 #pragma once
 #include "Server/model/DisplayItem.h"
-#include "Server/model/Position.h"
+#include "Server/model/base/Position.h"
 
 #include <memory>
 #include <set>

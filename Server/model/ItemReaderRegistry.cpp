@@ -2,7 +2,7 @@
 
 #include "Server/model/Group.h"
 #include "Server/model/List.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/XmlDocument.h"
 #include "Server/shapes/Connector.h"
 #include "Server/shapes/FreeformShape.h"
 #include "Server/shapes/ShapeObj.h"

@@ -1,8 +1,8 @@
 #include "Server/model/List.h"
 
-#include "Server/model/Position.h"
 #include "Server/model/Scene.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/Position.h"
+#include "Server/model/base/XmlHelpers.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>

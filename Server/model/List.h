@@ -1,6 +1,6 @@
 #pragma once
 #include "Server/model/Group.h"
-#include "Server/model/XYZ.h"
+#include "Server/model/base/XYZ.h"
 
 #include <string>
 #include <string_view>

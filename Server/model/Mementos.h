@@ -1,7 +1,7 @@
 #pragma once
-#include "Server/model/DisplayProperties.h"
 #include "Server/model/Memento.h"
-#include "Server/model/Position.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/Position.h"
 
 #include <map>
 #include <memory>

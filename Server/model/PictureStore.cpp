@@ -1,8 +1,8 @@
 #include "Server/model/PictureStore.h"
 
 #include "Platform/automation/DispatchException.h"
-#include "Server/model/FileHelpers.h"
 #include "Server/model/MessageBoxService.h"
+#include "Server/model/base/FileHelpers.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/powerpoint/PPHelperShapes.h"

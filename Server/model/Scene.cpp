@@ -2,8 +2,6 @@
 
 #include "Platform/automation/DispatchException.h"
 #include "Server/charting/Chart.h"
-#include "Server/editor/EditorInterfaces.h"
-#include "Server/model/Color.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Group.h"
@@ -11,13 +9,15 @@
 #include "Server/model/Mementos.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Slide.h"
-#include "Server/model/StringTable.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/StringTable.h"
+#include "Server/model/services/EditorInterfaces.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/powerpoint/PPHelperShapes.h"
 #include "Server/powerpoint/PPHelperSlides.h"
-#include "Server/render/core/Renderer.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>

@@ -1,16 +1,16 @@
 #pragma once
 #include "Server/model/AnimationEffect.h"
-#include "Server/model/Camera.h"
 #include "Server/model/Clipboard.h"
-#include "Server/model/ColorHelpers.h"
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/FontHelpers.h"
 #include "Server/model/ItemOwner.h"
 #include "Server/model/ItemSet.h"
 #include "Server/model/PictureStore.h"
-#include "Server/model/Position.h"
 #include "Server/model/SceneDocumentXml.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/base/Camera.h"
+#include "Server/model/base/ColorHelpers.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/FontHelpers.h"
+#include "Server/model/base/Position.h"
 #include "Server/powerpoint/PptWrappers.h"
 
 #include <map>

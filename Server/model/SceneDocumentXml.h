@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/XmlDocument.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 // The scene's operations that turn window movements into 3D ones.
 #include "Server/model/Context.h"
-#include "Server/model/Line.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/services/Renderer.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Subject.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Vertex.h"
 
 #include <array>
 

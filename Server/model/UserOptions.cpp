@@ -1,8 +1,8 @@
 #include "Server/model/UserOptions.h"
 
-#include "Server/model/CNumber.h"
-#include "Server/model/FileHelpers.h"
 #include "Server/model/FileVersion.h"
+#include "Server/model/base/CNumber.h"
+#include "Server/model/base/FileHelpers.h"
 
 #include <climits>
 #include <cmath>

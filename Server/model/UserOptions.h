@@ -1,9 +1,9 @@
 #pragma once
 #include "Platform/registry/RegistryStore.h"
-#include "Server/model/Color.h"
 #include "Server/model/DeploymentDefaults.h"
-#include "Server/model/Rect.h"
-#include "Server/model/RegistryValue.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/Rect.h"
+#include "Server/model/base/RegistryValue.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
-#include "Server/editor/EditorInterfaces.h"
 #include "Server/model/Context.h"
+#include "Server/model/services/EditorInterfaces.h"
 
 namespace DmData {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Vertex.h"
 
 namespace DmData {
 

@@ -1,9 +1,9 @@
 #include "Server/powerpoint/PPHelperColors.h"
 
 #include "Platform/automation/DispatchException.h"
-#include "Server/model/Color.h"
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/SchemeColorTable.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/SchemeColorTable.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperSlides.h"
 

@@ -1,10 +1,10 @@
 #include "Server/shapes/Area.h"
 
-#include "Server/model/Line.h"
-#include "Server/model/Matrix.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/Matrix.h"
+#include "Server/model/base/XmlHelpers.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/powerpoint/DrawingSurface.h"
-#include "Server/render/core/Renderer.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
-#include "Server/model/Plane.h"
 #include "Server/model/Subject.h"
-#include "Server/model/Vertex.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/Plane.h"
+#include "Server/model/base/Vertex.h"
+#include "Server/model/base/XmlDocument.h"
 
 #include <memory>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 #include "Server/model/DisplayItem.h"
-#include "Server/model/DisplayProperties.h"
 #include "Server/model/Subject.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/XmlDocument.h"
 #include "Server/shapes/Area.h"
 
 #include <memory>

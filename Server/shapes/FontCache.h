@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/FontHelpers.h"
+#include "Server/model/base/FontHelpers.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,11 +1,11 @@
 #include "Server/shapes/FreeformShape.h"
 
 #include "Platform/automation/DispatchException.h"
-#include "Server/model/CNumber.h"
 #include "Server/model/ItemOwner.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/CNumber.h"
+#include "Server/model/base/XmlHelpers.h"
 #include "Server/powerpoint/PptWrappers.h"
 #include "Server/render/components/Component.h"
 #include "Server/render/components/ComponentFactory.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Vertex.h"
 
 namespace DmData {
 

@@ -1,8 +1,8 @@
 #include "Server/shapes/ShapeAdjustments.h"
 
-#include "Server/model/AngleMath.h"
-#include "Server/model/XmlDocument.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/XmlDocument.h"
+#include "Server/model/base/XmlHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Server/shapes/ShapeArea.h"
 
 #include "Server/model/Scene.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/XmlHelpers.h"
 #include "Server/shapes/ShapeObjBase.h"
 
 namespace DmData {

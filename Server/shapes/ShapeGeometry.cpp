@@ -1,7 +1,7 @@
 #include "Server/shapes/ShapeGeometry.h"
 
-#include "Server/model/AngleMath.h"
-#include "Server/model/Line.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Line.h"
 #include "Server/shapes/ShapeAdjustments.h"
 #include "Server/shapes/ShapeObjBase.h"
 #include "Server/shapes/ShapeTypes.h"

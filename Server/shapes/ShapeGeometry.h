@@ -1,6 +1,6 @@
 #pragma once
-#include "Server/model/Vertex.h"
-#include "Server/model/XYZ.h"
+#include "Server/model/base/Vertex.h"
+#include "Server/model/base/XYZ.h"
 
 #include <vector>
 

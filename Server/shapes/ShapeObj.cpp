@@ -1,10 +1,10 @@
 #include "Server/shapes/ShapeObj.h"
 
-#include "Server/model/Color.h"
 #include "Server/model/ItemOwner.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/XmlHelpers.h"
 #include "Server/render/components/ComponentFactory.h"
 #include "Server/shapes/ShapeGeometry.h"
 #include "Server/shapes/ShapeTypes.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "Server/model/DisplayItem.h"
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/Position.h"
 #include "Server/model/Subject.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/Position.h"
 #include "Server/shapes/TextBlock.h"
 
 #include <memory>

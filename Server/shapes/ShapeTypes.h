@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/XYZ.h"
+#include "Server/model/base/XYZ.h"
 #include "Server/shapes/ShapeKindTable.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "Server/model/Scene.h"
 #include "Server/model/Slide.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/XmlHelpers.h"
 
 namespace DmData {
 

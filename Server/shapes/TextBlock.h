@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/ColorHelpers.h"
+#include "Server/model/base/ColorHelpers.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "Server/editor/ItemCommand.h"
-#include "Server/editor/CommandHistory.h"
 #include "Server/model/Context.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/services/CommandHistory.h"
 
 #include "Server/model/tests/support/ContextDoubles.h"
 

@@ -1,8 +1,8 @@
 #include "Server/model/AnimationEffect.h"
-#include "Server/model/AngleMath.h"
-#include "Server/model/Camera.h"
 #include "Server/model/Scene.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Camera.h"
+#include "Server/model/base/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Server/model/CNumber.h"
-#include "Server/model/Matrix.h"
-#include "Server/model/TextHelpers.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/CNumber.h"
+#include "Server/model/base/Matrix.h"
+#include "Server/model/base/TextHelpers.h"
+#include "Server/model/base/Vertex.h"
 
 #include <gtest/gtest.h>
 

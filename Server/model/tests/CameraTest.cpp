@@ -1,7 +1,7 @@
-#include "Server/model/Camera.h"
+#include "Server/model/base/Camera.h"
 
-#include "Server/model/AngleMath.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/XmlHelpers.h"
 
 #include <gtest/gtest.h>
 

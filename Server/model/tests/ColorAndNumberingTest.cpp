@@ -1,5 +1,5 @@
-#include "Server/model/ColorHelpers.h"
-#include "Server/model/ListNumbering.h"
+#include "Server/model/base/ColorHelpers.h"
+#include "Server/model/base/ListNumbering.h"
 
 #include <gtest/gtest.h>
 

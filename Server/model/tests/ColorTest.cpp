@@ -1,7 +1,7 @@
-#include "Server/model/Color.h"
+#include "Server/model/base/Color.h"
 
-#include "Server/model/SchemeColorTable.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/SchemeColorTable.h"
+#include "Server/model/base/XmlHelpers.h"
 
 #include <gtest/gtest.h>
 

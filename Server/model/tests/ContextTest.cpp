@@ -1,8 +1,8 @@
 #include "Server/model/Context.h"
 #include "Platform/desktop/Cursor.h"
-#include "Server/editor/CommandHistory.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/model/Scene.h"
+#include "Server/model/services/CommandHistory.h"
 
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/model/tests/support/ContextDoubles.h"

@@ -3,7 +3,7 @@
 #include "Server/model/ItemReaderRegistry.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
-#include "Server/model/StringTable.h"
+#include "Server/model/base/StringTable.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/model/tests/support/XmlTestItems.h"
 

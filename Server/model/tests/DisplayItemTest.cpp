@@ -1,8 +1,8 @@
 #include "Server/model/DisplayItem.h"
-#include "Server/model/AngleMath.h"
-#include "Server/model/Color.h"
-#include "Server/model/Position.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/Position.h"
+#include "Server/model/base/XmlDocument.h"
 #include "Server/model/tests/support/TestItems.h"
 #include "Server/shapes/SimpleTextRtf.h"
 

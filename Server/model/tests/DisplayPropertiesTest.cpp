@@ -1,7 +1,7 @@
-#include "Server/model/DisplayProperties.h"
+#include "Server/model/base/DisplayProperties.h"
 
-#include "Server/model/SchemeColorTable.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/SchemeColorTable.h"
+#include "Server/model/base/XmlHelpers.h"
 
 #include <gtest/gtest.h>
 

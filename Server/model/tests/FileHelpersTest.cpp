@@ -1,5 +1,5 @@
-#include "Server/model/FileHelpers.h"
-#include "Server/model/EditCounter.h"
+#include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/EditCounter.h"
 
 #include "Server/model/tests/ScratchFolder.h"
 

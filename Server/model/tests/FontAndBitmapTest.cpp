@@ -1,5 +1,5 @@
-#include "Server/model/Dib24.h"
-#include "Server/model/FontHelpers.h"
+#include "Server/model/base/Dib24.h"
+#include "Server/model/base/FontHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Server/model/Group.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/XmlDocument.h"
 #include "Server/model/tests/support/TestItems.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Server/model/AngleMath.h"
-#include "Server/model/Line.h"
-#include "Server/model/Plane.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/Plane.h"
 
 #include <gtest/gtest.h>
 

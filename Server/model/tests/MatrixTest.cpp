@@ -1,7 +1,7 @@
-#include "Server/model/Matrix.h"
-#include "Server/model/AngleMath.h"
-#include "Server/model/Line.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Matrix.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/Vertex.h"
 
 #include <gtest/gtest.h>
 

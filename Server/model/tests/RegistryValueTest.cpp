@@ -1,4 +1,4 @@
-#include "Server/model/RegistryValue.h"
+#include "Server/model/base/RegistryValue.h"
 
 #include "Server/model/tests/ScratchFolder.h"
 

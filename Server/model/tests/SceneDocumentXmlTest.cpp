@@ -6,8 +6,8 @@
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
-#include "Server/model/StringTable.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/StringTable.h"
+#include "Server/model/base/XmlHelpers.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/model/tests/support/XmlTestItems.h"
 

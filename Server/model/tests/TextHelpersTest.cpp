@@ -1,4 +1,4 @@
-#include "Server/model/TextHelpers.h"
+#include "Server/model/base/TextHelpers.h"
 
 #include "Platform/desktop/Clipboard.h"
 

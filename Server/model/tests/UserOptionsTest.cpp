@@ -1,6 +1,6 @@
 #include "Server/model/UserOptions.h"
-#include "Server/model/FileHelpers.h"
 #include "Server/model/FileVersion.h"
+#include "Server/model/base/FileHelpers.h"
 
 #include "Server/model/tests/ScratchFolder.h"
 

@@ -1,8 +1,8 @@
-#include "Server/model/Vertex.h"
-#include "Server/model/AngleMath.h"
-#include "Server/model/Line.h"
-#include "Server/model/Matrix.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/Vertex.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/Matrix.h"
+#include "Server/model/base/XmlHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Server/model/WindowHelpers.h"
+#include "Server/model/base/WindowHelpers.h"
 
 #include "Platform/desktop/Cursor.h"
 #include "Platform/desktop/Screens.h"

@@ -1,4 +1,4 @@
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/XmlHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Server/powerpoint/PPHelperColors.h"
-#include "Server/model/Color.h"
-#include "Server/model/DisplayProperties.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/DisplayProperties.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/powerpoint/PPHelperShapes.h"
 #include "Server/powerpoint/PPHelperSlides.h"

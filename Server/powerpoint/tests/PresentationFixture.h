@@ -6,7 +6,7 @@
 #include "Platform/office/AutomationServer.h"
 #include "Platform/office/model/Application.h"
 #include "Platform/office/model/Xml.h"
-#include "Server/model/SchemeColorTable.h"
+#include "Server/model/base/SchemeColorTable.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PptWrappers.h"
 

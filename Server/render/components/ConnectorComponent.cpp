@@ -1,6 +1,6 @@
 #include "Server/render/components/ConnectorComponent.h"
 
-#include "Server/model/Line.h"
+#include "Server/model/base/Line.h"
 #include "Server/render/core/OpenGLRenderingThread.h"
 #include "Server/render/drawing/Arrowhead.h"
 #include "Server/shapes/Connector.h"

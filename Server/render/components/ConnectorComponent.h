@@ -1,6 +1,6 @@
 #pragma once
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/Plane.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/Plane.h"
 #include "Server/render/components/Component.h"
 #include "Server/render/drawing/DrawingOperations.h"
 

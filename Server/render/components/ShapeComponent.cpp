@@ -1,6 +1,6 @@
 #include "Server/render/components/ShapeComponent.h"
 
-#include "Server/model/ColorHelpers.h"
+#include "Server/model/base/ColorHelpers.h"
 #include "Server/render/components/ShapeSource.h"
 #include "Server/render/components/TextComponent.h"
 #include "Server/render/core/OpenGLRenderingThread.h"

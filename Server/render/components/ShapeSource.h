@@ -1,7 +1,7 @@
 #pragma once
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Vertex.h"
+#include "Server/model/services/TextTexture.h"
 #include "Server/render/outlines/ShapeOutline.h"
-#include "Server/render/text/TextTexture.h"
 #include "Server/shapes/ShapeAdjustmentTables.h"
 
 #include <string>

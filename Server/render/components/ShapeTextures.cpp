@@ -1,15 +1,15 @@
 #include "Server/render/components/ShapeTextures.h"
 
-#include "Server/model/ColorHelpers.h"
 #include "Server/model/DisplayItem.h"
-#include "Server/model/DisplayProperties.h"
+#include "Server/model/base/ColorHelpers.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/services/TextTexture.h"
 #include "Server/render/components/ShapeSource.h"
 #include "Server/render/components/TextComponent.h"
 #include "Server/render/core/GlReleaseQueue.h"
 #include "Server/render/core/OpenGLRenderingThread.h"
 #include "Server/render/images/Textures.h"
 #include "Server/render/text/TextBitmap.h"
-#include "Server/render/text/TextTexture.h"
 #include "Server/shapes/TextBox.h"
 
 namespace DmRenderer {

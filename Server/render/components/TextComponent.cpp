@@ -2,7 +2,7 @@
 
 #include "Server/render/drawing/SolidShapes.h"
 
-#include "Server/model/Line.h"
+#include "Server/model/base/Line.h"
 #include "Server/render/core/OpenGLRenderingThread.h"
 #include "Server/shapes/ShapeAdjustments.h"
 

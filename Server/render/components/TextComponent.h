@@ -1,6 +1,6 @@
 #pragma once
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/Vertex.h"
 #include "Server/render/components/Component.h"
 #include "Server/render/text/TextRenderer.h"
 #include "Server/shapes/ShapeAdjustmentTables.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
-#include "Server/model/Plane.h"
+#include "Server/model/base/Plane.h"
 
 namespace DmRenderer {
 

@@ -1,7 +1,7 @@
 #include "Server/render/core/OpenGLRenderer.h"
 
-#include "Server/editor/EditorInterfaces.h"
 #include "Server/model/Scene.h"
+#include "Server/model/services/EditorInterfaces.h"
 #include "Server/powerpoint/DrawingSurface.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/render/components/ComponentLists.h"

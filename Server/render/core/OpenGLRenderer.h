@@ -1,8 +1,8 @@
 #pragma once
 #include "Platform/gl/PixelFormatDescriptor.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/render/core/RenderMailbox.h"
 #include "Server/render/core/RenderThreadMain.h"
-#include "Server/render/core/Renderer.h"
 #include "Server/render/core/SceneView.h"
 
 #include <chrono>

@@ -1,10 +1,10 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
-#include "Server/model/Plane.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Plane.h"
+#include "Server/model/base/Vertex.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/render/core/ClippingRegion.h"
 #include "Server/render/core/GLContext.h"
-#include "Server/render/core/Renderer.h"
 #include "Server/render/core/SceneView.h"
 #include "Server/render/drawing/DrawingOperations.h"
 #include "Server/render/images/TextureCache.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
 #include "Platform/gl/PixelFormatDescriptor.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/render/core/ManualResetEvent.h"
-#include "Server/render/core/Renderer.h"
 #include "Server/render/core/SceneView.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "Server/render/core/SceneView.h"
 
-#include "Server/model/Camera.h"
+#include "Server/model/base/Camera.h"
 #include "Server/render/picture/GenerateImageSink.h"
 
 namespace DmRenderer {

@@ -1,6 +1,6 @@
 #pragma once
-#include "Server/model/Matrix.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Matrix.h"
+#include "Server/model/base/Vertex.h"
 
 #include <array>
 #include <memory>

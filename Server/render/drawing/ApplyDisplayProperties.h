@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/DisplayProperties.h"
+#include "Server/model/base/DisplayProperties.h"
 
 #include <deque>
 

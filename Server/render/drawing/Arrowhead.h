@@ -1,6 +1,6 @@
 #pragma once
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/Vertex.h"
 
 namespace DmRenderer {
 

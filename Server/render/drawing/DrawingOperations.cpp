@@ -1,6 +1,6 @@
 #include "Server/render/drawing/DrawingOperations.h"
 
-#include "Server/model/AngleMath.h"
+#include "Server/model/base/AngleMath.h"
 #include "Server/render/drawing/ApplyDisplayProperties.h"
 #include "Server/render/drawing/Superquadric.h"
 

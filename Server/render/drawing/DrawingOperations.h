@@ -1,7 +1,7 @@
 #pragma once
-#include "Server/model/ColorHelpers.h"
-#include "Server/model/DisplayProperties.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/ColorHelpers.h"
+#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/Vertex.h"
 #include "Server/render/outlines/ShapeOutline.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
-#include "Server/model/Color.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/Vertex.h"
 
 #include <array>
 

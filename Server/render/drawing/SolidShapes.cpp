@@ -1,7 +1,7 @@
 #include "Server/render/drawing/SolidShapes.h"
 
-#include "Server/model/AngleMath.h"
 #include "Server/model/DisplayItem.h"
+#include "Server/model/base/AngleMath.h"
 #include "Server/render/components/ShapeSource.h"
 #include "Server/render/drawing/ApplyDisplayProperties.h"
 #include "Server/render/drawing/Arrowhead.h"

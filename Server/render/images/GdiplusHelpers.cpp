@@ -1,6 +1,6 @@
 #include "Server/render/images/GdiplusHelpers.h"
 
-#include "Server/model/FileHelpers.h"
+#include "Server/model/base/FileHelpers.h"
 #include "Server/render/images/MagickRuntime.h"
 
 #include <Magick++.h>

@@ -1,7 +1,7 @@
 #include "Server/render/images/Textures.h"
 
+#include "Server/model/services/TextTexture.h"
 #include "Server/render/images/GdiplusHelpers.h"
-#include "Server/render/text/TextTexture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,7 +1,7 @@
 #include "Server/render/outlines/OutlineBuilder.h"
 
-#include "Server/model/Color.h"
 #include "Server/model/DisplayItem.h"
+#include "Server/model/base/Color.h"
 #include "Server/render/components/ShapeSource.h"
 #include "Server/render/outlines/OutlineRecipe.h"
 #include "Server/shapes/ShapeAdjustments.h"

@@ -1,17 +1,17 @@
 #include "Server/render/picture/DescriptionPicture.h"
 
 #include "Platform/desktop/Geometry.h"
-#include "Server/model/Color.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SceneDocumentXml.h"
-#include "Server/model/SchemeColorTable.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/SchemeColorTable.h"
+#include "Server/model/base/XmlHelpers.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/render/core/DeviceContext.h"
-#include "Server/render/core/Renderer.h"
 #include "Server/render/picture/OpenGLRendererGenerateImage.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Server/render/picture/OpenGLRendererGenerateImage.h"
 
-#include "Server/model/FileHelpers.h"
 #include "Server/model/MessageBoxService.h"
-#include "Server/model/StringTable.h"
+#include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/StringTable.h"
 #include "Server/render/images/MagickRuntime.h"
 #include "Server/render/picture/GenerateImageSink.h"
 #include "Server/render/picture/PictureEncoder.h"

@@ -1,7 +1,7 @@
 #include "Server/render/picture/RendererPictureSource.h"
 
-#include "Server/model/Camera.h"
 #include "Server/model/Scene.h"
+#include "Server/model/base/Camera.h"
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/OpenGLRenderingThread.h"
 

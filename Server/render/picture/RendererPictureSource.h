@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Vertex.h"
 #include "Server/render/core/DeviceContext.h"
 #include "Server/render/core/SceneView.h"
 #include "Server/render/picture/PictureSource.h"

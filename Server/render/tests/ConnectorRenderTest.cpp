@@ -1,8 +1,8 @@
 // Offscreen renders of connectors and freeform shapes built as the
 // description builds them.
-#include "Server/model/Color.h"
-#include "Server/model/Line.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/XmlDocument.h"
 #include "Server/render/tests/ShapeRenderFixture.h"
 #include "Server/shapes/Connector.h"
 #include "Server/shapes/FreeformShape.h"

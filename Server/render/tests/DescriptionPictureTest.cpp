@@ -6,7 +6,7 @@
 #include "Server/model/Context.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/SceneDocumentXml.h"
-#include "Server/model/StringTable.h"
+#include "Server/model/base/StringTable.h"
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/render/tests/ShapeRenderSupport.h"

@@ -1,4 +1,4 @@
-#include "Server/model/Dib24.h"
+#include "Server/model/base/Dib24.h"
 #include "Server/render/tests/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

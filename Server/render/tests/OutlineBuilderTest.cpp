@@ -1,6 +1,6 @@
 #include "Server/render/outlines/OutlineBuilder.h"
-#include "Server/model/Color.h"
 #include "Server/model/DisplayItem.h"
+#include "Server/model/base/Color.h"
 #include "Server/render/components/ShapeSource.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Offscreen renders through a camera whose perspective shift moves the
 // centre of projection.
-#include "Server/model/Camera.h"
+#include "Server/model/base/Camera.h"
 #include "Server/render/tests/ShapeRenderFixture.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 #include "Server/render/windows/PictureWindow.h"
 #include "Platform/ui/Dialog.h"
-#include "Server/model/StringTable.h"
+#include "Server/model/base/StringTable.h"
 #include "Server/render/picture/OpenGLRendererGenerateImage.h"
 #include "Server/render/tests/PictureJobFakes.h"
 #include "Server/render/tests/QtTestApp.h"

@@ -1,5 +1,5 @@
-#include "Server/model/AngleMath.h"
-#include "Server/model/Camera.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Camera.h"
 #include "Server/powerpoint/DrawingSurface.h"
 #include "Server/render/core/ClippingRegion.h"
 #include "Server/render/tests/RenderTestSupport.h"

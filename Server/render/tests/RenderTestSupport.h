@@ -3,8 +3,8 @@
 // user interface, a view that records the wait cursor, and a list drawer that
 // draws white quads and records each pass.
 #include "Platform/gl/tests/GlTestSupport.h"
-#include "Server/editor/EditorInterfaces.h"
 #include "Server/model/Scene.h"
+#include "Server/model/services/EditorInterfaces.h"
 #include "Server/render/core/DeviceContext.h"
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/OpenGLRenderingThread.h"

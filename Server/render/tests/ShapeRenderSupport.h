@@ -1,8 +1,8 @@
 #pragma once
 // Shape items for render tests and golden-image comparison.
 #include "Server/model/DisplayItem.h"
-#include "Server/model/DisplayProperties.h"
 #include "Server/model/Subject.h"
+#include "Server/model/base/DisplayProperties.h"
 #include "Server/render/components/ShapeComponent.h"
 #include "Server/render/components/ShapeSource.h"
 #include "Server/render/core/DeviceContext.h"

@@ -1,8 +1,8 @@
 // Offscreen renders of shapes with text textures and picture fills.
+#include "Server/model/services/TextTexture.h"
 #include "Server/render/components/ShapeTextures.h"
 #include "Server/render/images/GdiplusHelpers.h"
 #include "Server/render/tests/ShapeRenderFixture.h"
-#include "Server/render/text/TextTexture.h"
 
 #include <gtest/gtest.h>
 

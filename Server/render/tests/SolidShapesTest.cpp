@@ -1,6 +1,6 @@
 // The geometry of solid shapes, ring bodies and superquadric surfaces.
 #include "Server/render/drawing/SolidShapes.h"
-#include "Server/model/AngleMath.h"
+#include "Server/model/base/AngleMath.h"
 #include "Server/render/drawing/Arrowhead.h"
 #include "Server/render/drawing/DrawingOperations.h"
 #include "Server/render/drawing/Superquadric.h"

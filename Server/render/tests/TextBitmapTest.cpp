@@ -1,8 +1,8 @@
 // Text bitmaps and the pixel rules of picture textures.
 #include "Server/render/text/TextBitmap.h"
+#include "Server/model/services/TextTexture.h"
 #include "Server/render/images/GdiplusHelpers.h"
 #include "Server/render/images/Textures.h"
-#include "Server/render/text/TextTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Where a shape's text component puts the text on each kind of surface, and
 // when it draws it. Glyphs are followed through a recording text canvas.
 #include "Server/render/components/TextComponent.h"
-#include "Server/model/Position.h"
 #include "Server/model/Scene.h"
+#include "Server/model/base/Position.h"
 #include "Server/render/core/ClippingRegion.h"
 #include "Server/render/core/SceneView.h"
 #include "Server/render/tests/RecordingTextCanvas.h"

@@ -1,5 +1,5 @@
 // Offscreen renders of shapes with 3D text.
-#include "Server/model/Position.h"
+#include "Server/model/base/Position.h"
 #include "Server/render/images/MagickRuntime.h"
 #include "Server/render/tests/RenderTestSupport.h"
 #include "Server/render/tests/ShapeRenderSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "Platform/gl/FontOutlines.h"
-#include "Server/model/FontHelpers.h"
+#include "Server/model/base/FontHelpers.h"
 
 #include <array>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "Server/render/text/TextBitmap.h"
 
 #include "Platform/richtext/RichTextRasterizer.h"
+#include "Server/model/services/TextTexture.h"
 #include "Server/render/images/GdiplusHelpers.h"
 #include "Server/render/images/Textures.h"
-#include "Server/render/text/TextTexture.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Server/render/text/TextRenderer.h"
 
-#include "Server/model/Position.h"
 #include "Server/model/Reporter.h"
-#include "Server/model/StringTable.h"
+#include "Server/model/base/Position.h"
+#include "Server/model/base/StringTable.h"
 #include "Server/render/images/Textures.h"
 #include "Server/render/text/QuickTextAtlas.h"
 #include "Server/shapes/FontCache.h"

@@ -1,9 +1,9 @@
 #include "Server/shapes/FreeformShape.h"
 
-#include "Server/model/Color.h"
 #include "Server/model/ItemOwner.h"
 #include "Server/model/Scene.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Connectors and freeforms taken from a presentation made by another tool.
-#include "Server/model/Color.h"
 #include "Server/model/Scene.h"
+#include "Server/model/base/Color.h"
 #include "Server/powerpoint/tests/PresentationFixture.h"
 #include "Server/shapes/Connector.h"
 #include "Server/shapes/FreeformShape.h"

@@ -1,5 +1,5 @@
 #include "Server/shapes/ShapeAdjustments.h"
-#include "Server/model/XmlDocument.h"
+#include "Server/model/base/XmlDocument.h"
 
 #include <gtest/gtest.h>
 

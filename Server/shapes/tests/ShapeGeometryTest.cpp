@@ -1,5 +1,5 @@
 #include "Server/shapes/ShapeGeometry.h"
-#include "Server/model/AngleMath.h"
+#include "Server/model/base/AngleMath.h"
 #include "Server/shapes/ShapeAdjustments.h"
 #include "Server/shapes/ShapeTypes.h"
 

@@ -3,19 +3,19 @@
 // destruction and the calls the context makes of it into a shared log, so
 // tests can check the order of events.
 #include "Platform/registry/RegistryStore.h"
-#include "Server/editor/CommandHistory.h"
-#include "Server/editor/ControlState.h"
-#include "Server/editor/EditorInterfaces.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/ControlState.h"
+#include "Server/model/services/EditorInterfaces.h"
+#include "Server/model/services/PPTRenderer.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/powerpoint/DrawingSurface.h"
-#include "Server/powerpoint/PPTRenderer.h"
-#include "Server/render/core/Renderer.h"
 
 #include <functional>
 #include <memory>

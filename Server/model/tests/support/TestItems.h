@@ -2,12 +2,12 @@
 // A small scene item for tests: an id from the scene, group links, a centre
 // with three half-axes, colours, text and picture names. It records the
 // geometry calls it receives and counts its destruction.
-#include "Server/model/Color.h"
 #include "Server/model/DisplayItem.h"
-#include "Server/model/DisplayProperties.h"
 #include "Server/model/ItemOwner.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/DisplayProperties.h"
 
 #include <cstdio>
 #include <string>

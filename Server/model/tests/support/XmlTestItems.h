@@ -4,8 +4,8 @@
 // it back with the links it has then. Registered under an element name, it
 // stands in for an item class in the description reader.
 #include "Server/model/ItemReaderRegistry.h"
-#include "Server/model/XmlDocument.h"
-#include "Server/model/XmlHelpers.h"
+#include "Server/model/base/XmlDocument.h"
+#include "Server/model/base/XmlHelpers.h"
 #include "Server/model/tests/support/TestItems.h"
 
 #include <memory>

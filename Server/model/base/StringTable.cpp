@@ -1,0 +1,159 @@
+#include "Server/model/base/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace DmControl {
+
+namespace {
+
+struct Entry {
+    unsigned id;
+    const char* text;
+};
+
+// Sorted by id.
+constexpr Entry kStrings[] = {
+    {2012, "1 second"},
+    {2013, "%d seconds"},
+    {2014, "1 minute"},
+    {2015, "%d minutes"},
+    {2016, "The %s font is not available - some text will not be displayed."},
+    {2020, "This Dioramix image was saved with a later version of Dioramix and cannot be loaded."},
+    {2021, "This Dioramix image was saved with an earlier version of Dioramix and cannot be loaded."},
+    {2022, "This Dioramix image was saved with a later version of Dioramix.\nSome of the image might not be "
+           "displayed as originally intended."},
+    {2023, "An error occurred loading the scene description."},
+    {2027, "Some items of this image had no id, or an id already in use. They were kept and given new ids."},
+    {2028,
+     "Some parts of this image (%s) cannot be shown by this version of Dioramix. They are kept and saved "
+     "unchanged."},
+    {2029, "The picture could not be written: %s."},
+    {2035, "Some connector ends of this image name items that are not in it. They were left free where they "
+           "were saved."},
+    {2036,
+     "Some connectors or freeform shapes of this image are incomplete or hold unusable coordinates. They "
+     "were kept as they were saved."},
+    {3000, "Fill Color"},
+    {3001, "Line Color"},
+    {3002, "Font Color"},
+    {3003, "No Fill"},
+    {3004, "No Line"},
+    {3005, "Font Size"},
+    {3006, "Font"},
+    {3007, "Line Width"},
+    {3008, "Line Style"},
+    {3009, "Fill Effects"},
+    {3010, "Shininess"},
+    {3011, "International / Western European Text"},
+    {3012, "Format Object"},
+    {3013, "Apply Object Format"},
+    {3014, "Copy Object"},
+    {3015, "Move Object"},
+    {3016, "Move Connector"},
+    {3017, "Rotate Object"},
+    {3018, "Resize Object"},
+    {3019, "Nudge"},
+    {3020, "Align Object"},
+    {3021, "Distribute Object"},
+    {3022, "Face Forward"},
+    {3023, "Flip Object"},
+    {3024, "Adjust Object"},
+    {3025, "Group Objects"},
+    {3026, "Ungroup Object"},
+    {3027, "Regroup Objects"},
+    {3028, "Clear"},
+    {3029, "Cut"},
+    {3030, "Paste"},
+    {3031, "Duplicate"},
+    {3032, "Typing"},
+    {3033, "Clear"},
+    {3034, "Cut"},
+    {3035, "Paste"},
+    {3036, "Distribute Fill Colors"},
+    {3037, "Distribute Line Colors"},
+    {3038, "Distribute Font Colors"},
+    {3039, "Insert Shape"},
+    {3040, "Insert Text Box"},
+    {3041, "Insert Picture"},
+    {3042, "Create Connector"},
+    {3043, "Insert Slide"},
+    {3044, "Insert Layout"},
+    {3045, "Change Shape"},
+    {3046, "Convert Slide"},
+    {3047, "Set Slide Image"},
+    {3048, "Import Slide Shapes"},
+    {3049, "Import Shapes"},
+    {3050, "Set Background"},
+    {3051, "Bold"},
+    {3052, "Italic"},
+    {3053, "Underline"},
+    {3054, "Strikethrough"},
+    {3055, "Align Left"},
+    {3056, "Center"},
+    {3057, "Align Right"},
+    {3058, "Move Camera"},
+    {3059, "Format Chart"},
+    {3060, "Ambient Light Strength"},
+    {3061, "Light Strength"},
+    {3062, "Light Position"},
+    {3063, "Nudge Text"},
+    {3064, "Create List"},
+    {3066, "Format List"},
+    {3067, "Line Spacing"},
+    {3068, "Insert Item"},
+    {3069, "Set Text Anchor at Top"},
+    {3070, "Set Text Anchor at Middle"},
+    {3071, "Set Text Anchor at Bottom"},
+    {57344, "Dioramix"},
+    {57645, "&Undo %1\tCtrl+Z"},
+    {57646, "Can't &Undo\tCtrl+Z"},
+    {57647, "&Redo %1\tCtrl+Y"},
+    {57648, "Can't &Redo\tCtrl+Y"},
+    {59397, "BMP"},
+    {59398, "GIF"},
+    {59400,
+     "Dioramix Data Slide - DO NOT EDIT\r\n\r\nThis slide holds any pictures that are used by 3D images "
+     "created with Dioramix.\r\n\r\nThe slide will not be displayed when the presentation is viewed as a "
+     "slide show.\r\n\r\nIf you want to send the presentation to someone else for them to watch, you can "
+     "delete this slide in the copy that you send (but keep your original presentation for future "
+     "editing)."},
+    {59402, "DioramixDataSlide"},
+    {60020, "User Images"},
+    {61467, "Creating Animation"},
+    {61468, "Improving Image Quality"},
+    {61469, "Creating Image"},
+    {61472, "Creating Draft Image"},
+    {61473, "Creating Draft Animation"},
+    {61483,
+     "Are you sure you wish to cancel this animation? If you choose Yes, you can create it later by using "
+     "Update."},
+};
+
+static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::id));
+
+} // namespace
+
+std::string LoadResourceString(unsigned id) {
+    const auto it = std::ranges::lower_bound(kStrings, id, {}, &Entry::id);
+    if (it == std::end(kStrings) || it->id != id)
+        return {};
+    return it->text;
+}
+
+std::string FormatResourceString1(std::string_view pattern, std::string_view argument) {
+    std::string out;
+    out.reserve(pattern.size() + argument.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            if (pattern[i + 1] == '1')
+                out += argument;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+} // namespace DmControl
