@@ -1,5 +1,6 @@
 // Loading and saving the description of a picture of 500 shapes with text
 // in groups, through the scene's reader and writer and the shapes' own.
+#include "Server/app/ProductServices.h"
 #include "Server/model/Scene.h"
 #include "bench/BenchTiming.h"
 
@@ -34,6 +35,7 @@ std::string MakeDescription(int shapes) {
 } // namespace
 
 int main() {
+    DmControl::InstallProductServices(); // shapes get their render components
     const int count = 500;
     const std::string description = MakeDescription(count);
     DmData::Scene scene(false);

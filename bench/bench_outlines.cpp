@@ -3,7 +3,7 @@
 // filled by their shade, flat fills yellow, holes cut out, bands blue, open
 // contours red. --preview draws the placement preview's outlines, --kinds
 // FIRST LAST only those kinds.
-#include "Server/render/images/MagickRuntime.h"
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/render/outlines/OutlineBuilder.h"
 
 #include <Magick++.h>

@@ -22,11 +22,11 @@
 // accumulating and reading back; the waits cost a little time of their own.
 #include "Server/model/Scene.h"
 #include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/model/base/Matrix.h"
 #include "Server/render/core/DeviceContext.h"
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/OpenGLRenderingThread.h"
-#include "Server/render/images/MagickRuntime.h"
 #include "Server/render/picture/PictureEncoder.h"
 #include "Server/render/picture/PictureFrame.h"
 #include "bench/BenchTiming.h"

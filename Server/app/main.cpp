@@ -1,4 +1,5 @@
 #include "Platform/gl/ShaderCache.h"
+#include "Server/app/ProductServices.h"
 #include "Server/model/FileVersion.h"
 #include "Server/render/picture/ConsoleProgress.h"
 #include "Server/render/picture/DescriptionPicture.h"
@@ -85,6 +86,7 @@ int Render(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    DmControl::InstallProductServices();
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("Dioramix1 %s\n", DmData::GetFileVersionText().c_str());
         return 0;

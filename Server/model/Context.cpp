@@ -1,8 +1,6 @@
 #include "Server/model/Context.h"
 
-#include "Server/editor/ReadyState.h"
 #include "Server/model/Dioramix.h"
-#include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
@@ -12,9 +10,6 @@
 #include "Server/model/services/EditorInterfaces.h"
 #include "Server/model/services/PPTRenderer.h"
 #include "Server/model/services/Renderer.h"
-#include "Server/render/core/OpenGLRenderer.h"
-#include "Server/render/core/SceneView.h"
-#include "Server/render/windows/PictureWindow.h"
 
 #include <stdexcept>
 
@@ -25,83 +20,9 @@ namespace {
 Context* instance = nullptr;
 bool building = false;
 Context::ServicesMaker servicesMaker;
-
-// What the renderer asks of the editor, through the process's context.
-class ProductRendererHost : public DmRenderer::RendererHost {
-public:
-    DmView::EditorView* GetView() override { return instance ? instance->GetView() : nullptr; }
-    DmRenderer::RenderOptions ReadOptions() override {
-        DmRenderer::RenderOptions options;
-        if (UserOptions* user = instance ? instance->GetUserOptions() : nullptr) {
-            options.smoothShading = user->GetUseSmoothShading();
-            options.bestPerspective = user->GetUseBestPerspectiveCalcs();
-            options.transparency = user->GetUseTransparency();
-            options.textureFonts = user->GetUseTextureFonts();
-            options.cullBackFaces = user->GetCullBackFaces();
-            options.roughShapes = user->GetUseRoughShapes();
-            options.textTextureScale = user->GetBestTextTextureScale();
-        }
-        return options;
-    }
-    DmRenderer::SceneView ReadScene(const DmData::Scene& scene) override {
-        auto& source = const_cast<DmData::Scene&>(scene); // the camera getters are not const
-        DmRenderer::SceneView view;
-        view.camera = DmRenderer::ViewOfCamera(source.GetCamera());
-        view.combinedViewport = scene.GetPreDataVersion132CombinedViewport();
-        view.shiftCameraX = scene.GetFollowFrameEdgesX();
-        view.shiftCameraY = scene.GetFollowFrameEdgesY();
-        view.ambientLight = scene.GetAmbientLightStrength();
-        for (int i = 0; i < DmData::Scene::LightCount; ++i) {
-            double x = 0.0, y = 0.0, z = 0.0;
-            scene.GetLightDirection(i, x, y, z);
-            view.lights[static_cast<size_t>(i)] = {scene.GetLightStrength(i), DmData::Vertex(x, y, z)};
-        }
-        return view;
-    }
-    // The base camera moves with the camera while the two are equal.
-    void TranslateCamera(DmData::Scene& scene, double x, double y) override {
-        if (DmData::CamerasEqual(scene.GetCamera(), scene.GetBaseCamera()))
-            scene.GetBaseCamera().TranslateView(x, y, 0.0);
-        scene.GetCamera().TranslateView(x, y, 0.0);
-    }
-    Reporter* GetReporter() override { return instance ? instance->GetReporter() : nullptr; }
-    std::unique_ptr<DmRenderer::GenerateImageSink>
-    MakePictureWindow(DmRenderer::OpenGLRendererGenerateImage& job) override {
-        return DmRenderer::MakePictureWindow(job);
-    }
-};
-
-ProductRendererHost productRendererHost;
-
-class ProductServices : public ContextServices {
-public:
-    std::unique_ptr<DmView::ControlState> MakeReadyState() override {
-        return std::make_unique<DmView::ReadyState>();
-    }
-    std::unique_ptr<DmView::CommandHistory> MakeHistory() override {
-        return std::make_unique<DmView::CommandHistory>();
-    }
-    std::unique_ptr<DmRenderer::Renderer> MakeRenderer() override {
-        DmRenderer::OpenGLRenderer::Setup setup;
-        setup.host = &productRendererHost;
-        return std::make_unique<DmRenderer::OpenGLRenderer>(setup);
-    }
-    std::unique_ptr<DmRenderer::PPTRenderer> MakePPTRenderer() override {
-        return std::make_unique<DmRenderer::PPTRenderer>();
-    }
-    std::unique_ptr<DmData::Dioramix> MakeImageDescription() override {
-        return std::make_unique<DmData::Dioramix>();
-    }
-    std::unique_ptr<DmData::Scene> MakeScene() override { return std::make_unique<DmData::Scene>(true); }
-    std::unique_ptr<UserOptions> MakeUserOptions() override { return std::make_unique<UserOptions>(); }
-    ReporterPtr MakeReporter() override { return std::make_unique<Reporter>(GetMessageBoxService()); }
-};
+Context::ServicesMaker productServicesMaker;
 
 } // namespace
-
-std::unique_ptr<ContextServices> MakeProductServices() {
-    return std::make_unique<ProductServices>();
-}
 
 Context::Context(std::unique_ptr<ContextServices> services) : services_(std::move(services)) {
     try {
@@ -148,9 +69,12 @@ Context& Context::Instance() {
         return *instance;
     if (building)
         throw std::logic_error("Context::Instance reached while the context is being built");
+    const ServicesMaker& maker = servicesMaker ? servicesMaker : productServicesMaker;
+    if (!maker)
+        throw std::logic_error("Context::Instance without services: install the product's or set a maker");
     building = true;
     try {
-        instance = new Context(servicesMaker ? servicesMaker() : MakeProductServices());
+        instance = new Context(maker());
     } catch (...) {
         building = false;
         throw;
@@ -168,6 +92,14 @@ void Context::DestroyInstance() {
 
 void Context::SetServicesMaker(ServicesMaker maker) {
     servicesMaker = std::move(maker);
+}
+
+void Context::SetProductServicesMaker(ServicesMaker maker) {
+    productServicesMaker = std::move(maker);
+}
+
+Context* Context::Current() {
+    return instance;
 }
 
 void Context::Reset() {

@@ -45,9 +45,6 @@ public:
     virtual ReporterPtr MakeReporter() = 0;
 };
 
-// The editor's own services.
-std::unique_ptr<ContextServices> MakeProductServices();
-
 // The one object per process through which the editor reaches its services:
 // the current interaction state, the command history, the renderer, the
 // PowerPoint renderer, the image description, the scene, the user options
@@ -70,6 +67,8 @@ public:
     // constructor reaches Instance while the context is being built gets
     // std::logic_error instead of a second context.
     static Context& Instance();
+    // The process's context when it is built, else null; builds nothing.
+    static Context* Current();
     // Destroys the process's context, if any; the next Instance builds a
     // new one.
     static void DestroyInstance();
@@ -77,6 +76,10 @@ public:
     // product's services.
     using ServicesMaker = std::function<std::unique_ptr<ContextServices>()>;
     static void SetServicesMaker(ServicesMaker maker);
+    // The product's services, which the application installs at start
+    // (InstallProductServices in Server/app). With neither maker Instance
+    // throws std::logic_error.
+    static void SetProductServicesMaker(ServicesMaker maker);
 
     // Between two edits and before each picture of a batch job: clears the
     // history, enters a fresh ready state, clears the selection and resets

@@ -3,11 +3,11 @@
 #include "Platform/automation/DispatchException.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/powerpoint/PPHelperShapes.h"
 #include "Server/powerpoint/PPHelperSlides.h"
-#include "Server/render/images/GdiplusHelpers.h"
 
 #include <cstdio>
 #include <filesystem>

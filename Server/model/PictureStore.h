@@ -1,6 +1,6 @@
 #pragma once
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/powerpoint/PptWrappers.h"
-#include "Server/render/images/GdiplusHelpers.h"
 
 #include <cstdint>
 #include <map>

@@ -6,9 +6,9 @@
 #include "Server/model/Scene.h"
 #include "Server/model/base/CNumber.h"
 #include "Server/model/base/XmlHelpers.h"
+#include "Server/model/services/Component.h"
+#include "Server/model/services/ComponentFactory.h"
 #include "Server/powerpoint/PptWrappers.h"
-#include "Server/render/components/Component.h"
-#include "Server/render/components/ComponentFactory.h"
 #include "Server/shapes/Connector.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/render/components/ShapeSource.h"
+#include "Server/model/base/FreeformPath.h"
 #include "Server/shapes/ShapeObjBase.h"
 
 #include <memory>

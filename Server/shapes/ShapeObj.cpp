@@ -5,7 +5,7 @@
 #include "Server/model/Scene.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/base/XmlHelpers.h"
-#include "Server/render/components/ComponentFactory.h"
+#include "Server/model/services/ComponentFactory.h"
 #include "Server/shapes/ShapeGeometry.h"
 #include "Server/shapes/ShapeTypes.h"
 

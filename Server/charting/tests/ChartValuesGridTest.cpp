@@ -1,8 +1,8 @@
 #include "Server/charting/ChartValuesGrid.h"
+#include "Platform/ui/tests/QtTestApp.h"
 #include "Server/charting/ChartBar.h"
 #include "Server/charting/ChartValuesDlg.h"
 #include "Server/model/Scene.h"
-#include "Server/render/tests/QtTestApp.h"
 
 #include <QTableWidget>
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 #include "Server/model/Context.h"
 #include "Platform/desktop/Cursor.h"
-#include "Server/editor/ReadyState.h"
 #include "Server/model/Scene.h"
 #include "Server/model/services/CommandHistory.h"
 
@@ -197,23 +196,6 @@ TEST_F(ContextTest, ModifiedFlagAndUpdatesGoToTheDocumentOnceThereIsOne) {
     EXPECT_EQ(document.updates, 1);
     EXPECT_EQ(context.GetView(), &view);
     EXPECT_EQ(context.GetViewWindow(), &view);
-}
-
-TEST(ContextProductTest, BuildsTheEditorsServicesAndResets) {
-    ScratchFolder scratch;
-    scratch.SetEnv("DIORAMIX_REGISTRY", scratch.Folder() + "registry.json");
-    scratch.SetEnv("XDG_DATA_HOME", scratch.Folder() + "data");
-    Context::DestroyInstance();
-    Context::SetServicesMaker(nullptr);
-
-    Context& context = Context::Instance();
-    EXPECT_NE(dynamic_cast<DmView::ReadyState*>(context.GetState()), nullptr);
-    EXPECT_TRUE(context.GetScene()->IsDocumentScene());
-    EXPECT_NE(context.GetUserOptions(), nullptr);
-    EXPECT_NE(context.GetReporter(), nullptr);
-    context.Reset();
-    EXPECT_NE(dynamic_cast<DmView::ReadyState*>(context.GetState()), nullptr);
-    Context::DestroyInstance();
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include "Platform/office/model/Application.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/powerpoint/PptWrappers.h"
-#include "Server/render/images/GdiplusHelpers.h"
 
 #include <gtest/gtest.h>
 

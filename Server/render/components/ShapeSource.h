@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/base/Vertex.h"
+#include "Server/model/base/FreeformPath.h"
 #include "Server/model/services/TextTexture.h"
 #include "Server/render/outlines/ShapeOutline.h"
 #include "Server/shapes/ShapeAdjustmentTables.h"
@@ -15,21 +15,6 @@ class Subject;
 namespace DmRenderer {
 
 class GdiplusBitmap;
-
-// One segment of a freeform path: straight through its points, or the
-// Bezier curve of its control points. Points are in the unit square.
-struct FreeformSegment {
-    bool curved = false;
-    std::vector<OutlinePoint> points;
-};
-
-// What the outline of a freeform shape is built from.
-struct FreeformPath {
-    std::vector<FreeformSegment> segments;
-    // The path's vertices in world space, for its orientation.
-    std::vector<DmData::Vertex> vertices;
-    bool closed = false;
-};
 
 // What the shape component and the outline builder read of a shape item
 // beyond the common item interface. The shape item implements it.

@@ -1,6 +1,6 @@
 #include "Server/render/images/TextureCache.h"
 
-#include "Server/render/images/GdiplusHelpers.h"
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/render/images/Textures.h"
 
 namespace DmRenderer {

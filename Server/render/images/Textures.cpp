@@ -1,7 +1,7 @@
 #include "Server/render/images/Textures.h"
 
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/services/TextTexture.h"
-#include "Server/render/images/GdiplusHelpers.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,20 +1,11 @@
 #pragma once
+#include "Server/model/base/FreeformPath.h"
+
 #include <span>
 #include <utility>
 #include <vector>
 
 namespace DmRenderer {
-
-// A point of a shape's outline in the unit square: x from 0 (left) to 1
-// (right), y from 0 (bottom) to 1 (top). Points may lie outside the square.
-struct OutlinePoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-inline bool operator==(const OutlinePoint& a, const OutlinePoint& b) {
-    return a.x == b.x && a.y == b.y;
-}
 
 // One polyline of an outline with its drawing flags.
 struct ShapeContour {

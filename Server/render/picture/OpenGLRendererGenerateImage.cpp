@@ -2,8 +2,8 @@
 
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/model/base/StringTable.h"
-#include "Server/render/images/MagickRuntime.h"
 #include "Server/render/picture/GenerateImageSink.h"
 #include "Server/render/picture/PictureEncoder.h"
 #include "Server/render/picture/PictureSource.h"

@@ -1,4 +1,4 @@
-#include "Server/render/images/GdiplusHelpers.h"
+#include "Server/model/base/GdiplusHelpers.h"
 
 #include <gtest/gtest.h>
 

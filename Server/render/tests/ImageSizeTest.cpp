@@ -1,6 +1,6 @@
 #include "Platform/ui/Dialog.h"
+#include "Platform/ui/tests/QtTestApp.h"
 #include "Server/render/tests/PictureJobFakes.h"
-#include "Server/render/tests/QtTestApp.h"
 #include "Server/render/windows/ImageSizeFields.h"
 #include "Server/render/windows/SaveAsImageSizeDlg.h"
 

@@ -1,5 +1,5 @@
 #include "Server/render/picture/PictureEncoder.h"
-#include "Server/render/images/MagickRuntime.h"
+#include "Server/model/base/MagickRuntime.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>

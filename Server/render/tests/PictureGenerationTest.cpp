@@ -1,5 +1,5 @@
 #include "Server/model/MessageBoxService.h"
-#include "Server/render/images/MagickRuntime.h"
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/render/picture/GenerateImageSink.h"
 #include "Server/render/picture/OpenGLRendererGenerateImage.h"
 #include "Server/render/picture/PictureSource.h"

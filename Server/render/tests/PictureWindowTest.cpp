@@ -1,9 +1,9 @@
 #include "Server/render/windows/PictureWindow.h"
 #include "Platform/ui/Dialog.h"
+#include "Platform/ui/tests/QtTestApp.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/render/picture/OpenGLRendererGenerateImage.h"
 #include "Server/render/tests/PictureJobFakes.h"
-#include "Server/render/tests/QtTestApp.h"
 
 #include <QApplication>
 #include <QKeyEvent>

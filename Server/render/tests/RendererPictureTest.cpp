@@ -1,7 +1,7 @@
 // Pictures made by OpenGLRenderer::GenerateImage: the rendering thread draws
 // each pass into the attached bitmap through a list drawer that draws one
 // coloured quad (black in mask passes).
-#include "Server/render/images/MagickRuntime.h"
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/render/picture/GenerateImageSink.h"
 #include "Server/render/picture/OpenGLRendererGenerateImage.h"
 #include "Server/render/tests/RenderTestSupport.h"

@@ -3,7 +3,7 @@
 // detachment. Display lists are counted in the rendering thread's context.
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
-#include "Server/render/images/MagickRuntime.h"
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/render/tests/RenderTestSupport.h"
 #include "Server/render/text/TextRenderer.h"
 #include "Server/shapes/FontCache.h"

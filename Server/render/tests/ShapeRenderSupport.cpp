@@ -1,6 +1,6 @@
 #include "Server/render/tests/ShapeRenderSupport.h"
 
-#include "Server/render/images/MagickRuntime.h"
+#include "Server/model/base/MagickRuntime.h"
 
 #include <Magick++.h>
 

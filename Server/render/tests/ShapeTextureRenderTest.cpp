@@ -1,7 +1,7 @@
 // Offscreen renders of shapes with text textures and picture fills.
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/services/TextTexture.h"
 #include "Server/render/components/ShapeTextures.h"
-#include "Server/render/images/GdiplusHelpers.h"
 #include "Server/render/tests/ShapeRenderFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Text bitmaps and the pixel rules of picture textures.
 #include "Server/render/text/TextBitmap.h"
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/services/TextTexture.h"
-#include "Server/render/images/GdiplusHelpers.h"
 #include "Server/render/images/Textures.h"
 
 #include <gtest/gtest.h>

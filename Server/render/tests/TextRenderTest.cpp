@@ -1,6 +1,6 @@
 // Offscreen renders of shapes with 3D text.
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/model/base/Position.h"
-#include "Server/render/images/MagickRuntime.h"
 #include "Server/render/tests/RenderTestSupport.h"
 #include "Server/render/tests/ShapeRenderSupport.h"
 #include "Server/shapes/ShapeObj.h"

@@ -1,8 +1,8 @@
 #include "Server/render/text/TextBitmap.h"
 
 #include "Platform/richtext/RichTextRasterizer.h"
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/services/TextTexture.h"
-#include "Server/render/images/GdiplusHelpers.h"
 #include "Server/render/images/Textures.h"
 #include "Server/shapes/TextBox.h"
 

@@ -7,10 +7,10 @@
 #include "Server/model/base/Color.h"
 #include "Server/model/base/XmlDocument.h"
 #include "Server/model/base/XmlHelpers.h"
+#include "Server/model/services/ComponentFactory.h"
 #include "Server/model/services/TextTexture.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/powerpoint/DrawingSurface.h"
-#include "Server/render/components/ComponentFactory.h"
 #include "Server/shapes/ShapeTypes.h"
 #include "Server/shapes/TextBox.h"
 
@@ -273,6 +273,7 @@ public:
     std::unique_ptr<DmRenderer::Component> CreateTextComponent(ShapeObjBase*, bool ghost) override {
         return Make(ghost ? "ghost text" : "text", ghost, nullptr);
     }
+    std::unique_ptr<DmRenderer::Component> CreateConnectorComponent(DmData::Connector*) override { return nullptr; }
     std::vector<std::string> made;
     std::vector<CountingComponent*> components;
     std::vector<DmRenderer::Component*> textOfShape;

@@ -3,6 +3,7 @@
 #include "Server/render/picture/DescriptionPicture.h"
 
 #include "Platform/gl/tests/GlTestSupport.h"
+#include "Server/app/ProductServices.h"
 #include "Server/model/Context.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/SceneDocumentXml.h"
@@ -95,6 +96,7 @@ protected:
         scratch.SetEnv("DIORAMIX_REGISTRY", scratch.Folder() + "registry.json");
         scratch.SetEnv("XDG_DATA_HOME", scratch.Folder() + "data");
         DmControl::Context::DestroyInstance();
+        DmControl::InstallProductServices();
         DmControl::Context::SetServicesMaker(nullptr);
     }
     void TearDown() override { DmControl::Context::DestroyInstance(); }

@@ -1,8 +1,9 @@
 // Charts drawn through the command line's picture path.
 #include "Platform/gl/tests/GlTestSupport.h"
+#include "Server/app/ProductServices.h"
 #include "Server/model/Context.h"
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/model/tests/ScratchFolder.h"
-#include "Server/render/images/MagickRuntime.h"
 #include "Server/render/picture/DescriptionPicture.h"
 
 #include <Magick++.h>
@@ -28,6 +29,7 @@ protected:
         scratch.SetEnv("DIORAMIX_REGISTRY", scratch.Folder() + "registry.json");
         scratch.SetEnv("XDG_DATA_HOME", scratch.Folder() + "data");
         DmControl::Context::DestroyInstance();
+        DmControl::InstallProductServices();
         DmControl::Context::SetServicesMaker(nullptr);
     }
     void TearDown() override { DmControl::Context::DestroyInstance(); }

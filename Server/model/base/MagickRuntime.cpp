@@ -1,4 +1,4 @@
-#include "Server/render/images/MagickRuntime.h"
+#include "Server/model/base/MagickRuntime.h"
 
 #include <Magick++.h>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "Server/render/components/ComponentFactory.h"
+#include "Server/render/components/ShapeComponentFactory.h"
 
 #include "Server/model/Scene.h"
 #include "Server/render/components/ConnectorComponent.h"
@@ -9,13 +9,9 @@
 #include "Server/shapes/ShapeGeometry.h"
 #include "Server/shapes/ShapeObjBase.h"
 
-#include <atomic>
-
 namespace DmRenderer {
 
 namespace {
-
-std::atomic<ComponentFactory*> installed{nullptr};
 
 // What the shape component reads of a shape item.
 class ShapeObjSource : public ShapeSource {
@@ -97,34 +93,24 @@ public:
 
 } // namespace
 
-std::unique_ptr<Component> ComponentFactory::CreateShapeComponent(DmData::ShapeObjBase* shape,
-                                                                  Component* textComponent, bool ghost) {
+std::unique_ptr<Component> ShapeComponentFactory::CreateShapeComponent(DmData::ShapeObjBase* shape,
+                                                                       Component* textComponent, bool ghost) {
     if (!shape)
         return std::make_unique<Component>(!ghost);
     return std::make_unique<ShapeObjComponent>(*shape, ghost, dynamic_cast<TextComponent*>(textComponent));
 }
 
-std::unique_ptr<Component> ComponentFactory::CreateTextComponent(DmData::ShapeObjBase* shape, bool ghost) {
+std::unique_ptr<Component> ShapeComponentFactory::CreateTextComponent(DmData::ShapeObjBase* shape,
+                                                                      bool ghost) {
     if (!shape)
         return std::make_unique<Component>(!ghost);
     return std::make_unique<ShapeObjTextComponent>(*shape, ghost);
 }
 
-std::unique_ptr<Component> ComponentFactory::CreateConnectorComponent(DmData::Connector* connector) {
+std::unique_ptr<Component> ShapeComponentFactory::CreateConnectorComponent(DmData::Connector* connector) {
     if (!connector)
         return std::make_unique<Component>();
     return std::make_unique<ConnectorComponent>(*connector);
-}
-
-ComponentFactory& ComponentFactory::Get() {
-    if (ComponentFactory* f = installed.load())
-        return *f;
-    static ComponentFactory builtIn;
-    return builtIn;
-}
-
-void ComponentFactory::Set(ComponentFactory* factory) {
-    installed.store(factory);
 }
 
 } // namespace DmRenderer

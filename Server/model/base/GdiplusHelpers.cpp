@@ -1,7 +1,7 @@
-#include "Server/render/images/GdiplusHelpers.h"
+#include "Server/model/base/GdiplusHelpers.h"
 
 #include "Server/model/base/FileHelpers.h"
-#include "Server/render/images/MagickRuntime.h"
+#include "Server/model/base/MagickRuntime.h"
 
 #include <Magick++.h>
 #include <new>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/render/components/Component.h"
+#include "Server/model/services/Component.h"
 
 #include <memory>
 
@@ -10,10 +10,9 @@ class ShapeObjBase;
 
 namespace DmRenderer {
 
-// Makes the render components of the model's items. Items ask the
-// process's factory when they are built. The built-in factory makes shape
-// components that draw the shape's body and text components that draw its
-// text as 3D text. Tests install factories of their own.
+// Makes the render components of the model's items. The renderer provides
+// the factory that draws (ShapeComponentFactory), which the application
+// makes the built-in one; without it items get no components.
 class ComponentFactory {
 public:
     virtual ~ComponentFactory() = default;
@@ -23,17 +22,21 @@ public:
     // place during a drag: it is not attached to the shape and starts
     // invisible.
     virtual std::unique_ptr<Component> CreateShapeComponent(DmData::ShapeObjBase* shape,
-                                                            Component* textComponent, bool ghost);
+                                                            Component* textComponent, bool ghost) = 0;
     // The component of a shape's text, made like the body's.
-    virtual std::unique_ptr<Component> CreateTextComponent(DmData::ShapeObjBase* shape, bool ghost);
+    virtual std::unique_ptr<Component> CreateTextComponent(DmData::ShapeObjBase* shape, bool ghost) = 0;
     // The component that draws a connector.
-    virtual std::unique_ptr<Component> CreateConnectorComponent(DmData::Connector* connector);
+    virtual std::unique_ptr<Component> CreateConnectorComponent(DmData::Connector* connector) = 0;
 
-    // The installed factory, or the built-in one.
+    // The installed factory, else the built-in one, else one that makes no
+    // components.
     static ComponentFactory& Get();
     // Installs a factory the caller keeps alive; null restores the
     // built-in one. User-interface thread only, while no item is built.
     static void Set(ComponentFactory* factory);
+    // The factory used when none is installed (the application's); the
+    // caller keeps it alive.
+    static void SetBuiltIn(ComponentFactory* factory);
 };
 
 } // namespace DmRenderer
