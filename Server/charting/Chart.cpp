@@ -30,7 +30,23 @@ bool IsOwnChild(const XmlElement& child) {
 
 Chart::Chart(double frameWidth, double frameHeight) : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
 
-Chart::~Chart() = default;
+Chart::~Chart() {
+    if (propertyGrid_)
+        propertyGrid_->ChartGone();
+}
+
+void Chart::FillPropertyGrid() {
+    if (propertyGrid_)
+        propertyGrid_->Fill(GetPropertyGridContents());
+}
+
+bool Chart::OnPropertyChanged(int) {
+    return false;
+}
+
+bool Chart::ValidatePropertyText(int, std::string&) const {
+    return true;
+}
 
 bool Chart::IsChartElement(const XmlElement& element) {
     return element && element.NameIsNoCase(ElementName);
@@ -139,6 +155,19 @@ void Chart::DeleteShapes(IdList& ids) {
         for (ShapeObjBase* shape : GetShapesByIds(ids))
             scene->RemoveItem(shape->GetId(), true);
     ids.clear();
+}
+
+void Chart::DropListIfBroken(IdList& ids) {
+    if (std::any_of(ids.begin(), ids.end(), [this](int id) { return !FindShape(id); }))
+        DeleteShapes(ids);
+}
+
+void Chart::DeleteShapesLeftOut(const IdList& before, const IdList& now) {
+    IdList gone;
+    for (int id : before)
+        if (std::find(now.begin(), now.end(), id) == now.end())
+            gone.push_back(id);
+    DeleteShapes(gone);
 }
 
 void Chart::PlaceShape(DisplayItem& item, const Vertex& centre, const Vertex& size) {

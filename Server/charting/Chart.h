@@ -5,7 +5,10 @@
 #include "Server/model/base/Vertex.h"
 #include "Server/model/base/XmlDocument.h"
 
+#include "Platform/ui/PropertyGridItems.h"
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,7 +66,24 @@ public:
     virtual void ResetSeriesColors() = 0;
     virtual void AttachPropertyGrid(ChartPropertyGrid* grid) { propertyGrid_ = grid; }
     virtual void DetachPropertyGrid() { propertyGrid_ = nullptr; }
+    // Gives the attached grid the chart's items, bound to its parameters.
+    void FillPropertyGrid();
+    // The grid's categories and items, each bound to a parameter field.
+    virtual Ui::PropertyGridContents GetPropertyGridContents() { return {}; }
+    // Item id -> enabled, for the items that are not always enabled.
+    virtual std::map<int, bool> UpdatePropertyGridItems() const { return {}; }
+    // The grid has written a new value into the item's field: brings the
+    // shapes in line. False for a change the chart does not handle or
+    // refuses (then the field has its earlier value again).
+    virtual bool OnPropertyChanged(int itemId);
+    // Every typed text is accepted; false would mean the text was replaced
+    // by a corrected one.
+    virtual bool ValidatePropertyText(int itemId, std::string& text) const;
+    // The parameters as they were before the change in progress (as they
+    // are when none is), for undo.
     virtual std::unique_ptr<Memento> CreateMemento() const { return nullptr; }
+    // Puts the parameters back and brings the generated shapes in line
+    // with them; a memento of another kind changes nothing.
     virtual void RestoreMemento(const Memento&) {}
     virtual std::string GetTypeName() const = 0;
     virtual bool UsesSeriesColors() const = 0;
@@ -87,6 +107,11 @@ public:
     virtual void DeleteShapeIdRange(IdList& ids, std::size_t first, std::size_t end);
     // Deletes the shapes found and empties the list.
     virtual void DeleteShapes(IdList& ids);
+    // A list of which some shape is gone is emptied, its other shapes
+    // deleted, so that it is built again whole.
+    void DropListIfBroken(IdList& ids);
+    // Deletes the shapes of `before` that `now` does not hold.
+    void DeleteShapesLeftOut(const IdList& before, const IdList& now);
     // Centre and size (width, height, depth) in user points, unturned.
     static void PlaceShape(DisplayItem& item, const Vertex& centre, const Vertex& size);
     // Builds the legend (series keys and names, upper right) when shown

@@ -1,5 +1,6 @@
 #include "Server/charting/ChartBar.h"
 
+#include "Server/charting/ChartPropertyText.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/base/DisplayProperties.h"
@@ -177,9 +178,305 @@ void ChartBar::RestoreMemento(const Memento& memento) {
     const auto* own = dynamic_cast<const ChartBarMemento*>(&memento);
     if (!own)
         return;
+    const IdList before = CollectGeneratedIds();
     params_ = own->params;
     previousParams_ = params_;
+    if (GetScene())
+        BringShapesInLine(before);
     RefreshPropertyGrid();
+}
+
+IdList ChartBar::CollectGeneratedIds() const {
+    IdList ids;
+    CollectBarAndValueIds(ids, ids);
+    for (const IdList* list :
+         {&seriesShapeIDs_, &categoryShapeIDs_, &params_.gridlineShapeIDs, &params_.gridlineValueShapeIDs,
+          &params_.backingShapeIDs, &params_.legendShapeIDs})
+        ids.insert(ids.end(), list->begin(), list->end());
+    return ids;
+}
+
+void ChartBar::BringShapesInLine(const IdList& before) {
+    for (IdList* list : {&params_.gridlineShapeIDs, &params_.gridlineValueShapeIDs, &params_.backingShapeIDs,
+                         &params_.legendShapeIDs})
+        DropListIfBroken(*list);
+    DeleteShapesLeftOut(before, CollectGeneratedIds());
+    if (data_.AreSeriesInRows() != (params_.seriesInRows != 0)) {
+        data_.SetSeriesInRows(params_.seriesInRows != 0);
+        Regenerate(false);
+        return;
+    }
+    UpdateSeriesLegend();
+    UpdateSeriesLabels();
+    UpdateCategoryLabels();
+    ChangeBarShapes();
+    UpdateValueLabels();
+    SyncGridlineShapes();
+    UpdateGridlineValueTexts();
+    SyncWallShapes();
+    LayoutAll();
+    UpdateBarTransparency();
+    previousParams_ = params_;
+}
+
+// ---- property grid ----
+
+Ui::PropertyGridContents ChartBar::GetPropertyGridContents() {
+    ChartBarParams& p = params_;
+    const int n = data_.GetSeriesCount();
+    const char* pt = "%0.2f pt";
+    const char* degrees = "%0.0f degrees";
+    const char* percent = "%0.0f%%";
+    Ui::PropertyGridContents grid;
+    auto category = [&grid](int id) -> std::vector<Ui::PropertyItem>& {
+        grid.push_back(ChartPropertyCategory(id));
+        return grid.back().items;
+    };
+    category(5700).push_back(ChartChoiceItem(5710, &p.seriesInRows, {{5711, 1}, {5712, 0}}));
+    auto& type = category(5000);
+    type.push_back(ChartChoiceItem(5220, &p.chartType, {{5221, 0}, {5222, 1}, {5223, 2}, {5224, 3}}));
+    type.push_back(ChartChoiceItem(5204, &p.shapeType,
+                                   {{5205, 60},
+                                    {5206, 44},
+                                    {5207, 54},
+                                    {5208, 49},
+                                    {5209, 50},
+                                    {5210, 18},
+                                    {5211, 91},
+                                    {5212, 63},
+                                    {5213, 59},
+                                    {5214, 6}}));
+    auto& view = category(5500);
+    view.push_back(ChartNumberItem(5504, &p.xPosition, pt));
+    view.push_back(ChartNumberItem(5505, &p.yPosition, pt));
+    view.push_back(ChartNumberItem(5501, &p.swivel, degrees));
+    view.push_back(ChartNumberItem(5502, &p.tilt, degrees));
+    auto& sizes = category(5100);
+    sizes.push_back(ChartNumberItem(5101, &p.barWidth, pt));
+    sizes.push_back(ChartNumberItem(5105, &p.fullBarHeight, pt));
+    sizes.push_back(ChartNumberItem(5102, &p.barDepth, pt));
+    sizes.push_back(ChartNumberItem(5103, &p.categoryGap, pt));
+    if (n > 1)
+        sizes.push_back(ChartNumberItem(5104, &p.seriesGap, pt));
+    auto& values = category(5660);
+    values.push_back(ChartNumberItem(5661, &p.minValue, ""));
+    values.push_back(ChartNumberItem(5662, &p.maxValue, ""));
+    auto& series = category(5630);
+    if (n == 1) {
+        series.push_back(ChartNumberItem(5631, &p.frontTransparency, percent));
+    } else {
+        series.push_back(ChartNumberItem(5632, &p.frontTransparency, percent));
+        series.push_back(ChartNumberItem(5633, &p.backTransparency, percent));
+    }
+    auto& lines = category(5300);
+    lines.push_back(ChartBoolItem(5301, &p.showGridlines));
+    lines.push_back(ChartBoolItem(5302, &p.showGridlineValues));
+    lines.push_back(ChartNumberItem(5304, &p.gridlineInterval, "%0.1f"));
+    lines.push_back(ChartChoiceItem(5303, &p.gridlineValuePosition, {{5900, 0}, {5901, 1}}));
+    lines.push_back(ChartChoiceItem(5305, &p.gridlineValueDepth, {{5902, 0}, {5903, 1}}));
+    lines.push_back(
+        ChartFlagsItem(5310, &p.gridlinePosition, {{5311, 1}, {5312, 2}, {5313, 4}, {5314, 8}, {5315, 16}}));
+    lines.push_back(ChartFlagsItem(5306, &p.backingPosition,
+                                   {{5903, 1}, {5900, 2}, {5901, 4}, {5904, 8}, {5905, 16}, {5906, 32}}));
+    if (n > 1)
+        category(5506).push_back(ChartBoolItem(5503, &p.showLegend));
+    auto& categories = category(5030);
+    categories.push_back(ChartBoolItem(5038, &p.showCategoryLabels));
+    categories.push_back(ChartChoiceItem(5031, &p.categoryLabelPosition,
+                                         {{5032, 0}, {5033, 1}, {5034, 2}, {5035, 3}, {5036, 4}, {5037, 5}}));
+    if (n > 1) {
+        auto& seriesLabels = category(5020);
+        seriesLabels.push_back(ChartBoolItem(5028, &p.showSeriesLabels));
+        seriesLabels.push_back(ChartChoiceItem(5021, &p.seriesLabelPosition, {{5022, 0}, {5023, 1}}));
+        seriesLabels.push_back(
+            ChartChoiceItem(5024, &p.seriesLabelOrientation, {{5025, 0}, {5026, 1}, {5027, 2}}));
+    }
+    auto& data = category(5001);
+    data.push_back(ChartBoolItem(5009, &p.showValueLabels));
+    data.push_back(ChartChoiceItem(5002, &p.valuePosition,
+                                   {{5003, 0}, {5004, 1}, {5008, 2}, {5005, 3}, {5006, 4}, {5007, 5}}));
+    return grid;
+}
+
+std::map<int, bool> ChartBar::UpdatePropertyGridItems() const {
+    const ChartBarParams& p = params_;
+    const bool lines = p.showGridlines != 0;
+    return {{5028, !IsClustered()},
+            {5021, p.showSeriesLabels != 0},
+            {5024, p.showSeriesLabels != 0},
+            {5031, p.showCategoryLabels && IsColumn()},
+            {5002, p.showValueLabels && IsColumn()},
+            {5102, HasIndependentDepth()},
+            {5304, lines},
+            {5302, lines},
+            {5303, lines && p.showGridlineValues},
+            {5305, lines && p.showGridlineValues},
+            {5310, lines},
+            {5633, !IsClustered()}};
+}
+
+void ChartBar::ApplyClustering() {
+    ChartBarParams& p = params_;
+    const bool was = IsClusteredType(p.previousChartType);
+    const bool is = IsClustered();
+    // A table without series clusters as one series.
+    const double n = std::max(data_.GetSeriesCount(), 1);
+    if (was && !is) {
+        p.seriesGap = p.categoryGap;
+        p.showSeriesLabels = p.rememberedShowSeriesLabels;
+        p.showValueLabels = p.rememberedShowValueLabels;
+        p.barWidth *= n;
+    } else if (!was && is) {
+        p.seriesGap = 0.0;
+        p.showSeriesLabels = 0;
+        p.showValueLabels = 0;
+        p.barWidth /= n;
+    }
+}
+
+bool ChartBar::OnPropertyChanged(int itemId) {
+    ChartBarParams& p = params_;
+    bool handled = true;
+    switch (itemId) {
+    case 5009:
+        p.rememberedShowValueLabels = p.showValueLabels != 0;
+        UpdateValueLabels();
+        break;
+    case 5002:
+        UpdateValueLabels();
+        break;
+    case 5028:
+        p.rememberedShowSeriesLabels = p.showSeriesLabels != 0;
+        [[fallthrough]];
+    case 5021:
+        UpdateSeriesLabels();
+        LayoutSeriesLabels();
+        break;
+    case 5024:
+        LayoutSeriesLabels();
+        break;
+    case 5038:
+        UpdateCategoryLabels();
+        LayoutCategoryLabels();
+        break;
+    case 5031:
+        LayoutCategoryLabels();
+        break;
+    case 5101:
+        if (!HasIndependentDepth()) {
+            p.barDepth = p.barWidth;
+            RefreshPropertyGrid();
+        }
+        LayoutAll();
+        break;
+    case 5102:
+    case 5103:
+    case 5104:
+    case 5105:
+    case 5501:
+    case 5502:
+    case 5504:
+    case 5505:
+        LayoutAll();
+        break;
+    case 5204:
+        if (!HasIndependentDepth())
+            p.barDepth = p.barWidth;
+        switch (p.shapeType) {
+        case 6:
+        case 44:
+        case 50:
+        case 59:
+        case 60:
+            p.valuePosition = 3;
+            break;
+        case 18:
+        case 63:
+            p.valuePosition = 1;
+            break;
+        case 49:
+            p.valuePosition = 4;
+            break;
+        case 54:
+        case 91:
+            p.valuePosition = 0;
+            break;
+        default:
+            break;
+        }
+        RefreshPropertyGrid();
+        UpdateValueLabels();
+        ChangeBarShapes();
+        LayoutAll();
+        break;
+    case 5220:
+        ApplyClustering();
+        RefreshPropertyGrid();
+        UpdateSeriesLabels();
+        UpdateValueLabels();
+        LayoutAll();
+        UpdateBarTransparency();
+        p.previousChartType = p.chartType;
+        break;
+    case 5301:
+    case 5302:
+        SyncGridlineShapes();
+        UpdateGridlineValueTexts();
+        LayoutGridlines();
+        break;
+    case 5303:
+    case 5305:
+        LayoutGridlines();
+        break;
+    case 5304:
+        SyncGridlineShapes();
+        UpdateGridlineValueTexts();
+        LayoutGridlines();
+        LayoutWalls();
+        break;
+    case 5310:
+        DeleteShapes(p.gridlineShapeIDs);
+        SyncGridlineShapes();
+        LayoutGridlines();
+        break;
+    case 5306:
+        SyncWallShapes();
+        LayoutWalls();
+        break;
+    case 5503:
+        UpdateSeriesLegend();
+        LayoutAll();
+        break;
+    case 5631:
+    case 5632:
+    case 5633:
+        UpdateBarTransparency();
+        break;
+    case 5661:
+    case 5662:
+        if (p.minValue < p.maxValue) {
+            SyncGridlineShapes();
+            UpdateGridlineValueTexts();
+            LayoutAll();
+        } else {
+            if (itemId == 5661)
+                p.minValue = previousParams_.minValue;
+            else
+                p.maxValue = previousParams_.maxValue;
+            RefreshPropertyGrid();
+            handled = false;
+        }
+        break;
+    case 5710:
+        data_.SetSeriesInRows(p.seriesInRows != 0);
+        Regenerate(false);
+        break;
+    default:
+        handled = false;
+        break;
+    }
+    previousParams_ = params_;
+    return handled;
 }
 
 // ---- derived values ----

@@ -47,6 +47,9 @@ public:
     void ResetSeriesColors() override;
     std::unique_ptr<Memento> CreateMemento() const override;
     void RestoreMemento(const Memento& memento) override;
+    Ui::PropertyGridContents GetPropertyGridContents() override;
+    std::map<int, bool> UpdatePropertyGridItems() const override;
+    bool OnPropertyChanged(int itemId) override;
     std::string GetTypeName() const override { return "bar"; }
     bool UsesSeriesColors() const override { return true; }
 
@@ -104,6 +107,13 @@ public:
     virtual void SyncWallShapes();
     virtual void LayoutWalls();
     virtual void UpdateSeriesLegend();
+    // Every generated shape's id: bars, value labels, axis labels,
+    // gridlines and their values, walls, legend.
+    IdList CollectGeneratedIds() const;
+    // Makes the generated shapes follow the parameters: missing parts are
+    // built, shapes no list holds any more (of those in `before`) deleted,
+    // everything laid out again.
+    virtual void BringShapesInLine(const IdList& before);
 
     ChartBarParams& GetParams() { return params_; }
     const ChartBarParams& GetParams() const { return params_; }
@@ -119,6 +129,8 @@ private:
     // The value range's width, never 0, so positions stay finite.
     double ValueSpan() const;
     int GetGridlineCount() const;
+    // The chart type's change between clustered and not clustered.
+    void ApplyClustering();
 
     std::vector<BarRecord> records_;
     IdList seriesShapeIDs_;

@@ -1,5 +1,6 @@
 #include "Server/charting/ChartPie.h"
 
+#include "Server/charting/ChartPropertyText.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/base/Line.h"
@@ -113,9 +114,94 @@ void ChartPie::RestoreMemento(const Memento& memento) {
     const auto* own = dynamic_cast<const ChartPieMemento*>(&memento);
     if (!own)
         return;
+    const IdList before = params_.legendShapeIds;
     params_ = own->params;
     committedParams_ = params_;
+    if (GetScene()) {
+        // The shapes follow the parameters put back.
+        DropListIfBroken(params_.legendShapeIds);
+        DeleteShapesLeftOut(before, params_.legendShapeIds);
+        if (data_.AreSeriesInRows() != (params_.seriesInRows != 0)) {
+            data_.SetSeriesInRows(params_.seriesInRows != 0);
+            Regenerate(false);
+        } else {
+            UpdatePieLegend();
+            Relayout();
+            UpdateLabelTexts();
+        }
+        committedParams_ = params_;
+    }
     RefreshPropertyGrid();
+}
+
+Ui::PropertyGridContents ChartPie::GetPropertyGridContents() {
+    Params& p = params_;
+    const char* pt = "%0.2f pt";
+    const char* degrees = "%0.0f degrees";
+    Ui::PropertyGridContents grid;
+    auto category = [&grid](int id) -> std::vector<Ui::PropertyItem>& {
+        grid.push_back(ChartPropertyCategory(id));
+        return grid.back().items;
+    };
+    category(5700).push_back(ChartChoiceItem(5710, &p.seriesInRows, {{5711, 1}, {5712, 0}}));
+    auto& view = category(5500);
+    view.push_back(ChartNumberItem(5504, &p.xPosition, pt));
+    view.push_back(ChartNumberItem(5505, &p.yPosition, pt));
+    view.push_back(ChartNumberItem(5501, &p.swivel, degrees));
+    view.push_back(ChartNumberItem(5502, &p.tilt, degrees));
+    auto& sizes = category(5100);
+    sizes.push_back(ChartNumberItem(5106, &p.radius, pt));
+    sizes.push_back(ChartNumberItem(5108, &p.depth, pt));
+    sizes.push_back(ChartNumberItem(5107, &p.gap, pt));
+    auto& rotation = category(5403);
+    rotation.push_back(ChartBoolItem(5401, &p.clockwise));
+    rotation.push_back(ChartNumberItem(5402, &p.initialAngularPosition, degrees));
+    category(5506).push_back(ChartBoolItem(5503, &p.showLegend));
+    category(5030).push_back(ChartBoolItem(5038, &p.showCategoryLabels));
+    auto& labels = category(5001);
+    labels.push_back(ChartBoolItem(5408, &p.showValues));
+    labels.push_back(ChartBoolItem(5407, &p.showPercentages));
+    labels.push_back(ChartBoolItem(5400, &p.showLabelsOutside));
+    return grid;
+}
+
+bool ChartPie::OnPropertyChanged(int itemId) {
+    bool handled = true;
+    switch (itemId) {
+    case 5038:
+    case 5407:
+    case 5408:
+        UpdateLabelTexts();
+        break;
+    case 5106:
+    case 5107:
+    case 5108:
+    case 5501:
+    case 5502:
+    case 5504:
+    case 5505:
+        Relayout();
+        break;
+    case 5400:
+    case 5401:
+    case 5402:
+        Relayout();
+        UpdateLabelTexts();
+        break;
+    case 5503:
+        UpdatePieLegend();
+        Relayout();
+        break;
+    case 5710:
+        data_.SetSeriesInRows(params_.seriesInRows != 0);
+        Regenerate(false);
+        break;
+    default:
+        handled = false;
+        break;
+    }
+    committedParams_ = params_;
+    return handled;
 }
 
 void ChartPie::ChooseSeriesOrientation() {

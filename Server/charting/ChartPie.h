@@ -59,6 +59,8 @@ public:
     void ResetSeriesColors() override;
     std::unique_ptr<Memento> CreateMemento() const override;
     void RestoreMemento(const Memento& memento) override;
+    Ui::PropertyGridContents GetPropertyGridContents() override;
+    bool OnPropertyChanged(int itemId) override;
     std::string GetTypeName() const override { return "pie"; }
     bool UsesSeriesColors() const override { return false; }
 
