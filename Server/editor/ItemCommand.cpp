@@ -1,5 +1,7 @@
 #include "Server/editor/ItemCommand.h"
 
+#include "Server/model/DisplayItem.h"
+#include "Server/model/Mementos.h"
 #include "Server/model/SelectionHolder.h"
 
 namespace DmView {
@@ -88,6 +90,12 @@ DmData::ItemSet RootItemsOf(const DmData::SelectionHolder& selection) {
     return items;
 }
 
+DmData::ItemSet TreeItemsOf(const DmData::SelectionHolder& selection) {
+    DmData::ItemSet items;
+    selection.GetItems(items, true, false);
+    return items;
+}
+
 } // namespace
 
 RootCommand::RootCommand() = default;
@@ -101,6 +109,32 @@ RootCommand::~RootCommand() = default;
 
 void RootCommand::CollectItems(DmData::ItemSet& out) {
     out.insert(items_.begin(), items_.end());
+}
+
+TreeCommand::TreeCommand() = default;
+
+TreeCommand::TreeCommand(DmData::DisplayItem* item) : ItemCommand(item) {}
+
+TreeCommand::TreeCommand(const DmData::ItemSet& items) : ItemCommand(items) {}
+
+TreeCommand::TreeCommand(DmData::SelectionHolder& selection) : ItemCommand(TreeItemsOf(selection)) {}
+
+TreeCommand::~TreeCommand() = default;
+
+void TreeCommand::CollectItems(DmData::ItemSet& out) {
+    for (DmData::DisplayItem* item : items_)
+        item->AddToSet(out);
+}
+
+TextTreeCommand::~TextTreeCommand() = default;
+
+std::unique_ptr<DmData::Memento> TextTreeCommand::TakeMemento(DmData::DisplayItem* item) {
+    return item->CreateTextMemento();
+}
+
+void TextTreeCommand::RestoreItem(DmData::DisplayItem* item, DmData::Memento* memento) {
+    if (dynamic_cast<DmData::TextMemento*>(memento))
+        item->RestoreTextMemento(memento);
 }
 
 } // namespace DmView

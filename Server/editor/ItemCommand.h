@@ -70,4 +70,29 @@ public:
     void CollectItems(DmData::ItemSet& out) override;
 };
 
+// An item command over the selected items that captures, besides each item,
+// every member of a grouped group (recursively), so that restoring restores
+// the whole tree.
+class TreeCommand : public ItemCommand {
+public:
+    TreeCommand();
+    explicit TreeCommand(DmData::DisplayItem* item);
+    explicit TreeCommand(const DmData::ItemSet& items);
+    // The selected items (in the sub-item mode only those inside a group).
+    explicit TreeCommand(DmData::SelectionHolder& selection);
+    ~TreeCommand() override;
+
+    void CollectItems(DmData::ItemSet& out) override;
+};
+
+// A tree command whose mementos are the items' texts.
+class TextTreeCommand : public TreeCommand {
+public:
+    using TreeCommand::TreeCommand;
+    ~TextTreeCommand() override;
+
+    std::unique_ptr<DmData::Memento> TakeMemento(DmData::DisplayItem* item) override;
+    void RestoreItem(DmData::DisplayItem* item, DmData::Memento* memento) override;
+};
+
 } // namespace DmView

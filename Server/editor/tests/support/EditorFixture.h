@@ -1,0 +1,166 @@
+#pragma once
+// The editor as a user drives it, without a window: the process's context
+// with the real command history, scene and renderer drawing off screen into
+// a window-sized picture, a document that counts what it is told, and
+// helpers that make shapes where the view shows them.
+#include "Platform/gl/tests/GlTestSupport.h"
+#include "Server/editor/CommandHistory.h"
+#include "Server/editor/EditorInterfaces.h"
+#include "Server/editor/ReadyState.h"
+#include "Server/model/Context.h"
+#include "Server/model/Dioramix.h"
+#include "Server/model/MessageBoxService.h"
+#include "Server/model/Reporter.h"
+#include "Server/model/Scene.h"
+#include "Server/model/SceneDocumentXml.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/model/UserOptions.h"
+#include "Server/powerpoint/PPTRenderer.h"
+#include "Server/render/core/DeviceContext.h"
+#include "Server/render/core/OpenGLRenderer.h"
+#include "Server/render/core/SceneView.h"
+#include "Server/shapes/ShapeObj.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace DmTest {
+
+class CountingDocument : public DmView::EditorDocument {
+public:
+    void SetModifiedFlag(bool modified) override { this->modified = modified; }
+    void UpdateAllViews() override { ++updates; }
+    bool modified = false;
+    int updates = 0;
+};
+
+class SilentMessageBoxes : public DmControl::MessageBoxService {
+public:
+    int ShowMessage(const std::string& text, unsigned) override {
+        shown.push_back(text);
+        return DmControl::IdOk;
+    }
+    std::vector<std::string> shown;
+};
+
+// What the renderer asks of the editor: the scene's own camera and lights.
+class EditorTestHost : public DmRenderer::RendererHost {
+public:
+    DmView::EditorView* GetView() override { return view; }
+    DmRenderer::RenderOptions ReadOptions() override { return {}; }
+    DmRenderer::SceneView ReadScene(const DmData::Scene& scene) override {
+        auto& source = const_cast<DmData::Scene&>(scene); // the camera getters are not const
+        DmRenderer::SceneView result;
+        result.camera = DmRenderer::ViewOfCamera(source.GetCamera());
+        result.ambientLight = 1.0;
+        for (auto& light : result.lights)
+            light.strength = 0.0;
+        return result;
+    }
+    void TranslateCamera(DmData::Scene& scene, double x, double y) override {
+        scene.GetCamera().TranslateView(x, y, 0.0);
+    }
+    DmView::EditorView* view = nullptr;
+};
+
+class EditorServices : public DmControl::ContextServices {
+public:
+    EditorServices(EditorTestHost& host, DmControl::MessageBoxService& boxes) : host_(host), boxes_(boxes) {}
+    std::unique_ptr<DmView::ControlState> MakeReadyState() override {
+        return std::make_unique<DmView::ReadyState>();
+    }
+    std::unique_ptr<DmView::CommandHistory> MakeHistory() override {
+        return std::make_unique<DmView::CommandHistory>();
+    }
+    std::unique_ptr<DmRenderer::Renderer> MakeRenderer() override {
+        DmRenderer::OpenGLRenderer::Setup setup;
+        setup.host = &host_;
+        return std::make_unique<DmRenderer::OpenGLRenderer>(setup);
+    }
+    std::unique_ptr<DmRenderer::PPTRenderer> MakePPTRenderer() override {
+        return std::make_unique<DmRenderer::PPTRenderer>();
+    }
+    std::unique_ptr<DmData::Dioramix> MakeImageDescription() override {
+        return std::make_unique<DmData::Dioramix>();
+    }
+    std::unique_ptr<DmData::Scene> MakeScene() override { return std::make_unique<DmData::Scene>(true); }
+    std::unique_ptr<DmControl::UserOptions> MakeUserOptions() override {
+        return std::make_unique<DmControl::UserOptions>();
+    }
+    DmControl::ReporterPtr MakeReporter() override { return std::make_unique<DmControl::Reporter>(boxes_); }
+
+private:
+    EditorTestHost& host_;
+    DmControl::MessageBoxService& boxes_;
+};
+
+class EditorFixture : public GlTest::GlFixture {
+public:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+
+    void SetUp() override {
+        GlFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DmControl::Context::SetServicesMaker(
+            [this] { return std::make_unique<EditorServices>(host, boxes); });
+        context = &DmControl::Context::Instance();
+        context->SetDocument(&document);
+        scene = context->GetScene();
+        history = context->GetHistory();
+        renderer = context->GetRenderer();
+        renderer->Attach(&dc, 0xFFFFFF, false, 32, kWidth, kHeight);
+        renderer->SetViewport(scene, kWidth, kHeight, kWidth, kHeight);
+    }
+    void TearDown() override {
+        if (context) {
+            context->SetDocument(nullptr);
+            DmControl::Context::DestroyInstance();
+        }
+        DmControl::Context::SetServicesMaker(nullptr);
+    }
+
+    DmData::SelectionHolder& Selection() { return *context->GetSelection(); }
+
+    // A shape of the kind covering the window rectangle (client pixels),
+    // on the top level of the scene.
+    DmData::ShapeObj* AddShape(int left, int top, int right, int bottom, int kind = 5) {
+        auto shape = std::make_unique<DmData::ShapeObj>(scene, kind);
+        shape->PlaceFromWindowRect(false, {left, top}, {right, bottom});
+        DmData::ShapeObj* raw = shape.release();
+        scene->AddItem(raw);
+        scene->AddTopLevel(raw);
+        return raw;
+    }
+
+    // The scene's description: what undo and redo must bring back exactly.
+    std::string Description() { return scene->SaveDocumentXml(DmData::TargetFrame{}); }
+
+    // The names on the undo side, most recent first.
+    std::vector<std::string> UndoNames() const { return history->GetNames(false); }
+
+    // Draws the scene and waits for the refined pass.
+    DmRenderer::DeviceContext::Picture RenderIdle() {
+        const long before = dc.PresentCount();
+        renderer->Render(scene, 0, 4);
+        for (int i = 0; i < 20000 && dc.PresentCount() < before + 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        static_cast<DmRenderer::OpenGLRenderer*>(renderer)->Sync();
+        return dc.GetPicture();
+    }
+
+    EditorTestHost host;
+    SilentMessageBoxes boxes;
+    CountingDocument document;
+    DmRenderer::DeviceContext dc{DmRenderer::DeviceContext::Kind::Window, kWidth, kHeight};
+    DmControl::Context* context = nullptr;
+    DmData::Scene* scene = nullptr;
+    DmView::CommandHistory* history = nullptr;
+    DmRenderer::Renderer* renderer = nullptr;
+};
+
+} // namespace DmTest
