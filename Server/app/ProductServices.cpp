@@ -1,13 +1,13 @@
 #include "Server/app/ProductServices.h"
 
 #include "Server/editor/ReadyState.h"
+#include "Server/link/LinkRenderer.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/services/CommandHistory.h"
-#include "Server/model/services/PPTRenderer.h"
 #include "Server/render/components/ShapeComponentFactory.h"
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/SceneView.h"
@@ -82,7 +82,7 @@ public:
         return std::make_unique<DmRenderer::OpenGLRenderer>(setup);
     }
     std::unique_ptr<DmRenderer::PPTRenderer> MakePPTRenderer() override {
-        return std::make_unique<DmRenderer::PPTRenderer>();
+        return std::make_unique<DmRenderer::LinkRenderer>();
     }
     std::unique_ptr<DmData::Dioramix> MakeImageDescription() override {
         return std::make_unique<DmData::Dioramix>();

@@ -1,24 +1,43 @@
 #include "Platform/gl/ShaderCache.h"
+#include "Server/app/CDmApp.h"
+#include "Server/app/HeadlessMessageBoxService.h"
 #include "Server/app/ProductServices.h"
+#include "Server/editor/UiMessageBoxService.h"
+#include "Server/model/Context.h"
 #include "Server/model/FileVersion.h"
 #include "Server/render/picture/ConsoleProgress.h"
 #include "Server/render/picture/DescriptionPicture.h"
 #include "Server/render/windows/PictureWindow.h"
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 int Usage(std::FILE* out = stderr) {
     std::fprintf(out,
-                 "usage: Dioramix1 --version\n"
+                 "usage: Dioramix1 [/UpdateAll | /UpdateOne | /UpdateAndImproveAll | /UpdateAndImproveOne |\n"
+                 "                  /ImproveQualityAll | /ImproveQuality | /CompressData | /Edit]\n"
+                 "       Dioramix1 --version\n"
                  "       Dioramix1 --render DESCRIPTION.xml PICTURE [--size WxH] [--quality N] [--draft]\n"
                  "                [--transparent]\n"
+                 "\n"
+                 "The switches (after \"/\" or \"-\", exact case) work on the active presentation of\n"
+                 "the running presentation host: /UpdateAll renders every Dioramix picture again\n"
+                 "from the description in its tags and puts it in place of the old one, /UpdateOne\n"
+                 "the selected ones; the Improve switches make pictures below best quality best;\n"
+                 "/CompressData deletes stored pictures that no picture uses. Without a display\n"
+                 "the messages go to stderr and nothing waits; the exit code is 0 when the job did\n"
+                 "all it was asked. On a terminal the progress is shown; Ctrl-C stops after the\n"
+                 "picture being made.\n"
                  "\n"
                  "--render makes a picture of an image description: a still picture in the BMP\n"
                  "format, or, when the scene is animated, an animated picture in the GIF format.\n"
@@ -99,10 +118,22 @@ int main(int argc, char** argv) {
         Usage(stdout);
         return 0;
     }
-    if (argc >= 2)
+    if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0)
         return Usage();
-    std::printf("Dioramix1 %s\n", DmData::GetFileVersionText().c_str());
-    std::printf("The interactive editor and the batch modes are not built yet; "
-                "--render makes a picture from a description.\n");
-    return 0;
+    // Message boxes: on the display when there is one, else on stderr.
+    std::unique_ptr<QApplication> qt;
+    std::unique_ptr<DmControl::MessageBoxService> boxes;
+    if (DmControl::IsHeadless()) {
+        boxes = std::make_unique<DmControl::HeadlessMessageBoxService>();
+    } else {
+        qt = std::make_unique<QApplication>(argc, argv);
+        boxes = std::make_unique<DmControl::UiMessageBoxService>();
+    }
+    DmControl::SetMessageBoxService(boxes.get());
+    Gl::UseProgramShaderCache("Dioramix");
+    DmControl::CDmApp app;
+    const int code = app.Run(std::vector<std::string>(argv + 1, argv + argc));
+    DmControl::Context::DestroyInstance();
+    DmControl::SetMessageBoxService(nullptr);
+    return code;
 }

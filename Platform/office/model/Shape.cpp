@@ -3,6 +3,7 @@
 #include "Platform/office/model/ImageInfo.h"
 #include "Platform/office/model/Presentation.h"
 #include "Platform/office/model/ShapeGeometryNames.h"
+#include "Platform/office/model/Timeline.h"
 #include "Platform/office/model/Xml.h"
 #include "Platform/office/package/OfficeError.h"
 
@@ -440,6 +441,7 @@ void Shape::Delete() {
             pkg.SetOverride(part, "");
         }
     }
+    RemoveShapeAnimation(slide.Root(), Id());
     pugi::xml_node parent = n.parent();
     slide.Changed();
     SlideBase* owner = owner_;

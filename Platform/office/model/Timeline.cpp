@@ -124,4 +124,32 @@ pugi::xml_node MainSequence::Clone(pugi::xml_node effect, int index) {
     return copy;
 }
 
+void RemoveShapeAnimation(pugi::xml_node slideRoot, long long shapeId) {
+    pugi::xml_node timing = slideRoot.child("p:timing");
+    if (!timing)
+        return;
+    const std::string id = std::to_string(shapeId);
+    std::vector<pugi::xml_node> effects;
+    Collect(timing.child("p:tnLst"), effects);
+    for (pugi::xml_node effect : effects) {
+        if (id != effect.select_node(".//p:spTgt").node().attribute("spid").value())
+            continue;
+        // Up through the groups that held only this effect.
+        pugi::xml_node gone = effect;
+        for (pugi::xml_node list = gone.parent(); list && Is(list, "p:childTnLst");) {
+            pugi::xml_node group = list.parent().parent();
+            if (!Is(group, "p:par") ||
+                group.child("p:cTn").attribute("nodeType").value() == std::string("mainSeq") ||
+                FirstElement(list) != gone || NextElement(gone))
+                break;
+            gone = group;
+            list = gone.parent();
+        }
+        gone.parent().remove_child(gone);
+    }
+    for (pugi::xpath_node build : timing.select_nodes(".//p:bldP"))
+        if (id == build.node().attribute("spid").value())
+            build.node().parent().remove_child(build.node());
+}
+
 } // namespace Office

@@ -35,4 +35,9 @@ private:
     std::shared_ptr<SlideBase> slide_;
 };
 
+// Takes every effect and build entry acting on the shape with the id out of
+// the slide's time tree (p:timing of the slide's root), with the click
+// groups left empty; a deleted shape's animation goes with it.
+void RemoveShapeAnimation(pugi::xml_node slideRoot, long long shapeId);
+
 } // namespace Office

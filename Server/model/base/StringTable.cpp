@@ -14,11 +14,15 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kStrings[] = {
+    {140, "Dioramix Image"},
     {2012, "1 second"},
     {2013, "%d seconds"},
     {2014, "1 minute"},
     {2015, "%d minutes"},
     {2016, "The %s font is not available - some text will not be displayed."},
+    {2017, "Unable to create picture shape"},
+    {2018, "Unable to connect to PowerPoint"},
+    {2019, "Unable to create image"},
     {2020, "This Dioramix image was saved with a later version of Dioramix and cannot be loaded."},
     {2021, "This Dioramix image was saved with an earlier version of Dioramix and cannot be loaded."},
     {2022, "This Dioramix image was saved with a later version of Dioramix.\nSome of the image might not be "
@@ -29,11 +33,17 @@ constexpr Entry kStrings[] = {
      "Some parts of this image (%s) cannot be shown by this version of Dioramix. They are kept and saved "
      "unchanged."},
     {2029, "The picture could not be written: %s."},
+    {2030, "Improved image quality of %d Dioramix images"},
+    {2031, "Improved image quality of 1 Dioramix image"},
+    {2032, "Deleted 1 unused picture from the Dioramix Data slide"},
+    {2033, "Deleted %d unused pictures from the Dioramix Data slide"},
+    {2034, "No Dioramix images were improved"},
     {2035, "Some connector ends of this image name items that are not in it. They were left free where they "
            "were saved."},
     {2036,
      "Some connectors or freeform shapes of this image are incomplete or hold unusable coordinates. They "
      "were kept as they were saved."},
+    {2040, "PowerPoint does not appear to be open. Unable to continue."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
     {3002, "Font Color"},
@@ -125,9 +135,20 @@ constexpr Entry kStrings[] = {
     {61469, "Creating Image"},
     {61472, "Creating Draft Image"},
     {61473, "Creating Draft Animation"},
+    {61481, "Improve Image Quality of All Dioramix Images"},
+    {61482, "This will improve all of the Dioramix images in the presentation apart from images on master "
+            "slides.\nThis might take a while. Are you sure you wish to continue?"},
     {61483,
      "Are you sure you wish to cancel this animation? If you choose Yes, you can create it later by using "
      "Update."},
+    {61484, "No Dioramix images were updated"},
+    {61485, "Updated 1 Dioramix image"},
+    {61486, "Updated %d Dioramix images"},
+    {61487, "This will update all of the Dioramix images in the presentation apart from images on master "
+            "slides.\nThis might take a while. Are you sure you wish to continue?"},
+    {61488, "Update All Dioramix Images"},
+    {61501, "There are no Dioramix images on this slide."},
+    {62014, "Dioramix\r\n(Choose Edit Dioramix Image to restore the image)"},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::id));

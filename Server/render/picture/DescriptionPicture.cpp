@@ -95,7 +95,8 @@ private:
 
 } // namespace
 
-bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error, int* pictureType) {
+bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error, int* pictureType,
+                              bool* complete) {
     if (job.width < 4 || job.height < 1) {
         error = "The picture size is too small.";
         return false;
@@ -107,11 +108,13 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         error = "No renderer is available.";
         return false;
     }
-    context.Reset();
-    // Without a presentation the scheme colours are those of the default scheme.
-    if (DmData::SchemeColorTable::GetSchemeColors().empty())
-        DmData::SchemeColorTable::SetSchemeColors(DmData::Color::DefaultSchemeColors());
-    scene->ClearContents();
+    if (!job.sceneLoaded) {
+        context.Reset();
+        // Without a presentation the scheme colours are those of the default scheme.
+        if (DmData::SchemeColorTable::GetSchemeColors().empty())
+            DmData::SchemeColorTable::SetSchemeColors(DmData::Color::DefaultSchemeColors());
+        scene->ClearContents();
+    }
     // Read as the editor opens a picture: the whole description, then its
     // default variation applied with the picture's frame as the target.
     // What the reader and the renderer leave with the reporter is shown at
@@ -124,14 +127,24 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         }
     } showReport{context.GetReporter()};
     DmData::Dioramix* description = context.GetImageDescription();
-    if (!description || !description->LoadXmlText(job.description, 0) ||
+    if (!description || (!job.sceneLoaded && !description->LoadXmlText(job.description, 0)) ||
         description->GetVariations().empty()) {
         error = "The description could not be read.";
         return false;
     }
-    const DmData::TargetFrame target = PictureTarget(*description);
-    description->SetTarget(target.left, target.top, target.width, target.height, false, !job.best, false);
-    description->Apply(-1);
+    const bool onSlide = job.target.has && job.target.width > 0.0 && job.target.height > 0.0;
+    if (job.sceneLoaded && !onSlide) {
+        error = "The picture has no frame.";
+        return false;
+    }
+    const DmData::TargetFrame target = onSlide ? job.target : PictureTarget(*description);
+    const double slideWidth = onSlide ? job.slideWidth : kSlideWidth;
+    const double slideHeight = onSlide ? job.slideHeight : kSlideHeight;
+    if (!job.sceneLoaded) {
+        description->SetTarget(target.left, target.top, target.width, target.height, job.frameMarker,
+                               !job.best, false);
+        description->Apply(-1);
+    }
     const double frameWidth = target.width;
     const double frameHeight = target.height;
     const double scaleX = scene->GetScaleX() > 0.0 ? scene->GetScaleX() : 1.0;
@@ -146,20 +159,22 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     // slide behind it.
     DmData::COLORREF background = 0xFFFFFF;
     scene->GetBackgroundColor(background);
-    renderer->Attach(&dc, background, true, 24, static_cast<float>(kSlideWidth * pixelsPerPoint),
-                     static_cast<float>(kSlideHeight * pixelsPerPoint));
+    renderer->Attach(&dc, background, true, 24, static_cast<float>(slideWidth * pixelsPerPoint),
+                     static_cast<float>(slideHeight * pixelsPerPoint));
     renderer->SetViewport(scene, static_cast<float>(job.width / scaleX),
                           static_cast<float>(job.height / scaleY), job.width, job.height);
     for (const auto& [id, item] : scene->GetActiveItems())
         renderer->AddItem(item.get());
     int written = 0;
-    bool complete = false;
+    bool finished = false;
     HeldMessages held(DmControl::GetMessageBoxService());
     const bool ok = renderer->GenerateImage(
         job.outputFile, false, scene, job.antialiasLevel, job.best, nullptr, job.width, job.height, false,
-        Desktop::Rect{}, job.transparent || scene->GetTransparentBackground(), written, complete);
+        Desktop::Rect{}, job.transparent || scene->GetTransparentBackground(), written, finished);
     if (pictureType)
         *pictureType = written;
+    if (complete)
+        *complete = ok && finished;
     renderer->RemoveAllItems();
     renderer->Detach(false);
     const std::string last = held.Release(!ok);

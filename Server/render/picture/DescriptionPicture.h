@@ -1,4 +1,6 @@
 #pragma once
+#include "Server/model/SceneDocumentXml.h"
+
 #include <string>
 
 namespace DmRenderer {
@@ -14,13 +16,25 @@ struct DescriptionPictureJob {
     int antialiasLevel = 2; // quality level 0 to 3
     bool best = true;
     bool transparent = false; // see-through even when the scene's background is not
+    // The picture's frame (points) on a slide of slideWidth x slideHeight
+    // points, as a presentation gives it; without one (has false) the
+    // description's own frame on a standard slide.
+    DmData::TargetFrame target;
+    double slideWidth = 720.0;
+    double slideHeight = 540.0;
+    bool frameMarker = false; // the frame is a frame marker's
+    // The context's scene already holds the applied description (which is
+    // not read again); target must then be given.
+    bool sceneLoaded = false;
 };
 
 // Uses the context's renderer and scene (they are reset first). On failure
 // error says why and nothing is written. pictureType, when given, receives
-// the format written: 59397 ("BMP") or 59398 ("GIF").
+// the format written: 59397 ("BMP") or 59398 ("GIF"); complete, when given,
+// whether every pass (or frame) was made. The scene keeps the description
+// applied afterwards.
 bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error,
-                              int* pictureType = nullptr);
+                              int* pictureType = nullptr, bool* complete = nullptr);
 
 // A note for the user when the picture's name does not end in the extension
 // of the format written into it (".bmp" or ".gif", in any case); empty when

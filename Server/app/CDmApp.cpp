@@ -1,0 +1,156 @@
+#include "Server/app/CDmApp.h"
+
+#include "Platform/automation/DispatchException.h"
+#include "Platform/windows/WindowFunctions.h"
+#include "Server/link/BatchProgress.h"
+#include "Server/link/LinkRenderer.h"
+#include "Server/model/Context.h"
+#include "Server/model/MessageBoxService.h"
+#include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/StringTable.h"
+#include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/powerpoint/PPHelperSelection.h"
+#include "Server/powerpoint/PPHelperSlides.h"
+
+#include <memory>
+
+namespace DmControl {
+
+namespace {
+
+CDmApp::InteractiveStart& Interactive() {
+    static CDmApp::InteractiveStart start;
+    return start;
+}
+
+void Show(const std::string& text, unsigned flags = MbOk) {
+    GetMessageBoxService().ShowMessage(text, flags);
+}
+
+// The context's presentation renderer when it is the link's, else one of
+// our own for this start.
+class RendererChoice {
+public:
+    RendererChoice() {
+        renderer_ = dynamic_cast<DmRenderer::LinkRenderer*>(Context::Instance().GetPPTRenderer());
+        if (!renderer_) {
+            own_ = std::make_unique<DmRenderer::LinkRenderer>();
+            renderer_ = own_.get();
+        }
+    }
+    DmRenderer::LinkRenderer& Get() { return *renderer_; }
+
+private:
+    std::unique_ptr<DmRenderer::LinkRenderer> own_;
+    DmRenderer::LinkRenderer* renderer_ = nullptr;
+};
+
+// The result text with the pictures the job left as they were.
+std::string WithProblems(std::string text, const DmRenderer::LinkRenderer& renderer) {
+    const auto& problems = renderer.BatchProblems();
+    if (problems.empty() && !renderer.BatchStopped())
+        return text;
+    if (renderer.BatchStopped())
+        text += "\nThe job was stopped before its end; every picture is either renewed or as it was.";
+    if (!problems.empty()) {
+        text += "\nNot renewed:";
+        for (const std::string& line : problems)
+            text += "\n  " + line;
+    }
+    return text;
+}
+
+} // namespace
+
+void CDmApp::SetInteractiveStart(InteractiveStart start) {
+    Interactive() = std::move(start);
+}
+
+int CDmApp::Run(const std::vector<std::string>& args) {
+    CDmCommandLineInfo info;
+    info.ParseCommandLine(args);
+    if (!PPHelper::GetApplication()) {
+        Show(LoadResourceString(2040));
+        return ExitFailed;
+    }
+    const StartJob job = ChooseStartJob(info);
+    if (job == StartJob::UpdateAll || job == StartJob::UpdateSelected) {
+        RendererChoice renderer;
+        return RunUpdate(info, renderer.Get());
+    }
+    if (job == StartJob::CompressData) {
+        RendererChoice renderer;
+        return RunCompress(renderer.Get());
+    }
+    if (info.edit && !PrepareEditSelection())
+        return ExitFailed;
+    if (ActivateResidentEditor())
+        return ExitDone;
+    if (!Interactive()) {
+        Show("The interactive editor is not available in this build; the batch switches "
+             "(/UpdateAll, /ImproveQualityAll, /CompressData...) work.");
+        return ExitFailed;
+    }
+    DmData::ClearTempFolder();
+    return Interactive()(info);
+}
+
+int CDmApp::RunUpdate(const CDmCommandLineInfo& info, DmRenderer::LinkRenderer& renderer) {
+    DmRenderer::BatchProgress progress;
+    renderer.SetBatchObserver(&progress);
+    const bool all = ChooseStartJob(info) == StartJob::UpdateAll;
+    const int result = all ? renderer.UpdateAllImages(info.Improve(), info.Update())
+                           : renderer.UpdateSelectedImages(info.Improve(), info.Update());
+    renderer.SetBatchObserver(nullptr);
+    if (all && result >= 0)
+        Show(WithProblems(BatchResultMessage(StartJob::UpdateAll, info.Update(), result), renderer),
+             MbOk | MbIconInformation);
+    const bool clean = result >= 0 && !renderer.BatchFailed() && !renderer.BatchStopped() &&
+                       renderer.BatchProblems().empty();
+    return clean ? ExitDone : ExitFailed;
+}
+
+int CDmApp::RunCompress(DmRenderer::LinkRenderer& renderer) {
+    const int result = renderer.CompressData();
+    Show(BatchResultMessage(StartJob::CompressData, false, result), MbOk | MbIconInformation);
+    return ExitDone;
+}
+
+bool CDmApp::PrepareEditSelection() {
+    if (DmRenderer::FindSelectedImageShape())
+        return true;
+    PPHelper::ClearSelection();
+    const std::map<long, std::string> pictures = DmRenderer::CollectSlideImageShapes();
+    if (pictures.empty()) {
+        Show(LoadResourceString(61501));
+        return false;
+    }
+    long index = pictures.begin()->first;
+    if (pictures.size() > 1) {
+        if (!chooser_) {
+            Show("Several Dioramix images are on this slide: select the one to edit.");
+            return false;
+        }
+        const std::optional<long> chosen = chooser_(pictures);
+        if (!chosen)
+            return false;
+        index = *chosen;
+    }
+    try {
+        const PptApplication app = PPHelper::GetApplication();
+        PPHelper::GetShapeByIndex(app, index).Select(-1);
+    } catch (const Automation::Exception& failure) {
+        Show(failure.what(), MbOk | MbIconError);
+    }
+    return true;
+}
+
+bool CDmApp::ActivateResidentEditor() {
+    const Windows::Handle frame = Windows::FindWindow(std::string(FrameWindowClass), std::nullopt);
+    if (!frame)
+        return false;
+    Windows::ShowWindow(frame, true);
+    return true;
+}
+
+} // namespace DmControl

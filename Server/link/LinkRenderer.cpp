@@ -1,0 +1,699 @@
+#include "Server/link/LinkRenderer.h"
+
+#include "Platform/automation/DispatchException.h"
+#include "Server/model/Context.h"
+#include "Server/model/Dioramix.h"
+#include "Server/model/MessageBoxService.h"
+#include "Server/model/Scene.h"
+#include "Server/model/UserOptions.h"
+#include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/StringTable.h"
+#include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/powerpoint/PPHelperColors.h"
+#include "Server/powerpoint/PPHelperGeometry.h"
+#include "Server/powerpoint/PPHelperProperties.h"
+#include "Server/powerpoint/PPHelperSelection.h"
+#include "Server/powerpoint/PPHelperShapes.h"
+#include "Server/powerpoint/PPHelperSlides.h"
+#include "Server/powerpoint/PPHelperTags.h"
+#include "Server/render/picture/DescriptionPicture.h"
+#include "Server/render/picture/OpenGLRendererGenerateImage.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace DmRenderer {
+
+namespace {
+
+constexpr const char* FrameMarkerType = "FrameMarker";
+constexpr int BestQualityLevel = 3;
+constexpr long SelectionShapes = 2;
+constexpr long SlideViewPane = 1;
+constexpr long MsoTrue = -1;
+constexpr long DashedLine = 4;
+constexpr long CentredText = 2;
+constexpr DmData::COLORREF White = 0xFFFFFF;
+
+// Attributes by which descriptions name stored pictures, on any element of
+// any scene variation.
+constexpr const char* PictureNameAttrs[] = {"pictureID", "pictureMaskID"};
+
+DmControl::Context& TheContext() {
+    return DmControl::Context::Instance();
+}
+
+std::string Text(unsigned id) {
+    return DmControl::LoadResourceString(id);
+}
+
+void ShowBox(unsigned id) {
+    DmControl::GetMessageBoxService().ShowMessage(Text(id), DmControl::MbOk);
+}
+
+bool IsTaggedPicture(const PptShape& shape) {
+    return !PPHelper::GetLongTag(shape, PPHelper::TagData).empty();
+}
+
+long SlideIndexOf(const PptSlide& slide) {
+    try {
+        return slide ? slide.GetSlideIndex() : 0;
+    } catch (const Automation::Exception&) {
+        return 0;
+    }
+}
+
+// Names a description gives stored pictures; false when it cannot be read.
+bool CollectPictureNames(const std::string& xml, std::set<std::string>& used) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size()))
+        return false;
+    for (const pugi::xpath_node& found : doc.select_nodes("//*"))
+        for (const char* attr : PictureNameAttrs)
+            if (const char* value = found.node().attribute(attr).value(); *value)
+                used.insert(value);
+    return true;
+}
+
+} // namespace
+
+PptShape FindSelectedImageShape() {
+    try {
+        const PptShapeRange range = PPHelper::GetSelectedShapeRange();
+        if (!range)
+            return {};
+        const long count = range.GetCount();
+        for (long i = 1; i <= count; ++i) {
+            PptShape shape = range.GetItem(i);
+            if (IsTaggedPicture(shape))
+                return shape;
+        }
+    } catch (const Automation::Exception& failure) {
+        DmControl::GetMessageBoxService().ShowMessage(failure.what(),
+                                                      DmControl::MbOk | DmControl::MbIconError);
+    }
+    return {};
+}
+
+std::map<long, std::string> CollectSlideImageShapes() {
+    std::map<long, std::string> found;
+    try {
+        const PptApplication app = PPHelper::GetApplication();
+        if (!app)
+            return found;
+        const PptShapes shapes = PPHelper::GetCurrentSlideShapes(app);
+        if (!shapes)
+            return found;
+        const long count = shapes.GetCount();
+        for (long i = 1; i <= count; ++i) {
+            const PptShape shape = shapes.GetItem(i);
+            if (IsTaggedPicture(shape))
+                found[i] = shape.GetName();
+        }
+    } catch (const Automation::Exception& failure) {
+        DmControl::GetMessageBoxService().ShowMessage(failure.what(),
+                                                      DmControl::MbOk | DmControl::MbIconError);
+    }
+    return found;
+}
+
+LinkRenderer::LinkRenderer() = default;
+LinkRenderer::~LinkRenderer() = default;
+
+void LinkRenderer::Reset() {}
+
+void LinkRenderer::ShowFailure(const std::exception& failure) {
+    DmControl::GetMessageBoxService().ShowMessage(failure.what(), DmControl::MbOk | DmControl::MbIconError);
+}
+
+DmData::COLORREF LinkRenderer::GetBackgroundColor(bool avoidTextColour) {
+    DmData::COLORREF c = White;
+    if (DmData::Scene* scene = TheContext().GetScene(); scene && scene->GetBackgroundColor(c))
+        return c;
+    const PptApplication app = PPHelper::GetApplication();
+    PptSlide slide;
+    PptMaster master;
+    if (app && PPHelper::GetCurrentSlide(app, slide, master)) {
+        c = slide ? PPHelper::GetSlideBackgroundColor(slide) : PPHelper::GetMasterBackgroundColor(master);
+        DmData::COLORREF text = 0;
+        if (avoidTextColour) {
+            PPHelper::GetSchemeTextColor(text);
+            if (DmData::RgbDistance(c, text) < 10)
+                c = DmData::ContrastingRgb(text);
+        }
+    }
+    return c;
+}
+
+void LinkRenderer::CaptureTargetSlide() {
+    targetSlide_ = {};
+    targetMaster_ = {};
+    try {
+        if (const PptApplication app = PPHelper::GetApplication())
+            PPHelper::GetCurrentSlide(app, targetSlide_, targetMaster_);
+    } catch (const Automation::Exception& failure) {
+        ShowFailure(failure);
+    }
+}
+
+int LinkRenderer::GetQualityLevel(const PptTags& tags) {
+    const std::string value = tags.GetItem(PPHelper::TagQualityLevel);
+    return value.empty() ? BestQualityLevel : std::atoi(value.c_str());
+}
+
+bool LinkRenderer::EditSelectedImage(bool hide) {
+    DmData::Dioramix* description = TheContext().GetImageDescription();
+    bool result = false;
+    editedShape_ = {};
+    try {
+        PptShape shape = FindSelectedImageShape();
+        if (!shape || !description)
+            return false;
+        const float left = shape.GetLeft(), top = shape.GetTop();
+        const float width = shape.GetWidth(), height = shape.GetHeight();
+        const PptTags tags = shape.GetTags();
+        const bool isFrameMarker = tags.GetItem(PPHelper::TagType) == FrameMarkerType;
+        const bool lowQuality = GetQualityLevel(tags) < BestQualityLevel;
+        const bool isTemporary = !tags.GetItem(PPHelper::TagTemporaryShape).empty();
+        description->SetTarget(left, top, width, height, isFrameMarker, lowQuality, isTemporary);
+        const std::string xml = PPHelper::GetLongTag(shape, PPHelper::TagData);
+        const long listIndex = std::atol(PPHelper::GetLongTag(shape, PPHelper::TagListShapeIndex).c_str());
+        if (!description->LoadXmlText(xml, static_cast<int>(listIndex)))
+            return false;
+        result = true;
+        editedName_ = shape.GetName();
+        if (isTemporary) {
+            shape.Delete();
+            return true;
+        }
+        editedShape_ = shape;
+        editingExisting_ = true;
+        savedVisibility_ = shape.GetVisible();
+        if (hide) {
+            shape.SetVisible(0);
+            PPHelper::ClearSelection();
+        }
+    } catch (const Automation::Exception& failure) {
+        ShowFailure(failure);
+    }
+    return result;
+}
+
+void LinkRenderer::DeleteEditedShape() {
+    if (editedShape_) {
+        editedShape_.Delete();
+        editedShape_ = {};
+        editingExisting_ = false;
+    }
+}
+
+void LinkRenderer::RestoreEditedShape() {
+    if (!editedShape_)
+        return;
+    editedShape_.SetVisible(savedVisibility_);
+    if (savedVisibility_ != 0)
+        PPHelper::SelectShape(editedShape_, true);
+    editedShape_ = {};
+    editingExisting_ = false;
+}
+
+void LinkRenderer::DeleteShapeFromTarget(const PptShape& shape) {
+    const PptShapes shapes = targetSlide_ ? targetSlide_.GetShapes() : targetMaster_.GetShapes();
+    PPHelper::DeleteShape(shapes, shape);
+}
+
+void LinkRenderer::AddFrameMarker(const Desktop::Rect& innerWindowRect) {
+    if (frameMarker_)
+        return;
+    const PptApplication app = PPHelper::GetApplication();
+    if (!app)
+        return;
+    float left = 0, top = 0, width = 0, height = 0;
+    GetTargetRect(app, innerWindowRect, left, top, width, height);
+    try {
+        const PptShapes shapes = targetSlide_ ? targetSlide_.GetShapes() : targetMaster_.GetShapes();
+        if (!shapes)
+            return;
+        frameMarker_ = shapes.AddTextbox(1, left, top, width, height);
+        if (editedShape_) {
+            CopyShapeProperties(editedShape_, frameMarker_, targetSlide_, targetMaster_);
+        } else {
+            PPHelper::HideShadow(frameMarker_);
+            PPHelper::HideThreeD(frameMarker_);
+        }
+        if (DmData::Scene* scene = TheContext().GetScene())
+            PPHelper::SetLongTag(frameMarker_, PPHelper::TagData,
+                                 scene->SaveDocumentXmlTo(DmData::TargetFrame{}));
+        const PptTags tags = frameMarker_.GetTags();
+        tags.Add(PPHelper::TagType, FrameMarkerType);
+        tags.Delete(PPHelper::TagQualityLevel);
+        const DmData::COLORREF colour = DmData::ContrastingRgb(GetBackgroundColor(false));
+        PPHelper::SetupTextFrame(frameMarker_, Text(62014), "Arial", 16, colour, CentredText);
+        frameMarker_.SetHeight(height);
+        const PptFillFormat fill = frameMarker_.GetFill();
+        fill.MakeSolid();
+        fill.GetForeColor().SetRGB(static_cast<long>(colour));
+        fill.SetTransparency(0.85f);
+        const PptLineFormat line = frameMarker_.GetLine();
+        line.SetVisible(MsoTrue);
+        line.SetDashStyle(DashedLine);
+        line.GetForeColor().SetRGB(static_cast<long>(colour));
+    } catch (const Automation::Exception&) {
+    }
+}
+
+void LinkRenderer::RemoveFrameMarker() {
+    if (frameMarker_) {
+        frameMarker_.Delete();
+        frameMarker_ = {};
+    }
+}
+
+bool LinkRenderer::GetWindowToSlideScale(const Desktop::Rect& innerWindowRect, double& x, double& y) {
+    const PptApplication app = PPHelper::GetApplication();
+    if (!app)
+        return false;
+    float width = 0, height = 0;
+    PPHelper::GetSlideSize(app, width, height);
+    const long w = PPHelper::ConvertPointsToPixelsX(app, width);
+    const long h = PPHelper::ConvertPointsToPixelsY(app, height);
+    if (w <= 0 || h <= 0)
+        return false;
+    x = static_cast<double>(innerWindowRect.Width()) / static_cast<double>(w);
+    y = static_cast<double>(innerWindowRect.Height()) / static_cast<double>(h);
+    return true;
+}
+
+bool LinkRenderer::ConvertWindowRectToSlidePoints(const PptApplication& app, const Desktop::Rect& rect,
+                                                  float& left, float& top, float& width, float& height) {
+    left = top = width = height = 0;
+    const PptDocumentWindow window = app.GetActiveWindow();
+    if (!window)
+        return false;
+    const long x0 = window.ConvertPointsToScreenPixelsX(0);
+    const long y0 = window.ConvertPointsToScreenPixelsY(0);
+    const long px100 = window.ConvertPointsToScreenPixelsX(100.0f) - x0;
+    const long py100 = window.ConvertPointsToScreenPixelsY(100.0f) - y0;
+    if (px100 == 0 || py100 == 0)
+        return false;
+    const double sx = 100.0 / static_cast<double>(px100);
+    const double sy = 100.0 / static_cast<double>(py100);
+    left = static_cast<float>((rect.left - x0) * sx);
+    top = static_cast<float>((rect.top - y0) * sy);
+    width = static_cast<float>(rect.Width() * sx);
+    height = static_cast<float>(rect.Height() * sy);
+    return true;
+}
+
+void LinkRenderer::GetTargetRect(const PptApplication& app, const Desktop::Rect& windowRect, float& left,
+                                 float& top, float& width, float& height) {
+    if (editingExisting_ && editedShape_ && PPHelper::GetShapeBounds(editedShape_, left, top, width, height))
+        return;
+    ConvertWindowRectToSlidePoints(app, windowRect, left, top, width, height);
+}
+
+double LinkRenderer::GetResolutionFactor(bool best) {
+    DmControl::Context& context = TheContext();
+    const DmControl::UserOptions* options = context.GetUserOptions();
+    if (!options)
+        return best ? 2.5 : 0.7;
+    if (!best)
+        return options->GetDraftQualityResolution();
+    if (DmData::Scene* scene = context.GetScene(); scene && scene->GetAnimationEffect().IsActive())
+        return options->GetBestAnimationQualityResolution();
+    return options->GetBestQualityResolution();
+}
+
+bool LinkRenderer::PlaceImageOnTarget(PptShape& newShape, bool improving, bool best, int antialiasLevel,
+                                      const Desktop::Rect& windowRect) {
+    return GenerateAndPlaceImage(newShape, targetSlide_, targetMaster_, improving, best, antialiasLevel,
+                                 windowRect, {});
+}
+
+bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& slide, const PptMaster& master,
+                                         bool improving, bool best, int antialiasLevel,
+                                         const Desktop::Rect& windowRect, const std::string& description) {
+    newShape = {};
+    DmControl::Context& context = TheContext();
+    DmData::Scene* scene = context.GetScene();
+    const PptApplication app = PPHelper::GetApplication();
+    bool result = false;
+    if (scene && scene->IsEmpty()) {
+        result = true;
+    } else if (!app) {
+        ShowBox(2018);
+    } else {
+        float left = 0, top = 0, width = 0, height = 0;
+        GetTargetRect(app, windowRect, left, top, width, height);
+        const double factor = GetResolutionFactor(best);
+        DescriptionPictureJob job;
+        job.sceneLoaded = true;
+        job.best = best;
+        job.antialiasLevel = antialiasLevel;
+        job.width = static_cast<int>(width * factor);
+        job.height = static_cast<int>(height * factor);
+        job.target = {true, left, top, width, height};
+        float slideWidth = 0, slideHeight = 0;
+        PPHelper::GetSlideSize(app, slideWidth, slideHeight);
+        job.slideWidth = slideWidth;
+        job.slideHeight = slideHeight;
+        job.outputFile = DmData::MakeTempFileName();
+        std::string error;
+        int pictureType = 0;
+        bool complete = false;
+        (void)improving;
+        if (!RenderDescriptionPicture(job, error, &pictureType, &complete)) {
+            if (!error.empty())
+                DmControl::GetMessageBoxService().ShowMessage(error, DmControl::MbOk);
+            ShowBox(2019);
+        } else {
+            result = InsertPicture(newShape, app, slide, master, windowRect, job.outputFile, pictureType,
+                                   complete, description);
+        }
+        std::error_code ignored;
+        std::filesystem::remove(job.outputFile, ignored);
+    }
+    if (!result) {
+        RestoreEditedShape();
+        editedName_.clear();
+        return false;
+    }
+    DeleteEditedShape();
+    if (newShape)
+        PPHelper::NameNewShape(app, newShape, editedName_.empty() ? Text(140) : editedName_);
+    editedName_.clear();
+    return true;
+}
+
+bool LinkRenderer::InsertPicture(PptShape& newShape, const PptApplication& app, const PptSlide& slide,
+                                 const PptMaster& master, const Desktop::Rect& windowRect,
+                                 const std::string& file, int pictureType, bool complete,
+                                 const std::string& description) {
+    newShape = {};
+    DmData::Scene* scene = TheContext().GetScene();
+    DmData::Dioramix* dioramix = TheContext().GetImageDescription();
+    PptShape added;
+    try {
+        if (slide) {
+            const PptDocumentWindow window = app.GetActiveWindow();
+            const PptView view = window ? window.GetView() : PptView();
+            if (view && SlideIndexOf(view.GetSlide()) != slide.GetSlideIndex())
+                view.GotoSlide(slide.GetSlideIndex());
+        }
+        float left = 0, top = 0, width = 0, height = 0;
+        GetTargetRect(app, windowRect, left, top, width, height);
+        const PptShapes shapes = slide ? slide.GetShapes() : master.GetShapes();
+        added = shapes.AddPicture(file, 0, MsoTrue, left, top, width, height);
+        if (!added) {
+            ShowBox(2017);
+            return false;
+        }
+        added.SetVisible(0);
+        if (editedShape_) {
+            CopyShapeProperties(editedShape_, added, slide, master);
+            if (scene && scene->IsFrameMarker())
+                added.GetLine().SetVisible(0);
+        } else {
+            PPHelper::HideShadow(added);
+            PPHelper::HideThreeD(added);
+        }
+        // A description with several scene variations is kept as it was: the
+        // scene holds only the one drawn.
+        const bool keepDescription = !description.empty() && dioramix && dioramix->GetVariations().size() > 1;
+        const std::string text =
+            keepDescription || !scene
+                ? description
+                : scene->SaveDocumentXmlTo(DmData::TargetFrame{true, left, top, width, height});
+        PPHelper::SetLongTag(added, PPHelper::TagData, text);
+        const PptTags tags = added.GetTags();
+        tags.Delete(PPHelper::TagListShapeIndex);
+        tags.Add(PPHelper::TagQualityLevel, complete ? "3" : "2");
+        if (pictureType != 0) {
+            tags.Add(PPHelper::TagType, Text(static_cast<unsigned>(pictureType)));
+            if (pictureType == OpenGLRendererGenerateImage::kPictureTypeBmp) {
+                const PptPictureFormat format = added.GetPictureFormat();
+                format.SetTransparentBackground(MsoTrue);
+                format.SetTransparencyColor(static_cast<long>(White));
+            }
+        } else {
+            tags.Delete(PPHelper::TagType);
+        }
+        added.SetVisible(MsoTrue);
+        newShape = added;
+        return true;
+    } catch (const Automation::Exception& failure) {
+        ShowFailure(failure);
+        try {
+            if (added)
+                added.Delete();
+        } catch (const Automation::Exception&) {
+        }
+        return false;
+    }
+}
+
+void LinkRenderer::CopyShapeProperties(const PptShape& oldShape, const PptShape& newShape,
+                                       const PptSlide& slide, const PptMaster& master) {
+    PPHelper::MoveToZOrderPosition(newShape, oldShape.GetZOrderPosition());
+    PPHelper::CopyLineFormat(oldShape, newShape);
+    PPHelper::CopyPictureFormat(oldShape, newShape);
+    PPHelper::CopyTags(oldShape, newShape);
+    if (slide || master)
+        PPHelper::CopyAnimation(slide, master, oldShape, newShape);
+    PPHelper::CopyActionSettings(oldShape, newShape);
+    PPHelper::HideShadow(newShape);
+    PPHelper::HideThreeD(newShape);
+    try {
+        newShape.SetRotation(oldShape.GetRotation());
+    } catch (const Automation::DispatchException&) {
+    }
+}
+
+bool LinkRenderer::WantsRenewal(const PptShape& shape, bool improve, bool force) {
+    if (!IsTaggedPicture(shape))
+        return false;
+    return force || (improve && GetQualityLevel(shape.GetTags()) < BestQualityLevel);
+}
+
+int LinkRenderer::CountPicturesToRenew(const PptShapeRange& range, bool improve, bool force) {
+    int n = 0;
+    const long count = range.GetCount();
+    for (long i = 1; i <= count; ++i)
+        if (WantsRenewal(range.GetItem(i), improve, force))
+            ++n;
+    return n;
+}
+
+void LinkRenderer::NoteProblem(const std::string& name, long slideIndex, const std::string& reason) {
+    std::string line = "\"" + name + "\"";
+    if (slideIndex > 0)
+        line += " on slide " + std::to_string(slideIndex);
+    line += ": " + reason;
+    batchProblems_.push_back(line);
+    if (observer_)
+        observer_->PictureSkipped(name, slideIndex, reason);
+}
+
+int LinkRenderer::UpdateImagesInRange(const PptSlide& slide, const PptMaster& master,
+                                      const PptShapeRange& range, bool improve, bool force) {
+    DmControl::Context& context = TheContext();
+    DmData::Dioramix* description = context.GetImageDescription();
+    DmData::Scene* scene = context.GetScene();
+    const long slideIndex = SlideIndexOf(slide);
+    int count = 0;
+    std::string name;
+    try {
+        const long items = range.GetCount();
+        for (long i = 1; i <= items; ++i) {
+            if (observer_ && observer_->StopRequested()) {
+                batchStopped_ = true;
+                break;
+            }
+            const PptShape shape = range.GetItem(i);
+            if (!WantsRenewal(shape, improve, force))
+                continue;
+            name = shape.GetName();
+            ++batchIndex_;
+            if (observer_)
+                observer_->PictureStarting(batchIndex_, std::max(batchTotal_, batchIndex_), name, slideIndex);
+            const std::string xml = PPHelper::GetLongTag(shape, PPHelper::TagData);
+            const PptTags tags = shape.GetTags();
+            const int level = GetQualityLevel(tags);
+            context.Reset();
+            if (!description || !scene)
+                break;
+            description->SetTarget(shape.GetLeft(), shape.GetTop(), shape.GetWidth(), shape.GetHeight(),
+                                   tags.GetItem(PPHelper::TagType) == FrameMarkerType,
+                                   level < BestQualityLevel, false);
+            if (!description->LoadXmlText(xml, 0) || description->GetVariations().empty()) {
+                NoteProblem(name, slideIndex, "its description could not be read; it was left as it was");
+                continue;
+            }
+            PPHelper::ReadColorScheme();
+            description->Apply(-1);
+            if (scene->IsEmpty()) {
+                // Nothing to draw: the picture keeps its old look rather than
+                // being deleted with its description.
+                NoteProblem(name, slideIndex, "its description holds nothing to draw; it was left as it was");
+                continue;
+            }
+            editedShape_ = shape;
+            editingExisting_ = true;
+            savedVisibility_ = shape.GetVisible();
+            editedName_ = name;
+            const bool best = improve || level > 2;
+            PptShape placed;
+            if (GenerateAndPlaceImage(placed, slide, master, improve, best, best ? 3 : 0, Desktop::Rect{},
+                                      xml))
+                ++count;
+            else
+                NoteProblem(name, slideIndex, "a new picture could not be made; the old one was kept");
+        }
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+        batchFailed_ = true;
+        NoteProblem(name, slideIndex, std::string("the job ended here: ") + failure.what());
+        editedShape_ = {};
+        editingExisting_ = false;
+    }
+    return count;
+}
+
+int LinkRenderer::UpdateSelectedImages(bool improve, bool force) {
+    batchFailed_ = batchStopped_ = false;
+    batchProblems_.clear();
+    batchIndex_ = batchTotal_ = 0;
+    try {
+        const PptApplication app = PPHelper::GetApplication();
+        PptSlide slide;
+        PptMaster master;
+        if (!app || !PPHelper::GetCurrentSlide(app, slide, master))
+            return 0;
+        const PptSelection selection = app.GetActiveWindow().GetSelection();
+        if (selection.GetType() != SelectionShapes)
+            return 0;
+        const PptShapeRange range = selection.GetShapeRange();
+        batchTotal_ = CountPicturesToRenew(range, improve, force);
+        return UpdateImagesInRange(slide, master, range, improve, force);
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+        batchFailed_ = true;
+        return -1;
+    }
+}
+
+int LinkRenderer::UpdateAllImages(bool improve, bool force) {
+    batchFailed_ = batchStopped_ = false;
+    batchProblems_.clear();
+    batchIndex_ = batchTotal_ = 0;
+    const std::string question = force ? Text(61487) : Text(61482);
+    if (DmControl::GetMessageBoxService().ShowMessage(question,
+                                                      DmControl::MbYesNo | DmControl::MbIconQuestion |
+                                                          DmControl::MbDontShowAgain) != DmControl::IdYes)
+        return -1;
+    int total = 0;
+    try {
+        const PptApplication app = PPHelper::GetApplication();
+        const PptPresentation presentation = PPHelper::GetActivePresentation(app);
+        if (!presentation)
+            return -1;
+        const PptView view = app.GetActiveWindow().GetView();
+        PptSlide current;
+        PptMaster master;
+        if (!PPHelper::GetCurrentSlide(app, current, master) || !current)
+            return 0;
+        const long shownIndex = current.GetSlideIndex();
+        const PptSlides slides = presentation.GetSlides();
+        const long count = slides.GetCount();
+        for (long i = 1; i <= count; ++i) {
+            const PptShapes shapes = slides.GetItem(i).GetShapes();
+            if (shapes.GetCount() > 0)
+                batchTotal_ += CountPicturesToRenew(shapes.GetRange(), improve, force);
+        }
+        for (long i = 1; i <= count && !batchFailed_ && !batchStopped_; ++i) {
+            const PptSlide slide = slides.GetItem(i);
+            view.GotoSlide(i);
+            const PptShapes shapes = slide.GetShapes();
+            if (shapes.GetCount() > 0)
+                total += UpdateImagesInRange(slide, PptMaster(), shapes.GetRange(), improve, force);
+        }
+        if (!batchFailed_)
+            view.GotoSlide(shownIndex);
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+        batchFailed_ = true;
+        return total > 0 ? total : -1;
+    }
+    return total;
+}
+
+bool LinkRenderer::CollectUsedPictures(const PptShapes& shapes, std::set<std::string>& used) {
+    bool complete = true;
+    const long count = shapes.GetCount();
+    for (long i = 1; i <= count; ++i) {
+        const std::string xml = PPHelper::GetLongTag(shapes.GetItem(i), PPHelper::TagData);
+        if (!xml.empty() && !CollectPictureNames(xml, used))
+            complete = false;
+    }
+    return complete;
+}
+
+int LinkRenderer::CompressData() {
+    DmData::Scene* scene = TheContext().GetScene();
+    if (!scene)
+        return 0;
+    try {
+        const PptApplication app = PPHelper::GetApplication();
+        const PptPresentation presentation = PPHelper::GetActivePresentation(app);
+        if (!presentation)
+            return 0;
+        const PptSlide dataSlide = scene->FindDataSlide();
+        if (!dataSlide)
+            return 0;
+        std::set<std::string> used;
+        bool complete = true;
+        const PptSlides slides = presentation.GetSlides();
+        for (long i = 1, n = slides.GetCount(); i <= n; ++i)
+            complete = CollectUsedPictures(slides.GetItem(i).GetShapes(), used) && complete;
+        const auto visitMasters = [&](const PptMaster& slideMaster, bool hasTitle,
+                                      const PptMaster& titleMaster) {
+            complete = CollectUsedPictures(slideMaster.GetShapes(), used) && complete;
+            if (PPHelper::GetPowerPointVersion() >= 12) {
+                const PptCustomLayouts layouts = slideMaster.GetCustomLayouts();
+                for (long i = 1, n = layouts.GetCount(); i <= n; ++i)
+                    complete = CollectUsedPictures(layouts.GetItem(i).GetShapes(), used) && complete;
+            }
+            if (hasTitle)
+                complete = CollectUsedPictures(titleMaster.GetShapes(), used) && complete;
+        };
+        if (PPHelper::GetPowerPointVersion() < 10) {
+            const bool hasTitle = presentation.GetHasTitleMaster() != 0;
+            visitMasters(presentation.GetSlideMaster(), hasTitle,
+                         hasTitle ? presentation.GetTitleMaster() : PptMaster());
+        } else {
+            const PptDesigns designs = presentation.GetDesigns();
+            for (long i = 1, n = designs.GetCount(); i <= n; ++i) {
+                const PptDesign design = designs.GetItem(i);
+                const bool hasTitle = design.GetHasTitleMaster() != 0;
+                visitMasters(design.GetSlideMaster(), hasTitle,
+                             hasTitle ? design.GetTitleMaster() : PptMaster());
+            }
+        }
+        if (!complete) {
+            // A description that cannot be read may use any stored picture.
+            DmControl::GetMessageBoxService().ShowMessage(
+                "Some Dioramix images could not be read, so no stored picture was deleted.", DmControl::MbOk);
+            return 0;
+        }
+        return scene->GetPictureStore().DeleteUnusedPictures(dataSlide, used);
+    } catch (const std::exception& failure) {
+        ShowFailure(failure);
+        return 0;
+    }
+}
+
+} // namespace DmRenderer
