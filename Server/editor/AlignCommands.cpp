@@ -2,7 +2,7 @@
 
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Scene.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/services/Renderer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 #include "Server/editor/ItemCommand.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Vertex.h"
 
 #include <utility>
 #include <vector>

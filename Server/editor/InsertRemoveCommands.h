@@ -1,6 +1,6 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
-#include "Server/editor/Command.h"
+#include "Server/model/services/Command.h"
 #include "Server/editor/ItemCommand.h"
 
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Mementos.h"
-#include "Server/model/Position.h"
+#include "Server/model/base/Position.h"
 #include "Server/model/Scene.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/services/Renderer.h"
 
 namespace DmView {
 

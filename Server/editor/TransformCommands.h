@@ -1,7 +1,7 @@
 #pragma once
 #include "Server/editor/ItemCommand.h"
-#include "Server/model/Line.h"
-#include "Server/model/Vertex.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/Vertex.h"
 
 namespace DmView {
 

@@ -6,8 +6,8 @@
 #include "Server/editor/TransformCommands.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/model/Group.h"
-#include "Server/model/Position.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/base/Position.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/shapes/Area.h"
 #include "Server/shapes/Connector.h"
 

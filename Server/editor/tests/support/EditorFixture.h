@@ -4,8 +4,6 @@
 // a window-sized picture, a document that counts what it is told, and
 // helpers that make shapes where the view shows them.
 #include "Platform/gl/tests/GlTestSupport.h"
-#include "Server/editor/CommandHistory.h"
-#include "Server/editor/EditorInterfaces.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
@@ -15,7 +13,10 @@
 #include "Server/model/SceneDocumentXml.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
-#include "Server/powerpoint/PPTRenderer.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/EditorInterfaces.h"
+#include "Server/model/services/PPTRenderer.h"
+#include "Server/render/components/ShapeComponentFactory.h"
 #include "Server/render/core/DeviceContext.h"
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/SceneView.h"
@@ -28,6 +29,13 @@
 #include <vector>
 
 namespace DmTest {
+
+// Shapes get the renderer's components, as the application's shapes do.
+struct EditorComponentsInstalled {
+    EditorComponentsInstalled() { DmRenderer::ComponentFactory::SetBuiltIn(&factory); }
+    DmRenderer::ShapeComponentFactory factory;
+};
+inline EditorComponentsInstalled editorComponentsInstalled;
 
 class CountingDocument : public DmView::EditorDocument {
 public:
