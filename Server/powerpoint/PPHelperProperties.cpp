@@ -134,6 +134,8 @@ void CopyLineFormat(const PptShape& from, const PptShape& to) {
         }
         b.SetBackColor(a.GetBackColor());
         b.SetForeColor(a.GetForeColor());
+        // Giving a line a colour shows it; a hidden line stays hidden.
+        b.SetVisible(a.GetVisible());
     } catch (const Automation::Exception&) {
     }
 }

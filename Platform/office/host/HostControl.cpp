@@ -45,13 +45,32 @@ void ListShapes(const Dispatch& app, const std::vector<std::string>& args, std::
     }
 }
 
+// Writes slide-<n>.png of every slide of the active presentation into the
+// folder, 960 pixels wide, and lists the files.
+void ExportSlides(const Dispatch& app, const std::string& folder, std::ostream& out) {
+    std::filesystem::create_directories(folder);
+    Dispatch presentation = Obj(app, "ActivePresentation");
+    Dispatch setup = Obj(presentation, "PageSetup");
+    const double width = setup.Get("SlideWidth").ToDouble(), height = setup.Get("SlideHeight").ToDouble();
+    const int pixelsWide = 960, pixelsHigh = static_cast<int>(pixelsWide * height / width);
+    Dispatch slides = Obj(presentation, "Slides");
+    const int count = slides.Get("Count").ToLong();
+    for (int i = 1; i <= count; ++i) {
+        const std::string file = Absolute(folder + "/slide-" + std::to_string(i) + ".png");
+        Obj(slides, "Item", {Variant::Long(i)})
+            .Call("Export",
+                  {Variant::Text(file), Variant::Text("PNG"), Variant::Long(pixelsWide), Variant::Long(pixelsHigh)});
+        out << file << '\n';
+    }
+}
+
 } // namespace
 
 const char* ControlUsage() {
     return "usage: pphost [FILE...]                 run the presentation host, opening the files\n"
            "       pphost --control COMMAND [ARG...]  drive the running host:\n"
            "         open FILE | slides | shapes [SLIDE] | goto SLIDE | select NAME... |\n"
-           "         view slide|master | save | saveas FILE | close | quit\n";
+           "         view slide|master | save | saveas FILE | export FOLDER | close | quit\n";
 }
 
 int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -96,6 +115,9 @@ int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ost
         else if (command == "saveas") {
             need(1);
             Obj(app, "ActivePresentation").Call("SaveAs", {Variant::Text(Absolute(args[1]))});
+        } else if (command == "export") {
+            need(1);
+            ExportSlides(app, args[1], out);
         } else if (command == "close")
             Obj(app, "ActivePresentation").Call("Close");
         else if (command == "quit")
