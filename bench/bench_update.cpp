@@ -53,10 +53,12 @@ int main(int argc, char** argv) {
     }
     const PptPresentation presentation = app.GetPresentations().Add(-1);
     for (int i = 1; i <= pictures; ++i) {
-        const PptShape shape = presentation.GetSlides().Add(i, 12).GetShapes().AddShape(1, 210, 170, 300, 200);
+        const PptShape shape =
+            presentation.GetSlides().Add(i, 12).GetShapes().AddShape(1, 210, 170, 300, 200);
         shape.GetLine().SetVisible(0);
-        PPHelper::SetLongTag(shape, PPHelper::TagData,
-                             ReadText(fs::path(DM_SOURCE_DIR) / "samples" / samples[(i - 1) % std::size(samples)]));
+        PPHelper::SetLongTag(
+            shape, PPHelper::TagData,
+            ReadText(fs::path(DM_SOURCE_DIR) / "samples" / samples[(i - 1) % std::size(samples)]));
         shape.GetTags().Add(PPHelper::TagQualityLevel, "2");
     }
     presentation.SaveAs(deck.string());
@@ -73,13 +75,14 @@ int main(int argc, char** argv) {
     host.Stop();
 
     const std::string profile = "-env:UserInstallation=file://" + (work / "lo-profile").string();
-    const double office = TimeRun({"/usr/bin/soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
-                                   work.string(), updated.string()},
+    const double office = TimeRun({"/usr/bin/soffice", profile, "--headless", "--convert-to", "pdf",
+                                   "--outdir", work.string(), updated.string()},
                                   code, output);
     const bool officeOk = code == 0 && fs::exists(work / "updated.pdf");
 
-    std::printf("batch update, %d pictures 300x200 pt at best quality (750x500 px, 16 passes), whole process\n",
-                pictures);
+    std::printf(
+        "batch update, %d pictures 300x200 pt at best quality (750x500 px, 16 passes), whole process\n",
+        pictures);
     std::printf("  Dioramix1 /UpdateAndImproveAll   %8.2f s   (%.3f s a picture; bar 10 s)\n", ours,
                 ours / pictures);
     if (officeOk) {

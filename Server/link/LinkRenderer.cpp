@@ -4,6 +4,7 @@
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
+#include "Server/model/PictureStore.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/FileHelpers.h"
@@ -77,6 +78,17 @@ bool CollectPictureNames(const std::string& xml, std::set<std::string>& used) {
             if (const char* value = found.node().attribute(attr).value(); *value)
                 used.insert(value);
     return true;
+}
+
+// The first picture the scene uses that could not be loaded; empty when
+// every one is there.
+std::string MissingPicture(DmData::Scene& scene) {
+    std::set<std::string> names;
+    scene.CollectUsedPictureNames(names);
+    for (const std::string& name : names)
+        if (!scene.GetPictureStore().GetPicture(name))
+            return name;
+    return {};
 }
 
 } // namespace
@@ -539,6 +551,13 @@ int LinkRenderer::UpdateImagesInRange(const PptSlide& slide, const PptMaster& ma
                 // Nothing to draw: the picture keeps its old look rather than
                 // being deleted with its description.
                 NoteProblem(name, slideIndex, "its description holds nothing to draw; it was left as it was");
+                continue;
+            }
+            if (const std::string missing = MissingPicture(*scene); !missing.empty()) {
+                // Drawn without it, the new picture would lose what the old one shows.
+                NoteProblem(name, slideIndex,
+                            "the stored picture \"" + missing +
+                                "\" it uses is missing; it was left as it was");
                 continue;
             }
             editedShape_ = shape;

@@ -95,6 +95,14 @@ TEST_F(HostDeckFixture, UpdateAllRenewsEveryPictureInPlaceAndReportsTheDamagedOn
     HostProcess reopened({saved.string()});
     ASSERT_FALSE(App().IsEmpty());
     ExpectRenewedDeck(before, damaged);
+
+    // Another program reads the saved deck too.
+    const std::string profile = "-env:UserInstallation=file://" + (work / "lo-profile").string();
+    EXPECT_EQ(0, HostTest::Run({"/usr/bin/soffice", profile, "--headless", "--convert-to", "pdf", "--outdir",
+                                work.string(), saved.string()},
+                               &out))
+        << out;
+    EXPECT_TRUE(fs::exists(work / "renewed.pdf")) << out;
 }
 
 TEST_F(HostDeckFixture, SwitchesWithoutWorkReportNothingDoneAndSucceed) {
@@ -138,4 +146,118 @@ TEST(BatchStart, NoHostMeansTheMessageAndFailure) {
     EXPECT_EQ(1, RunEditor({"/UpdateAll"}, &out));
     EXPECT_NE(std::string::npos, out.find("PowerPoint does not appear to be open. Unable to continue."))
         << out;
+}
+
+namespace {
+
+// Dioramix1 with the arguments, as a child whose output is read as it
+// comes: `onLine` is called with each line and the child's pid.
+template <class F>
+int RunEditorWatching(const std::vector<std::string>& args, std::string& output, F onLine) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> argv{DM_DIORAMIX1};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv)
+        raw.push_back(a.data());
+    raw.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    std::string line;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        for (ssize_t i = 0; i < n; ++i) {
+            output.push_back(buf[i]);
+            if (buf[i] != '\n') {
+                line.push_back(buf[i]);
+                continue;
+            }
+            onLine(line, pid);
+            line.clear();
+        }
+    close(fds[0]);
+    return HostTest::WaitExit(pid, 120000);
+}
+
+// Every tagged picture of the deck is either the deck's own (untouched) or
+// a complete new one; no picture is lost or doubled.
+void ExpectEveryPictureOldOrNew(const std::vector<std::pair<long, std::string>>& pictures,
+                                long shapesOnSlide1) {
+    EXPECT_EQ(shapesOnSlide1, HostDeckFixture::Deck().GetSlides().GetItem(1).GetShapes().GetCount());
+    for (const auto& [slide, name] : pictures) {
+        const PptShape shape = HostDeckFixture::Shape(slide, name);
+        const std::string type = shape.GetTags().GetItem(PPHelper::TagType);
+        EXPECT_TRUE(type.empty() || type == "BMP") << name;
+        EXPECT_EQ(-1, shape.GetVisible()) << name;
+        EXPECT_FALSE(PPHelper::GetLongTag(shape, PPHelper::TagData).empty()) << name;
+    }
+}
+
+} // namespace
+
+TEST_F(HostDeckFixture, CtrlCStopsAfterThePictureBeingMade) {
+    HostProcess host({deck.string()});
+    const std::vector<std::pair<long, std::string>> pictures{{1, "Cubes"}, {2, "Turned"}, {2, "Damaged"}};
+    for (const auto& [slide, name] : pictures)
+        Tag(slide, name, LinkTest::Sample("solids.xml"));
+    const long shapes = Deck().GetSlides().GetItem(1).GetShapes().GetCount();
+    std::string out;
+    bool sent = false;
+    const int code = RunEditorWatching({"/UpdateAll"}, out, [&](const std::string& line, pid_t pid) {
+        if (!sent && line.find("Picture 1 of 3") != std::string::npos) {
+            kill(pid, SIGINT);
+            sent = true;
+        }
+    });
+    ASSERT_TRUE(sent) << out;
+    EXPECT_EQ(1, code) << out;
+    EXPECT_NE(std::string::npos, out.find("stopped")) << out;
+    EXPECT_NE(std::string::npos, out.find("Updated 1 Dioramix image")) << out;
+    ExpectEveryPictureOldOrNew(pictures, shapes);
+    EXPECT_EQ("BMP", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
+}
+
+TEST_F(HostDeckFixture, AHostThatDiesMidJobLeavesTheDeckOnDiskAsItWas) {
+    HostProcess host({deck.string()});
+    for (const auto& [slide, name] :
+         {std::pair<long, const char*>{1, "Cubes"}, {2, "Turned"}, {2, "Damaged"}})
+        Tag(slide, name, LinkTest::Sample("solids.xml"));
+    Deck().Save();
+    const std::string saved = LinkTest::ReadText(deck);
+    std::string out;
+    bool killed = false;
+    const int code = RunEditorWatching({"/UpdateAll"}, out, [&](const std::string& line, pid_t) {
+        if (!killed && line.find("Picture 2 of 3") != std::string::npos) {
+            kill(host.Pid(), SIGKILL);
+            killed = true;
+        }
+    });
+    ASSERT_TRUE(killed) << out;
+    EXPECT_EQ(1, code) << out;
+    EXPECT_NE(std::string::npos, out.find("the job ended here")) << out;
+    EXPECT_EQ(saved, LinkTest::ReadText(deck));
+}
+
+TEST_F(HostDeckFixture, APictureWhoseStoredPictureIsMissingIsKept) {
+    HostProcess host({deck.string()});
+    std::string description = LinkTest::Sample("solids.xml");
+    const std::size_t shape = description.find("<Shape ");
+    ASSERT_NE(std::string::npos, shape);
+    description.insert(shape + 7, "pictureID='Logo 1' ");
+    Tag(1, "Cubes", description);
+    std::string out;
+    EXPECT_EQ(1, RunEditor({"/UpdateAll"}, &out)) << out;
+    EXPECT_NE(std::string::npos, out.find("No Dioramix images were updated")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"Cubes\" on slide 1: the stored picture \"Logo 1\"")) << out;
+    EXPECT_EQ("", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
 }

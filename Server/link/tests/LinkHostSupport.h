@@ -43,7 +43,7 @@ struct HostDeckFixture : ::testing::Test {
     void SetUp() override {
         fs::remove_all(work);
         fs::create_directories(work);
-        fs::copy_file(fs::path(DM_TESTDATA) / "deck.pptx", deck);
+        fs::copy_file(fs::path(DM_SOURCE_DIR) / "Server/link/tests/testdata/deck.pptx", deck);
     }
     void TearDown() override { fs::remove_all(work); }
 

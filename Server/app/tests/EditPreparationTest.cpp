@@ -1,0 +1,168 @@
+// Opening a picture for editing and placing the new one, against a real
+// presentation host process with a deck made by another tool.
+#include "Server/app/CDmApp.h"
+#include "Server/app/ProductServices.h"
+#include "Server/link/LinkRenderer.h"
+#include "Server/link/tests/LinkHostSupport.h"
+#include "Server/model/Context.h"
+#include "Server/model/Dioramix.h"
+#include "Server/model/MessageBoxService.h"
+#include "Server/powerpoint/PPHelperSelection.h"
+
+using HostTest::HostProcess;
+using LinkTest::HostDeckFixture;
+
+namespace {
+
+class RecordedBoxes : public DmControl::MessageBoxService {
+public:
+    RecordedBoxes() { DmControl::SetMessageBoxService(this); }
+    ~RecordedBoxes() override { DmControl::SetMessageBoxService(nullptr); }
+    int ShowMessage(const std::string& text, unsigned) override {
+        texts.push_back(text);
+        return DmControl::IdOk;
+    }
+    std::vector<std::string> texts;
+};
+
+struct EditFixture : HostDeckFixture {
+    std::optional<HostProcess> host;
+    RecordedBoxes boxes;
+
+    void SetUp() override {
+        HostDeckFixture::SetUp();
+        DmControl::InstallProductServices();
+        DmControl::Context::SetServicesMaker(nullptr);
+        host.emplace(std::vector<std::string>{deck.string()});
+        ASSERT_FALSE(App().IsEmpty());
+    }
+    void TearDown() override {
+        DmControl::Context::DestroyInstance();
+        host.reset();
+        HostDeckFixture::TearDown();
+    }
+    static DmRenderer::LinkRenderer& Renderer() {
+        return dynamic_cast<DmRenderer::LinkRenderer&>(*DmControl::Context::Instance().GetPPTRenderer());
+    }
+    static std::vector<std::string> Selected() {
+        std::vector<std::string> names;
+        const PptShapeRange range = PPHelper::GetSelectedShapeRange();
+        for (long i = 1; range && i <= range.GetCount(); ++i)
+            names.push_back(range.GetItem(i).GetName());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(EditFixture, EditPreparationSelectsThePictureToEdit) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> tagged;         // on slide 2
+        std::vector<std::string> selectedBefore; // names
+        std::optional<long> choice;              // the chooser's answer (position)
+        bool result;
+        std::vector<std::string> selectedAfter;
+        const char* message;
+    } cases[] = {
+        {"none on the slide", {}, {}, std::nullopt, false, {}, "There are no Dioramix images on this slide."},
+        {"one, not selected", {"Damaged"}, {}, std::nullopt, true, {"Damaged"}, nullptr},
+        {"a tagged one selected",
+         {"Turned", "Damaged"},
+         {"Damaged"},
+         std::nullopt,
+         true,
+         {"Damaged"},
+         nullptr},
+        {"two, the second chosen", {"Turned", "Damaged"}, {}, 2, true, {"Damaged"}, nullptr},
+        {"two, chooser cancelled", {"Turned", "Damaged"}, {}, std::nullopt, false, {}, nullptr},
+    };
+    App().GetActiveWindow().GetView().GotoSlide(2);
+    for (const Case& c : cases) {
+        for (const char* name : {"Turned", "Damaged"})
+            Shape(2, name).GetTags().Delete(PPHelper::TagData);
+        for (const std::string& name : c.tagged)
+            Tag(2, name, LinkTest::Sample("solids.xml"));
+        PPHelper::ClearSelection();
+        for (const std::string& name : c.selectedBefore)
+            PPHelper::SelectShape(Shape(2, name), true);
+        boxes.texts.clear();
+        DmControl::CDmApp app;
+        std::map<long, std::string> offered;
+        app.SetFrameChooser([&](const std::map<long, std::string>& pictures) {
+            offered = pictures;
+            return c.choice;
+        });
+        EXPECT_EQ(c.result, app.PrepareEditSelection()) << c.what;
+        EXPECT_EQ(c.selectedAfter, Selected()) << c.what;
+        if (c.message) {
+            EXPECT_EQ(std::vector<std::string>{c.message}, boxes.texts) << c.what;
+        }
+        if (c.tagged.size() == 2 && c.selectedBefore.empty()) {
+            EXPECT_EQ((std::map<long, std::string>{{1, "Turned"}, {2, "Damaged"}}), offered) << c.what;
+        }
+    }
+}
+
+TEST_F(EditFixture, OpeningHidesThePictureAndGivingItBackShowsItAgain) {
+    Tag(1, "Cubes", LinkTest::Sample("solids.xml"), "2");
+    const PptShape cubes = Shape(1, "Cubes");
+    PPHelper::SelectShape(cubes, true);
+    DmRenderer::LinkRenderer& renderer = Renderer();
+    renderer.CaptureTargetSlide();
+    ASSERT_TRUE(renderer.GetTargetSlide());
+    ASSERT_TRUE(renderer.EditSelectedImage(true));
+    EXPECT_EQ(0, cubes.GetVisible());
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ("Cubes", renderer.GetEditedName());
+    const DmData::Dioramix& description = *DmControl::Context::Instance().GetImageDescription();
+    EXPECT_FALSE(description.GetVariations().empty());
+    EXPECT_NEAR(cubes.GetWidth(), description.GetTarget().width, 0.01);
+
+    // The frame marker stands where the picture is and carries the scene.
+    renderer.AddFrameMarker({});
+    const PptShape marker = renderer.GetFrameMarker();
+    ASSERT_TRUE(marker);
+    EXPECT_NEAR(cubes.GetLeft(), marker.GetLeft(), 0.01);
+    EXPECT_NEAR(cubes.GetHeight(), marker.GetHeight(), 0.01);
+    EXPECT_EQ("FrameMarker", marker.GetTags().GetItem(PPHelper::TagType));
+    EXPECT_EQ("", marker.GetTags().GetItem(PPHelper::TagQualityLevel));
+    EXPECT_FALSE(PPHelper::GetLongTag(marker, PPHelper::TagData).empty());
+    const long shapes = Deck().GetSlides().GetItem(1).GetShapes().GetCount();
+    renderer.RemoveFrameMarker();
+    EXPECT_EQ(shapes - 1, Deck().GetSlides().GetItem(1).GetShapes().GetCount());
+
+    renderer.RestoreEditedShape();
+    EXPECT_EQ(-1, cubes.GetVisible());
+    EXPECT_EQ(std::vector<std::string>{"Cubes"}, Selected());
+    EXPECT_FALSE(renderer.IsEditingExisting());
+}
+
+TEST_F(EditFixture, ARefusedDescriptionLeavesThePictureAlone) {
+    Tag(1, "Cubes", "<Dioramix majorVersion='9' minorVersion='0'><Scene/></Dioramix>");
+    PPHelper::SelectShape(Shape(1, "Cubes"), true);
+    EXPECT_FALSE(Renderer().EditSelectedImage(true));
+    EXPECT_EQ(-1, Shape(1, "Cubes").GetVisible());
+    EXPECT_FALSE(boxes.texts.empty()); // the loader said why
+}
+
+TEST_F(EditFixture, PlacingTheEditedPictureKeepsItsPlaceAndName) {
+    Tag(1, "Cubes", LinkTest::Sample("process-shapes.xml"), "2");
+    const PptShape cubes = Shape(1, "Cubes");
+    const float left = cubes.GetLeft(), top = cubes.GetTop(), width = cubes.GetWidth();
+    PPHelper::SelectShape(cubes, true);
+    DmRenderer::LinkRenderer& renderer = Renderer();
+    renderer.CaptureTargetSlide();
+    ASSERT_TRUE(renderer.EditSelectedImage(true));
+    DmControl::Context::Instance().GetImageDescription()->Apply(-1);
+    PptShape placed;
+    ASSERT_TRUE(renderer.PlaceImageOnTarget(placed, false, false, 0, {}));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ("Cubes", placed.GetName());
+    EXPECT_NEAR(left, placed.GetLeft(), 0.01);
+    EXPECT_NEAR(top, placed.GetTop(), 0.01);
+    EXPECT_NEAR(width, placed.GetWidth(), 0.01);
+    EXPECT_EQ(2, placed.GetZOrderPosition());
+    EXPECT_EQ("2", placed.GetTags().GetItem(PPHelper::TagQualityLevel)); // a draft
+    EXPECT_EQ(3, Deck().GetSlides().GetItem(1).GetShapes().GetCount());  // the old one is gone
+}
