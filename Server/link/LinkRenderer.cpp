@@ -346,6 +346,33 @@ bool LinkRenderer::PlaceImageOnTarget(PptShape& newShape, bool improving, bool b
                                  windowRect, {});
 }
 
+bool LinkRenderer::WriteImageFile(const std::string& file, int viewWidth, int viewHeight, int pictureWidth,
+                                  int pictureHeight) {
+    (void)viewWidth;
+    (void)viewHeight;
+    DmControl::Context& context = TheContext();
+    DmData::Dioramix* description = context.GetImageDescription();
+    DescriptionPictureJob job;
+    job.sceneLoaded = true;
+    job.outputFile = file;
+    job.width = pictureWidth;
+    job.height = pictureHeight;
+    job.antialiasLevel = BestQualityLevel;
+    if (description)
+        job.target = description->GetTarget();
+    if (const PptApplication app = PPHelper::GetApplication()) {
+        float slideWidth = 0, slideHeight = 0;
+        PPHelper::GetSlideSize(app, slideWidth, slideHeight);
+        job.slideWidth = slideWidth;
+        job.slideHeight = slideHeight;
+    }
+    std::string error;
+    if (RenderDescriptionPicture(job, error))
+        return true;
+    ShowBox(2019);
+    return false;
+}
+
 bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& slide, const PptMaster& master,
                                          bool improving, bool best, int antialiasLevel,
                                          const Desktop::Rect& windowRect, const std::string& description) {

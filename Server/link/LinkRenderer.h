@@ -60,6 +60,13 @@ public:
     virtual bool PlaceImageOnTarget(PptShape& newShape, bool improving, bool best, int antialiasLevel,
                                     const Desktop::Rect& windowRect);
 
+    // The current scene as a picture file at best quality, pictureWidth x
+    // pictureHeight pixels: a BMP, or a GIF when the scene is animated. On
+    // failure message 2019 is shown and false returned. The view sizes are
+    // the on-screen size the picture stands for.
+    virtual bool WriteImageFile(const std::string& file, int viewWidth, int viewHeight, int pictureWidth,
+                                int pictureHeight);
+
     virtual void DeleteEditedShape();
     // Shows the old picture again as it was (and selects it when it was
     // shown).

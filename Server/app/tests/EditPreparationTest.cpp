@@ -11,6 +11,7 @@
 
 using HostTest::HostProcess;
 using LinkTest::HostDeckFixture;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -155,6 +156,10 @@ TEST_F(EditFixture, PlacingTheEditedPictureKeepsItsPlaceAndName) {
     renderer.CaptureTargetSlide();
     ASSERT_TRUE(renderer.EditSelectedImage(true));
     DmControl::Context::Instance().GetImageDescription()->Apply(-1);
+    // Saved as a picture file first, as the view's command does.
+    const fs::path file = work / "saved.bmp";
+    ASSERT_TRUE(renderer.WriteImageFile(file.string(), 480, 300, 480, 300));
+    EXPECT_EQ("BM", LinkTest::ReadText(file).substr(0, 2));
     PptShape placed;
     ASSERT_TRUE(renderer.PlaceImageOnTarget(placed, false, false, 0, {}));
     ASSERT_TRUE(placed);

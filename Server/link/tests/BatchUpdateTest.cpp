@@ -261,3 +261,50 @@ TEST_F(HostDeckFixture, APictureWhoseStoredPictureIsMissingIsKept) {
     EXPECT_NE(std::string::npos, out.find("\"Cubes\" on slide 1: the stored picture \"Logo 1\"")) << out;
     EXPECT_EQ("", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
 }
+
+TEST_F(HostDeckFixture, CompressKeepsPicturesAnyVariationUsesAndDeletesNothingWhenADescriptionIsUnreadable) {
+    struct Case {
+        const char* what;
+        bool damagedPictureOnSlide2;
+        const char* message;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"all readable", false, "Deleted 1 unused picture from the Dioramix Data slide", {"Used"}},
+        {"one damaged", true, "Deleted 0 unused pictures from the Dioramix Data slide", {"Used", "Unused"}},
+    };
+    for (const Case& c : cases) {
+        HostProcess host({deck.string()});
+        const PptSlides slides = Deck().GetSlides();
+        const PptSlide data = slides.Add(slides.GetCount() + 1, 12);
+        data.SetName("DioramixDataSlide");
+        const std::string png = std::string(DM_SOURCE_DIR) + "/Platform/office/tests/testdata/red-120x60.png";
+        for (const char* name : {"Used", "Unused"})
+            data.GetShapes().AddPicture(png, 0, -1, 0, 0, 60, 30).GetTags().Add(PPHelper::TagPicture, name);
+        // A description of two variations; one of its shapes shows the stored picture.
+        std::string description = LinkTest::Sample("grouped-variations.xml");
+        description.insert(description.find("<Shape ") + 7, "pictureID='Used' ");
+        Tag(1, "Cubes", description);
+        if (c.damagedPictureOnSlide2)
+            Tag(2, "Damaged", "<Dioramix majorVersion='1'><Scene");
+        std::string out;
+        EXPECT_EQ(0, RunEditor({"/CompressData"}, &out)) << c.what << "\n" << out;
+        EXPECT_NE(std::string::npos, out.find(c.message)) << c.what << "\n" << out;
+        std::vector<std::string> left;
+        for (long i = 1; i <= data.GetShapes().GetCount(); ++i)
+            left.push_back(data.GetShapes().GetItem(i).GetTags().GetItem(PPHelper::TagPicture));
+        EXPECT_EQ(c.left, left) << c.what;
+    }
+}
+
+TEST_F(HostDeckFixture, UpdateOneRenewsOnlyTheSelectedPicturesAndShowsNoBox) {
+    HostProcess host({deck.string()});
+    Tag(2, "Turned", LinkTest::Sample("solids.xml"));
+    Tag(2, "Damaged", LinkTest::Sample("solids.xml"));
+    std::string out;
+    ASSERT_EQ(0, HostProcess::Control({"goto", "2"}, &out)) << out;
+    ASSERT_EQ(0, HostProcess::Control({"select", "Turned"}, &out)) << out;
+    EXPECT_EQ(0, RunEditor({"-UpdateOne"}, &out)) << out;
+    EXPECT_EQ(std::string::npos, out.find("Updated")) << out;
+    EXPECT_EQ("BMP", Shape(2, "Turned").GetTags().GetItem(PPHelper::TagType));
+    EXPECT_EQ("", Shape(2, "Damaged").GetTags().GetItem(PPHelper::TagType));
+}
