@@ -308,3 +308,13 @@ TEST_F(HostDeckFixture, UpdateOneRenewsOnlyTheSelectedPicturesAndShowsNoBox) {
     EXPECT_EQ("BMP", Shape(2, "Turned").GetTags().GetItem(PPHelper::TagType));
     EXPECT_EQ("", Shape(2, "Damaged").GetTags().GetItem(PPHelper::TagType));
 }
+
+TEST_F(HostDeckFixture, ADescriptionOfSeveralVariationsIsKeptWhole) {
+    HostProcess host({deck.string()});
+    const std::string description = LinkTest::Sample("grouped-variations.xml");
+    Tag(1, "Cubes", description);
+    std::string out;
+    EXPECT_EQ(0, RunEditor({"/UpdateAll"}, &out)) << out;
+    EXPECT_EQ("BMP", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
+    EXPECT_EQ(description, PPHelper::GetLongTag(Shape(1, "Cubes"), PPHelper::TagData));
+}
