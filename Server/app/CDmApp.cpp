@@ -12,6 +12,7 @@
 #include "Server/powerpoint/PPHelperSelection.h"
 #include "Server/powerpoint/PPHelperSlides.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace DmControl {
@@ -74,13 +75,14 @@ int CDmApp::Run(const std::vector<std::string>& args) {
         return ExitFailed;
     }
     const StartJob job = ChooseStartJob(info);
-    if (job == StartJob::UpdateAll || job == StartJob::UpdateSelected) {
+    if (job != StartJob::Interactive) {
         RendererChoice renderer;
-        return RunUpdate(info, renderer.Get());
-    }
-    if (job == StartJob::CompressData) {
-        RendererChoice renderer;
-        return RunCompress(renderer.Get());
+        const int code =
+            job == StartJob::CompressData ? RunCompress(renderer.Get()) : RunUpdate(info, renderer.Get());
+        // A batch job's temporary pictures are gone; so is its folder.
+        std::error_code ignored;
+        std::filesystem::remove_all(DmData::GetTempFolder(), ignored);
+        return code;
     }
     if (info.edit && !PrepareEditSelection())
         return ExitFailed;
