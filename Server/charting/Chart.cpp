@@ -13,6 +13,7 @@
 #include "Server/shapes/SimpleTextRtf.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace DmData {
@@ -26,9 +27,15 @@ bool IsOwnChild(const XmlElement& child) {
            child.NameIs(Chart::ElementsElementName);
 }
 
+std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
 } // namespace
 
-Chart::Chart(double frameWidth, double frameHeight) : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
+Chart::Chart(double frameWidth, double frameHeight)
+    : frameWidth_(frameWidth), frameHeight_(frameHeight), serial_(NextSerial()) {}
 
 Chart::~Chart() {
     if (propertyGrid_)

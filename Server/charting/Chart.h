@@ -7,6 +7,7 @@
 
 #include "Platform/ui/PropertyGridItems.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +122,9 @@ public:
     double GetFrameWidth() const { return frameWidth_; }
     double GetFrameHeight() const { return frameHeight_; }
     ChartPropertyGrid* GetPropertyGrid() const { return propertyGrid_; }
+    // Tells charts apart for the life of the process, unlike addresses,
+    // which a later chart may reuse.
+    std::uint64_t GetSerial() const { return serial_; }
 
 protected:
     // A new shape of the kind, added to the scene as a top-level item.
@@ -147,6 +151,7 @@ protected:
 
 private:
     Scene* scene_ = nullptr;
+    std::uint64_t serial_;
     // Child elements of "Chart" this reader does not know, kept for saving.
     XmlDocument unknown_;
 };

@@ -1,0 +1,164 @@
+#include "Server/charting/FormatChartDlg.h"
+
+#include "Platform/ui/PropertyGrid.h"
+#include "Server/charting/Chart.h"
+#include "Server/charting/ChartFormatActions.h"
+#include "Server/charting/ChartValuesDlg.h"
+#include "Server/model/Context.h"
+#include "Server/model/UserOptions.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace DmView {
+
+namespace {
+
+constexpr unsigned Peach = 0xF8C09B;       // red 248, green 192, blue 155
+constexpr unsigned LightYellow = 0xFFFFE5; // red 255, green 255, blue 229
+
+DmData::Rect FromQRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+} // namespace
+
+FormatChartDlg::FormatChartDlg(QWidget* parent, DmData::Chart* chart, Setup setup)
+    : QDialog(parent), chart_(chart), setup_(std::move(setup)) {
+    setWindowTitle("Chart Properties");
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(248, 192, 155));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    editData_ = new QPushButton("Edit Data Values...", this);
+    connect(editData_, &QPushButton::clicked, this, [this] { EditDataValues(); });
+    grid_ = new Ui::PropertyGrid(this);
+    grid_->SetColors({Peach, Peach, LightYellow, 0x000000});
+    grid_->SetChangeHandler([this](int id) { OnItemChanged(id); });
+    if (chart_) {
+        chart_->AttachPropertyGrid(this);
+        chart_->FillPropertyGrid();
+        ApplyItemStates();
+    }
+
+    DmData::Rect stored;
+    bool autoSize = false;
+    if (setup_.options) {
+        stored = setup_.options->GetFormatChartDlgRect();
+        autoSize = setup_.options->GetDefaultAutoSize();
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const DmData::Rect work = screen ? FromQRect(screen->availableGeometry()) : DmData::Rect{0, 0, 1024, 738};
+    const DmData::Rect place = ChartFormatActions::PlaceFormatDialog(stored, work, autoSize, setup_.innerTop);
+    move(place.left, place.top);
+    resize(place.right - place.left, place.bottom - place.top);
+}
+
+FormatChartDlg::~FormatChartDlg() {
+    if (chart_)
+        chart_->DetachPropertyGrid();
+}
+
+FormatChartDlg* FormatChartDlg::ShowFor(QWidget* parent, DmData::Chart* chart, Setup setup,
+                                        QPointer<FormatChartDlg>& open) {
+    if (!open)
+        open = new FormatChartDlg(parent, chart, std::move(setup));
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
+}
+
+void FormatChartDlg::ApplyItemStates() {
+    if (!chart_)
+        return;
+    for (const auto& [id, enabled] : chart_->UpdatePropertyGridItems())
+        grid_->SetItemReadOnly(id, !enabled);
+}
+
+FormatChartDlg::Setup FormatChartDlg::SetupFor(DmControl::Context& context) {
+    Setup setup;
+    setup.history = context.GetHistory();
+    setup.options = context.GetUserOptions();
+    setup.changed = [&context] {
+        context.SetModified(true);
+        context.UpdateAllViews();
+    };
+    return setup;
+}
+
+bool FormatChartDlg::EditChartValues(QWidget* parent, DmData::Chart* chart, const Setup& setup) {
+    if (!chart)
+        return false;
+    return ChartFormatActions::EditValues(
+        setup.history,
+        [parent, chart, &setup] {
+            if (setup.runValuesDialog)
+                return setup.runValuesDialog(parent, *chart);
+            ChartValuesDlg dialog(parent, chart);
+            return dialog.exec() == QDialog::Accepted;
+        },
+        setup.changed);
+}
+
+void FormatChartDlg::EditDataValues() {
+    EditChartValues(this, chart_, setup_);
+}
+
+void FormatChartDlg::OnItemChanged(int id) {
+    if (!chart_)
+        return;
+    ChartFormatActions::ApplyPropertyChange(*chart_, id, setup_.history, setup_.changed);
+    ApplyItemStates();
+}
+
+void FormatChartDlg::Fill(const Ui::PropertyGridContents& contents) {
+    grid_->SetContents(contents);
+}
+
+void FormatChartDlg::Refresh() {
+    grid_->Refresh();
+    ApplyItemStates();
+}
+
+void FormatChartDlg::ChartGone() {
+    chart_ = nullptr;
+    grid_->Clear();
+    close();
+}
+
+void FormatChartDlg::closeEvent(QCloseEvent* event) {
+    if (chart_) {
+        chart_->DetachPropertyGrid();
+        chart_ = nullptr;
+    }
+    // The dialog's own handling would ask reject(), which keeps the window
+    // open.
+    QWidget::closeEvent(event);
+}
+
+void FormatChartDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int cx = width();
+    const int cy = height();
+    editData_->setGeometry(30, 6, cx - 60, 28);
+    grid_->setGeometry(0, 40, cx, cy - 40);
+    StorePlace();
+}
+
+void FormatChartDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    StorePlace();
+}
+
+void FormatChartDlg::StorePlace() {
+    if (isVisible() && setup_.options)
+        setup_.options->SetFormatChartDlgRect(FromQRect(frameGeometry()));
+}
+
+} // namespace DmView
