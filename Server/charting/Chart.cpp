@@ -7,6 +7,7 @@
 #include "Server/model/Scene.h"
 #include "Server/model/base/ColorHelpers.h"
 #include "Server/model/base/Position.h"
+#include "Server/model/base/SchemeColorTable.h"
 #include "Server/model/base/XmlHelpers.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/shapes/ShapeObj.h"
@@ -105,8 +106,15 @@ Color Chart::DefaultSeriesColor(int index) {
     static constexpr int SchemeIndexes[] = {5, 6, 7, 8, 3, 4};
     static constexpr COLORREF Rgbs[] = {MakeRgb(0, 0, 255),   MakeRgb(255, 0, 255), MakeRgb(255, 0, 0),
                                         MakeRgb(255, 255, 0), MakeRgb(0, 255, 0),   MakeRgb(0, 255, 255)};
-    if (index >= 0 && index < 6)
-        return SchemeColor(SchemeIndexes[index]);
+    if (index >= 0 && index < 6) {
+        const Color scheme = SchemeColor(SchemeIndexes[index]);
+        // A scheme without the entry (the built-in one has six) would draw
+        // the series black: its colour of the second six stands in. Without
+        // any scheme yet the series keeps its scheme colour, as every other
+        // shape does.
+        const bool missing = !scheme.IsResolved() && !SchemeColorTable::GetSchemeColors().empty();
+        return missing ? Color(Rgbs[index]) : scheme;
+    }
     if (index >= 6 && index < 12)
         return Color(Rgbs[index - 6]);
     // A spread of colours for the rest: the low three bytes of i x 12934411.

@@ -1,9 +1,11 @@
 #include "Server/charting/ChartBar.h"
 #include "Server/model/Scene.h"
+#include "Server/model/base/SchemeColorTable.h"
 #include "Server/shapes/ShapeObj.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -378,4 +380,23 @@ TEST(ChartBarBadInput, AFineIntervalStopsAtTheGridlineLimit) {
     Scene scene(false);
     bar->Generate(scene);
     EXPECT_EQ(static_cast<std::size_t>(ChartBar::MaxGridlines), bar->GetParams().gridlineShapeIDs.size());
+}
+
+TEST(ChartSeriesColors, SeriesOutsideTheSchemeAreNotBlack) {
+    // The built-in scheme has six entries; the third and fourth series take
+    // entries seven and eight.
+    SchemeColorTable::SetSchemeColors(Color::DefaultSchemeColors());
+    std::vector<COLORREF> rgbs;
+    for (int i = 0; i < 4; ++i)
+        rgbs.push_back(Chart::DefaultSeriesColor(i).GetRgb());
+    EXPECT_EQ(Color::DefaultSchemeColors()[4], rgbs[0]);
+    EXPECT_NE(0u, rgbs[2]);
+    EXPECT_NE(0u, rgbs[3]);
+    std::sort(rgbs.begin(), rgbs.end());
+    EXPECT_EQ(rgbs.end(), std::adjacent_find(rgbs.begin(), rgbs.end()));
+    // A presentation's scheme of eight entries gives them their own.
+    SchemeColorTable::SetSchemeColors({1, 2, 3, 4, 5, 6, 0x123456, 0x654321});
+    EXPECT_EQ(0x123456u, Chart::DefaultSeriesColor(2).GetRgb());
+    EXPECT_TRUE(Chart::DefaultSeriesColor(3).IsSchemeBased());
+    SchemeColorTable::Clear();
 }
