@@ -224,15 +224,13 @@ void ChartBar::BringShapesInLine(const IdList& before) {
 Ui::PropertyGridContents ChartBar::GetPropertyGridContents() {
     ChartBarParams& p = params_;
     const int n = data_.GetSeriesCount();
-    const char* pt = "%0.2f pt";
-    const char* degrees = "%0.0f degrees";
     const char* percent = "%0.0f%%";
     Ui::PropertyGridContents grid;
-    auto category = [&grid](int id) -> std::vector<Ui::PropertyItem>& {
-        grid.push_back(ChartPropertyCategory(id));
-        return grid.back().items;
+    const auto category = [&grid](int id) -> std::vector<Ui::PropertyItem>& {
+        return AddChartCategory(grid, id);
     };
-    category(5700).push_back(ChartChoiceItem(5710, &p.seriesInRows, {{5711, 1}, {5712, 0}}));
+    const char* pt = PointsFormat;
+    AddChartDataCategory(grid, &p.seriesInRows);
     auto& type = category(5000);
     type.push_back(ChartChoiceItem(5220, &p.chartType, {{5221, 0}, {5222, 1}, {5223, 2}, {5224, 3}}));
     type.push_back(ChartChoiceItem(5204, &p.shapeType,
@@ -246,11 +244,7 @@ Ui::PropertyGridContents ChartBar::GetPropertyGridContents() {
                                     {5212, 63},
                                     {5213, 59},
                                     {5214, 6}}));
-    auto& view = category(5500);
-    view.push_back(ChartNumberItem(5504, &p.xPosition, pt));
-    view.push_back(ChartNumberItem(5505, &p.yPosition, pt));
-    view.push_back(ChartNumberItem(5501, &p.swivel, degrees));
-    view.push_back(ChartNumberItem(5502, &p.tilt, degrees));
+    AddChartViewCategory(grid, &p.xPosition, &p.yPosition, &p.swivel, &p.tilt);
     auto& sizes = category(5100);
     sizes.push_back(ChartNumberItem(5101, &p.barWidth, pt));
     sizes.push_back(ChartNumberItem(5105, &p.fullBarHeight, pt));

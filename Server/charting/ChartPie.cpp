@@ -136,26 +136,20 @@ void ChartPie::RestoreMemento(const Memento& memento) {
 
 Ui::PropertyGridContents ChartPie::GetPropertyGridContents() {
     Params& p = params_;
-    const char* pt = "%0.2f pt";
-    const char* degrees = "%0.0f degrees";
     Ui::PropertyGridContents grid;
-    auto category = [&grid](int id) -> std::vector<Ui::PropertyItem>& {
-        grid.push_back(ChartPropertyCategory(id));
-        return grid.back().items;
+    const auto category = [&grid](int id) -> std::vector<Ui::PropertyItem>& {
+        return AddChartCategory(grid, id);
     };
-    category(5700).push_back(ChartChoiceItem(5710, &p.seriesInRows, {{5711, 1}, {5712, 0}}));
-    auto& view = category(5500);
-    view.push_back(ChartNumberItem(5504, &p.xPosition, pt));
-    view.push_back(ChartNumberItem(5505, &p.yPosition, pt));
-    view.push_back(ChartNumberItem(5501, &p.swivel, degrees));
-    view.push_back(ChartNumberItem(5502, &p.tilt, degrees));
+    const char* pt = PointsFormat;
+    AddChartDataCategory(grid, &p.seriesInRows);
+    AddChartViewCategory(grid, &p.xPosition, &p.yPosition, &p.swivel, &p.tilt);
     auto& sizes = category(5100);
     sizes.push_back(ChartNumberItem(5106, &p.radius, pt));
     sizes.push_back(ChartNumberItem(5108, &p.depth, pt));
     sizes.push_back(ChartNumberItem(5107, &p.gap, pt));
     auto& rotation = category(5403);
     rotation.push_back(ChartBoolItem(5401, &p.clockwise));
-    rotation.push_back(ChartNumberItem(5402, &p.initialAngularPosition, degrees));
+    rotation.push_back(ChartNumberItem(5402, &p.initialAngularPosition, DegreesFormat));
     category(5506).push_back(ChartBoolItem(5503, &p.showLegend));
     category(5030).push_back(ChartBoolItem(5038, &p.showCategoryLabels));
     auto& labels = category(5001);

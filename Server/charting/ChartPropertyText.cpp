@@ -170,4 +170,22 @@ Ui::PropertyItem ChartNumberItem(int id, double* field, const char* format) {
     return item;
 }
 
+std::vector<Ui::PropertyItem>& AddChartCategory(Ui::PropertyGridContents& grid, int id) {
+    grid.push_back(ChartPropertyCategory(id));
+    return grid.back().items;
+}
+
+void AddChartDataCategory(Ui::PropertyGridContents& grid, int* seriesInRows) {
+    AddChartCategory(grid, 5700).push_back(ChartChoiceItem(5710, seriesInRows, {{5711, 1}, {5712, 0}}));
+}
+
+void AddChartViewCategory(Ui::PropertyGridContents& grid, double* x, double* y, double* swivel,
+                          double* tilt) {
+    auto& view = AddChartCategory(grid, 5500);
+    view.push_back(ChartNumberItem(5504, x, PointsFormat));
+    view.push_back(ChartNumberItem(5505, y, PointsFormat));
+    view.push_back(ChartNumberItem(5501, swivel, DegreesFormat));
+    view.push_back(ChartNumberItem(5502, tilt, DegreesFormat));
+}
+
 } // namespace DmData

@@ -1,4 +1,5 @@
 #include "Server/charting/ChartBar.h"
+#include "Server/charting/tests/support/ChartTables.h"
 #include "Server/model/Scene.h"
 #include "Server/model/base/SchemeColorTable.h"
 #include "Server/shapes/ShapeObj.h"
@@ -12,6 +13,7 @@
 #include <sstream>
 
 using namespace DmData;
+using DmTest::ChartTableXml;
 
 namespace {
 
@@ -24,26 +26,10 @@ std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// A table of series (rows) by categories (columns) as the panel writes it.
-std::string TableXml(const std::vector<std::vector<double>>& rows) {
-    std::string xml = "<ChartData seriesInRows='1'><ChartValues>";
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        xml += "<ChartValues label='S" + std::to_string(r) + "'>";
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            std::ostringstream value;
-            value << rows[r][c];
-            xml += "<ChartValue label='C" + std::to_string(c) + "' value='" + value.str() + "' valueText='" +
-                   value.str() + "'/>";
-        }
-        xml += "</ChartValues>";
-    }
-    return xml + "</ChartValues></ChartData>";
-}
-
 std::unique_ptr<ChartBar> MakeBar(const std::string& params, const std::vector<std::vector<double>>& rows,
                                   double width = 720, double height = 540) {
     XmlDocument document;
-    EXPECT_TRUE(document.LoadXml("<Chart type='bar'>" + params + TableXml(rows) + "</Chart>"));
+    EXPECT_TRUE(document.LoadXml("<Chart type='bar'>" + params + ChartTableXml(rows) + "</Chart>"));
     std::unique_ptr<Chart> chart = Chart::CreateFromXml(document.DocumentElement(), width, height);
     return std::unique_ptr<ChartBar>(dynamic_cast<ChartBar*>(chart.release()));
 }
@@ -146,7 +132,7 @@ TEST(ChartBarParams, WrittenParamsAndElementsReadBackUnchanged) {
     EXPECT_NE(std::string::npos, params.find("showLegend=\"1\" barShininess=\"7\"/>"));
     EXPECT_EQ(std::string::npos, params.find("Factor"));
     XmlDocument again;
-    ASSERT_TRUE(again.LoadXml("<Chart type='bar'>" + params + TableXml({{1, 2}, {3, 4}}) + "</Chart>"));
+    ASSERT_TRUE(again.LoadXml("<Chart type='bar'>" + params + ChartTableXml({{1, 2}, {3, 4}}) + "</Chart>"));
     const auto reread = Chart::CreateFromXml(again.DocumentElement(), 400, 300);
     EXPECT_TRUE(bar->GetParams() == dynamic_cast<ChartBar&>(*reread).GetParams());
 

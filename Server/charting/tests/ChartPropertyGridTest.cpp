@@ -1,6 +1,7 @@
 #include "Server/charting/ChartPropertyGrid.h"
 #include "Server/charting/ChartBar.h"
 #include "Server/charting/ChartPie.h"
+#include "Server/charting/tests/support/ChartTables.h"
 #include "Server/model/Scene.h"
 #include "Server/shapes/ShapeObj.h"
 
@@ -11,6 +12,7 @@
 #include <sstream>
 
 using namespace DmData;
+using DmTest::ChartTableXml;
 
 namespace {
 
@@ -39,21 +41,6 @@ public:
     int refreshes = 0;
     bool gone = false;
 };
-
-std::string TableXml(const std::vector<std::vector<double>>& rows) {
-    std::string xml = "<ChartData seriesInRows='1'><ChartValues>";
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        xml += "<ChartValues label='S" + std::to_string(r) + "'>";
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            std::ostringstream value;
-            value << rows[r][c];
-            xml += "<ChartValue label='C" + std::to_string(c) + "' value='" + value.str() + "' valueText='" +
-                   value.str() + "'/>";
-        }
-        xml += "</ChartValues>";
-    }
-    return xml + "</ChartValues></ChartData>";
-}
 
 template <class T> std::unique_ptr<T> Make(const char* type, const std::string& inner) {
     XmlDocument document;
@@ -104,9 +91,9 @@ TEST_F(ChartBarGrid, ItemsFollowTheSeriesCount) {
         int series;
         bool seriesItems;  // series gap, legend, series labels
         bool frontAndBack; // two transparencies instead of one
-    } cases[] = {{TableXml({{1, 2, 3}}), 1, false, false},
+    } cases[] = {{ChartTableXml({{1, 2, 3}}), 1, false, false},
                  {"", 0, false, true},
-                 {TableXml({{1, 2}, {3, 4}, {5, 6}}), 3, true, true}};
+                 {ChartTableXml({{1, 2}, {3, 4}, {5, 6}}), 3, true, true}};
     for (const Case& c : cases) {
         Build("bar", c.table);
         const int rows = c.series;
@@ -140,7 +127,7 @@ TEST_F(ChartBarGrid, ItemsFollowTheSeriesCount) {
 }
 
 TEST_F(ChartBarGrid, EnabledItemsFollowTheParameters) {
-    Build("bar", TableXml({{1, 2}, {3, 4}}));
+    Build("bar", ChartTableXml({{1, 2}, {3, 4}}));
     auto enabled = chart->UpdatePropertyGridItems();
     for (int id : {5028, 5031, 5002, 5102, 5304, 5302, 5303, 5305, 5310, 5633})
         EXPECT_TRUE(enabled.at(id)) << id;
@@ -161,7 +148,7 @@ TEST_F(ChartBarGrid, EnabledItemsFollowTheParameters) {
 }
 
 TEST_F(ChartBarGrid, EqualBoundsAreRefusedAndTakenBack) {
-    Build("bar", TableXml({{1, 8}}));
+    Build("bar", ChartTableXml({{1, 8}}));
     const ChartBarParams& p = chart->GetParams();
     const double upper = p.maxValue;
     const int refreshes = grid.refreshes;
@@ -178,7 +165,7 @@ TEST_F(ChartBarGrid, EqualBoundsAreRefusedAndTakenBack) {
 }
 
 TEST_F(ChartBarGrid, RaisingTheUpperValueAddsGridlinesAtTheSameInterval) {
-    Build("bar", TableXml({{1, 8}}));
+    Build("bar", ChartTableXml({{1, 8}}));
     const ChartBarParams& p = chart->GetParams();
     const double interval = p.gridlineInterval;
     const std::size_t values = p.gridlineValueShapeIDs.size();
@@ -188,7 +175,7 @@ TEST_F(ChartBarGrid, RaisingTheUpperValueAddsGridlinesAtTheSameInterval) {
 }
 
 TEST_F(ChartBarGrid, ClusteringDividesTheWidthAndRestoresLabels) {
-    Build("bar", TableXml({{1, 2}, {3, 4}, {5, 6}}));
+    Build("bar", ChartTableXml({{1, 2}, {3, 4}, {5, 6}}));
     ChartBarParams& p = chart->GetParams();
     ASSERT_TRUE(Change(5028, 1));
     const double width = p.barWidth;
@@ -207,7 +194,7 @@ TEST_F(ChartBarGrid, ClusteringDividesTheWidthAndRestoresLabels) {
 }
 
 TEST_F(ChartBarGrid, ShapeTypeSetsValuePositionAndDepth) {
-    Build("bar", TableXml({{1, 2}}));
+    Build("bar", ChartTableXml({{1, 2}}));
     ChartBarParams& p = chart->GetParams();
     struct Case {
         int kind, position;
@@ -223,7 +210,7 @@ TEST_F(ChartBarGrid, ShapeTypeSetsValuePositionAndDepth) {
 }
 
 TEST_F(ChartBarGrid, DataFormatRebuildsEveryShape) {
-    Build("bar", TableXml({{1, 2, 3}, {4, 5, 6}}));
+    Build("bar", ChartTableXml({{1, 2, 3}, {4, 5, 6}}));
     std::set<int> oldIds;
     for (const auto& entry : GetScene().GetActiveItems())
         oldIds.insert(entry.first);
@@ -243,7 +230,7 @@ TEST_F(ChartBarGrid, MementosBringTheShapesBack) {
     } cases[] = {{5503, 1}, {5301, 0}, {5310, 7}, {5306, 63}, {5662, 40},  {5038, 0},
                  {5028, 1}, {5009, 0}, {5220, 1}, {5710, 0},  {5304, 0.5}, {5002, 0}};
     for (const Case& c : cases) {
-        Build("bar", TableXml({{1, 2, 3}, {4, 5, 6}}));
+        Build("bar", ChartTableXml({{1, 2, 3}, {4, 5, 6}}));
         const auto count = [this] {
             const IdList ids = chart->CollectGeneratedIds();
             std::size_t live = 0;
@@ -273,7 +260,7 @@ TEST_F(ChartBarGrid, MementosBringTheShapesBack) {
 }
 
 TEST_F(ChartPieGrid, ItemsAndTheirReactions) {
-    Build("pie", TableXml({{10, 20, 30}}));
+    Build("pie", ChartTableXml({{10, 20, 30}}));
     EXPECT_EQ(grid.Categories(), (std::vector<std::string>{"Chart Data", "View", "Sizes", "Rotation",
                                                            "Legend", "Category Labels", "Data Labels"}));
     EXPECT_EQ("Slice Radius", grid.Find(5106)->caption);
@@ -294,7 +281,7 @@ TEST_F(ChartPieGrid, ItemsAndTheirReactions) {
 }
 
 TEST_F(ChartPieGrid, LegendUndoneAndShownAgainIsOneLegend) {
-    Build("pie", TableXml({{10, 20, 30}}));
+    Build("pie", ChartTableXml({{10, 20, 30}}));
     const std::size_t shown = ShapeCount();
     const auto before = chart->CreateMemento();
     ASSERT_TRUE(Change(5503, 0));
@@ -308,7 +295,7 @@ TEST_F(ChartPieGrid, LegendUndoneAndShownAgainIsOneLegend) {
 }
 
 TEST_F(ChartPieGrid, DataFormatRebuildsEverySliceAndUndoTurnsItBack) {
-    Build("pie", TableXml({{10, 20, 30}, {1, 1, 1}}));
+    Build("pie", ChartTableXml({{10, 20, 30}, {1, 1, 1}}));
     ASSERT_EQ(3u, chart->GetSlices().size());
     const auto before = chart->CreateMemento();
     const std::size_t shapes = ShapeCount();
