@@ -3,9 +3,11 @@
 #include "Platform/ui/PropertyGrid.h"
 #include "Server/charting/Chart.h"
 #include "Server/charting/ChartFormatActions.h"
+#include "Server/charting/ChartValuesCmd.h"
 #include "Server/charting/ChartValuesDlg.h"
 #include "Server/model/Context.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/services/CommandHistory.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -98,10 +100,21 @@ bool FormatChartDlg::EditChartValues(QWidget* parent, DmData::Chart* chart, cons
     return ChartFormatActions::EditValues(
         setup.history,
         [parent, chart, &setup] {
-            if (setup.runValuesDialog)
-                return setup.runValuesDialog(parent, *chart);
-            ChartValuesDlg dialog(parent, chart);
-            return dialog.exec() == QDialog::Accepted;
+            // The new table and the shapes built from it undo as one.
+            auto command = std::make_unique<ChartValuesCmd>(*chart);
+            command->CaptureBefore();
+            bool ok = false;
+            if (setup.runValuesDialog) {
+                ok = setup.runValuesDialog(parent, *chart);
+            } else {
+                ChartValuesDlg dialog(parent, chart);
+                ok = dialog.exec() == QDialog::Accepted;
+            }
+            if (ok && setup.history) {
+                command->CaptureAfter();
+                setup.history->Record(std::move(command), 0);
+            }
+            return ok;
         },
         setup.changed);
 }

@@ -214,4 +214,29 @@ TEST_F(FormatChartDialog, LetsGoOfAChartTheSceneReplaces) {
     EXPECT_EQ(nullptr, scene_.GetChart()->GetPropertyGrid());
 }
 
+TEST_F(FormatChartDialog, NewValuesUndoWithTheirShapesAsOneStep) {
+    ASSERT_TRUE(scene_.LoadDocumentXml(BarDescription, 400, 300));
+    auto& bar = dynamic_cast<ChartBar&>(*scene_.GetChart());
+    const std::size_t shapes = scene_.GetActiveItems().size();
+    FormatChartDlg::Setup setup;
+    setup.history = &history_;
+    setup.runValuesDialog = [](QWidget*, Chart& chart) {
+        chart.GetData().SetTable({"a", "b", "c"}, {"S", "T"}, {{"1", "2", "3"}, {"4", "5", "60"}});
+        chart.Regenerate(true);
+        return true;
+    };
+    ASSERT_TRUE(FormatChartDlg::EditChartValues(nullptr, &bar, setup));
+    EXPECT_EQ(history_.GetNames(false), (std::vector<std::string>{"Format Object"}));
+    EXPECT_EQ(6u, bar.GetRecords().size());
+    const std::size_t grown = scene_.GetActiveItems().size();
+    history_.Undo();
+    EXPECT_EQ(2u, bar.GetRecords().size());
+    EXPECT_EQ(5.0, bar.GetParams().maxValue);
+    EXPECT_EQ(shapes, scene_.GetActiveItems().size());
+    history_.Redo();
+    EXPECT_EQ(6u, bar.GetRecords().size());
+    EXPECT_EQ(60.0, bar.GetParams().maxValue);
+    EXPECT_EQ(grown, scene_.GetActiveItems().size());
+}
+
 } // namespace
