@@ -129,6 +129,10 @@ void Context::SetDocument(DmView::EditorDocument* document) {
     document_ = document;
 }
 
+DmView::EditorDocument* Context::GetDocument() const {
+    return document_;
+}
+
 void Context::SetModified(bool modified) {
     if (document_)
         document_->SetModifiedFlag(modified);

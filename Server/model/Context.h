@@ -91,6 +91,7 @@ public:
     virtual DmView::EditorView* GetViewWindow() const;
     virtual DmView::EditorView* GetView() const;
     virtual void SetDocument(DmView::EditorDocument* document);
+    virtual DmView::EditorDocument* GetDocument() const;
     // Forwarded to the document; nothing without one.
     virtual void SetModified(bool modified);
     virtual void UpdateAllViews();

@@ -7,6 +7,7 @@ class EditorDocument {
 public:
     virtual ~EditorDocument() = default;
     virtual void SetModifiedFlag(bool modified) = 0;
+    virtual bool IsModified() const { return false; }
     // Asks every view of the document to update (no sender view, hint 0,
     // no hint object).
     virtual void UpdateAllViews() = 0;
@@ -25,6 +26,8 @@ public:
     virtual void BackgroundChanged() {}
     // The picture's frame follows the extent of the content.
     virtual void SetAutosize(bool) {}
+    // The user moved or resized the editor's frame during this edit.
+    virtual bool WasResized() const { return false; }
 };
 
 } // namespace DmView

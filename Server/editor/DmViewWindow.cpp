@@ -1,0 +1,446 @@
+#include "Server/editor/DmViewWindow.h"
+
+#include "Platform/desktop/CursorShape.h"
+#include "Platform/ui/InputMessage.h"
+#include "Server/editor/ControlState.h"
+#include "Server/editor/DmDoc.h"
+#include "Server/editor/EditorFrame.h"
+#include "Server/model/Context.h"
+#include "Server/model/Dioramix.h"
+#include "Server/model/Reporter.h"
+#include "Server/model/Scene.h"
+#include "Server/model/SceneDocumentXml.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/render/core/Renderer.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace DmView {
+
+namespace {
+
+// The slide around a picture when no presentation tells its size: the
+// standard 720 x 540 points.
+constexpr double kSlideWidth = 720.0;
+constexpr double kSlideHeight = 540.0;
+// How often the view looks for a newer picture from the rendering thread.
+constexpr int kPicturePollMs = 15;
+// The window colour behind a scene without a slide background.
+constexpr std::uint32_t kWindowColor = 0xFFFFFF;
+
+unsigned MouseFlagsOf(const QMouseEvent& e) {
+    return Ui::MouseFlags(static_cast<unsigned>(e.buttons().toInt()),
+                          static_cast<unsigned>(e.modifiers().toInt()));
+}
+
+} // namespace
+
+DmViewWindow::DmViewWindow(DmDoc& document, QWidget* parent)
+    : QWidget(parent), document_(document), context_(DmControl::Context::Instance()),
+      dc_(DmRenderer::DeviceContext::Kind::Window, std::max(width(), 1), std::max(height(), 1)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    context_.SetView(this);
+    document_.SetViewUpdater([this] { Invalidate(); });
+    pictureTimer_ = new QTimer(this);
+    pictureTimer_->setInterval(kPicturePollMs);
+    QObject::connect(pictureTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible() && dc_.PresentCount() != shownSerial_)
+            update();
+    });
+    pictureTimer_->start();
+    ResetEditFlags();
+}
+
+DmViewWindow::~DmViewWindow() {
+    if (DmRenderer::Renderer* renderer = context_.GetRenderer())
+        renderer->Detach(true);
+    document_.SetViewUpdater({});
+    if (context_.GetView() == this)
+        context_.SetView(nullptr);
+}
+
+void DmViewWindow::ResetEditFlags() {
+    if (DmRenderer::Renderer* renderer = context_.GetRenderer())
+        renderer->Detach(true);
+    viewportPending_ = true;
+    painting_ = false;
+    renderMode_ = kRenderIdle;
+}
+
+bool DmViewWindow::IsAttached() const {
+    const DmRenderer::Renderer* renderer = context_.GetRenderer();
+    return renderer && renderer->IsAttached();
+}
+
+void DmViewWindow::Invalidate() {
+    renderPending_ = true;
+    update();
+}
+
+void DmViewWindow::PaintNow() {
+    if (renderPending_) {
+        renderPending_ = false;
+        OnDraw();
+    }
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+void DmViewWindow::paintEvent(QPaintEvent*) {
+    PaintNow();
+    ShowLatestPicture();
+}
+
+void DmViewWindow::ShowLatestPicture() {
+    std::shared_ptr<const DmRenderer::DeviceContext::Picture> picture = dc_.SharePicture();
+    QPainter painter(this);
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+        return;
+    }
+    shown_ = picture;
+    shownSerial_ = picture->serial;
+    const QImage image(picture->bgr.data(), picture->width, picture->height,
+                       static_cast<qsizetype>(picture->Stride()), QImage::Format_BGR888);
+    // The rows are bottom-up.
+    painter.translate(0, picture->height);
+    painter.scale(1, -1);
+    painter.drawImage(0, 0, image);
+    painter.resetTransform();
+    if (picture->width < width())
+        painter.fillRect(picture->width, 0, width() - picture->width, height(),
+                         palette().color(QPalette::Base));
+    if (picture->height < height())
+        painter.fillRect(0, picture->height, width(), height() - picture->height,
+                         palette().color(QPalette::Base));
+}
+
+void DmViewWindow::OnDraw() {
+    if (painting_)
+        return;
+    painting_ = true;
+    bool startedNow = false;
+    if (!editActive_)
+        startedNow = StartEdit();
+    // What the start asked to redraw is drawn now.
+    renderPending_ = false;
+    Render();
+    if (ControlState* state = context_.GetState())
+        state->OnAfterPaint();
+    (void)startedNow;
+    painting_ = false;
+    UpdateCursor();
+    if (DmControl::Reporter* reporter = context_.GetReporter())
+        reporter->ShowMessages();
+}
+
+bool DmViewWindow::StartEdit() {
+    DmData::Scene* scene = context_.GetScene();
+    if (!scene)
+        return false;
+    const bool opened = opener_ && opener_();
+    if (!opened) {
+        scene->LoadDocumentXml(DmData::MakeEmptyDocumentXml(), 0.0, 0.0);
+    }
+    editActive_ = true;
+    if (frame_)
+        frame_->SetAutoSized(scene->GetAutosize());
+    const DmData::ItemMap& top = scene->GetTopLevelItems();
+    if (top.size() == 1)
+        if (DmData::SelectionHolder* selection = context_.GetSelection())
+            selection->Select(top.begin()->second, false);
+    return true;
+}
+
+void DmViewWindow::Render() {
+    DmRenderer::Renderer* renderer = context_.GetRenderer();
+    DmData::Scene* scene = context_.GetScene();
+    if (!renderer || !scene)
+        return;
+    if (!renderer->IsAttached()) {
+        const int w = std::max(width(), 1), h = std::max(height(), 1);
+        dc_.SetSize(w, h);
+        // The slide around the picture's frame, at the pixels per point at
+        // which the frame fills the window.
+        double frameWidth = kSlideWidth * 0.75, frameHeight = kSlideHeight * 0.75;
+        if (const DmData::Dioramix* description = context_.GetImageDescription()) {
+            const DmData::TargetFrame& target = description->GetTarget();
+            if (target.width > 0.0 && target.height > 0.0) {
+                frameWidth = target.width;
+                frameHeight = target.height;
+            }
+        }
+        const double pixelsPerPoint = std::min(w / frameWidth, h / frameHeight);
+        DmData::COLORREF background = kWindowColor;
+        scene->GetBackgroundColor(background);
+        renderer->Attach(&dc_, background, false, 0, static_cast<float>(kSlideWidth * pixelsPerPoint),
+                         static_cast<float>(kSlideHeight * pixelsPerPoint));
+        viewportPending_ = true;
+    }
+    if (viewportPending_) {
+        UpdateViewport();
+        viewportPending_ = false;
+    }
+    renderer->Render(scene, 0, renderMode_);
+}
+
+void DmViewWindow::UpdateViewport() {
+    DmRenderer::Renderer* renderer = context_.GetRenderer();
+    DmData::Scene* scene = context_.GetScene();
+    if (!renderer || !scene)
+        return;
+    const int w = std::max(width(), 1), h = std::max(height(), 1);
+    const double scaleX = scene->GetScaleX() > 0.0 ? scene->GetScaleX() : 1.0;
+    const double scaleY = scene->GetScaleY() > 0.0 ? scene->GetScaleY() : 1.0;
+    dc_.SetSize(w, h);
+    renderer->SetViewport(scene, static_cast<float>(w / scaleX), static_cast<float>(h / scaleY), w, h);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    renderer->SetScreenOffset(origin.x(), origin.y());
+}
+
+void DmViewWindow::UpdateRendererBackground() {
+    DmRenderer::Renderer* renderer = context_.GetRenderer();
+    DmData::Scene* scene = context_.GetScene();
+    if (!renderer || !scene)
+        return;
+    DmData::COLORREF background = kWindowColor;
+    scene->GetBackgroundColor(background);
+    renderer->SetBackground(background, scene->GetTransparentBackground());
+}
+
+void DmViewWindow::BackgroundChanged() {
+    UpdateRendererBackground();
+    Invalidate();
+}
+
+void DmViewWindow::resizeEvent(QResizeEvent*) {
+    viewportPending_ = true;
+    if (IsAttached()) {
+        UpdateViewport();
+        viewportPending_ = false;
+    }
+    Invalidate();
+}
+
+void DmViewWindow::moveEvent(QMoveEvent*) {
+    if (DmRenderer::Renderer* renderer = context_.GetRenderer()) {
+        const QPoint origin = mapToGlobal(QPoint(0, 0));
+        renderer->SetScreenOffset(origin.x(), origin.y());
+    }
+}
+
+// ---- wait cursor, timers, cursor --------------------------------------------------------------
+
+void DmViewWindow::ShowWaitCursor() {
+    // Any thread may ask; the count changes on the view's own thread.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ++waitCount_;
+            UpdateCursor();
+        },
+        Qt::QueuedConnection);
+}
+
+void DmViewWindow::RemoveWaitCursor() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            --waitCount_;
+            UpdateCursor();
+        },
+        Qt::QueuedConnection);
+}
+
+bool DmViewWindow::WasResized() const {
+    return frame_ && frame_->WasResized();
+}
+
+int DmViewWindow::NextTimerId() {
+    // Wraps without undefined behaviour and never gives 0.
+    timerIdCounter_ = static_cast<int>(static_cast<unsigned>(timerIdCounter_) + 1u);
+    if (timerIdCounter_ == 0)
+        timerIdCounter_ = 1;
+    return timerIdCounter_;
+}
+
+void DmViewWindow::SetTimer(unsigned id, int milliseconds) {
+    QTimer*& timer = timers_[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        QObject::connect(timer, &QTimer::timeout, this, [this, id] {
+            if (ControlState* state = context_.GetState())
+                state->OnTimer(id);
+        });
+    }
+    timer->start(milliseconds);
+}
+
+void DmViewWindow::KillTimer(unsigned id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end())
+        return;
+    it->second->stop();
+    it->second->deleteLater();
+    timers_.erase(it);
+}
+
+void DmViewWindow::UpdateCursor() {
+    if (waitCount_ > 0) {
+        setCursor(Qt::WaitCursor);
+        return;
+    }
+    const ControlState* state = context_.GetState();
+    const Desktop::CursorShape* shape = state ? const_cast<ControlState*>(state)->GetCursor() : nullptr;
+    if (shape)
+        setCursor(Qt::CrossCursor);
+    else
+        unsetCursor();
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+void DmViewWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (!IsAttached())
+        return;
+    if (ControlState* state = context_.GetState()) {
+        const QPoint p = e->position().toPoint();
+        state->OnMouseMove(MouseFlagsOf(*e), p.x(), p.y());
+    }
+    UpdateCursor();
+}
+
+void DmViewWindow::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    if (!IsAttached())
+        return;
+    ControlState* state = context_.GetState();
+    if (!state)
+        return;
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton)
+        state->OnLButtonDown(MouseFlagsOf(*e), p.x(), p.y());
+    else if (e->button() == Qt::MiddleButton)
+        state->OnMButtonDown(MouseFlagsOf(*e), p.x(), p.y());
+}
+
+void DmViewWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (!IsAttached())
+        return;
+    ControlState* state = context_.GetState();
+    if (!state)
+        return;
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::LeftButton)
+        state->OnLButtonUp(MouseFlagsOf(*e), p.x(), p.y());
+    else if (e->button() == Qt::MiddleButton)
+        state->OnMButtonUp(MouseFlagsOf(*e), p.x(), p.y());
+}
+
+void DmViewWindow::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!IsAttached() || e->button() != Qt::LeftButton)
+        return;
+    if (ControlState* state = context_.GetState()) {
+        const QPoint p = e->position().toPoint();
+        state->OnLButtonDblClk(MouseFlagsOf(*e), p.x(), p.y());
+    }
+}
+
+void DmViewWindow::wheelEvent(QWheelEvent* e) {
+    ControlState* state = context_.GetState();
+    if (!IsAttached() || !state) {
+        QWidget::wheelEvent(e);
+        return;
+    }
+    const QPoint p = e->position().toPoint();
+    const unsigned flags = Ui::MouseFlags(static_cast<unsigned>(e->buttons().toInt()),
+                                          static_cast<unsigned>(e->modifiers().toInt()));
+    e->setAccepted(state->OnMouseWheel(flags, e->angleDelta().y(), p.x(), p.y()));
+}
+
+void DmViewWindow::KeyEvent(QKeyEvent* e) {
+    const Ui::KeyMessage m = Ui::KeyMessageOf(*e);
+    ControlState* state = context_.GetState();
+    const bool system = m.kind == Ui::KeyMessage::SysKeyDown || m.kind == Ui::KeyMessage::SysKeyUp;
+    if (!IsAttached() || !state) {
+        // Keys before the renderer is attached are dropped; system keys go
+        // on to the window's own handling (menus).
+        if (system)
+            e->ignore();
+        return;
+    }
+    switch (m.kind) {
+    case Ui::KeyMessage::KeyDown:
+        if (m.code)
+            state->OnKeyDown(m.code, m.repeat, m.flags);
+        if (m.character)
+            if (ControlState* now = context_.GetState())
+                now->OnChar(m.character, m.repeat, m.flags);
+        break;
+    case Ui::KeyMessage::KeyUp:
+        if (m.code)
+            state->OnKeyUp(m.code, m.repeat, m.flags);
+        break;
+    case Ui::KeyMessage::SysKeyDown: {
+        bool handled = m.code && state->OnSysKeyDown(m.code, m.repeat, m.flags);
+        if (m.character)
+            if (ControlState* now = context_.GetState())
+                handled = now->OnSysChar(m.character, m.repeat, m.flags) || handled;
+        e->setAccepted(handled);
+        break;
+    }
+    case Ui::KeyMessage::SysKeyUp:
+        e->setAccepted(m.code && state->OnSysKeyUp(m.code, m.repeat, m.flags));
+        break;
+    }
+    UpdateCursor();
+}
+
+void DmViewWindow::keyPressEvent(QKeyEvent* e) {
+    KeyEvent(e);
+}
+
+void DmViewWindow::keyReleaseEvent(QKeyEvent* e) {
+    KeyEvent(e);
+}
+
+bool DmViewWindow::focusNextPrevChild(bool) {
+    // Tab and Shift+Tab are keys of the states, not focus moves.
+    return false;
+}
+
+bool DmViewWindow::event(QEvent* e) {
+    // Tab reaches keyPressEvent only when the widget asks for it first.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            e->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+void DmViewWindow::contextMenuEvent(QContextMenuEvent* e) {
+    ControlState* state = context_.GetState();
+    if (!state)
+        return;
+    if (e->reason() == QContextMenuEvent::Keyboard)
+        state->OnContextMenu(this, -1, -1);
+    else
+        state->OnContextMenu(this, e->globalPos().x(), e->globalPos().y());
+}
+
+} // namespace DmView

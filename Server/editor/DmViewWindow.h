@@ -1,0 +1,125 @@
+#pragma once
+#include "Server/editor/EditorInterfaces.h"
+#include "Server/render/core/DeviceContext.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QTimer;
+
+namespace DmControl {
+class Context;
+}
+
+namespace DmView {
+
+class DmDoc;
+class EditorFrame;
+
+// The window the scene is drawn in. The rendering thread draws offscreen
+// and hands each picture to the view's device context; the view shows the
+// latest one, so the quick pass appears at once and the refined passes
+// follow while the user does nothing. Mouse, keyboard, timer, cursor and
+// context-menu input goes to the context's current interaction state once
+// the renderer is attached; the view holds no interaction logic.
+class DmViewWindow : public QWidget, public EditorView {
+public:
+    // Render modes: idle, items dragged or nudged, camera moved by keys.
+    static constexpr int kRenderIdle = 4;
+    static constexpr int kRenderDragging = 5;
+    static constexpr int kRenderCameraKeys = 6;
+
+    explicit DmViewWindow(DmDoc& document, QWidget* parent = nullptr);
+    ~DmViewWindow() override;
+
+    void SetFrame(EditorFrame* frame) { frame_ = frame; }
+    EditorFrame* GetFrame() const { return frame_; }
+
+    // Opens the picture the edit is about; false starts an empty picture.
+    // The default asks the presentation for its selected picture.
+    using PictureOpener = std::function<bool()>;
+    void SetPictureOpener(PictureOpener opener) { opener_ = std::move(opener); }
+
+    // The next paint draws the scene again.
+    void Invalidate();
+    // Draws the scene now when it was invalidated (tests and the benchmark
+    // call it instead of waiting for the event loop).
+    void PaintNow();
+
+    bool IsEditActive() const { return editActive_; }
+    // The client size and the scene's scale to the renderer.
+    virtual void UpdateViewport();
+    virtual void UpdateRendererBackground();
+
+    int NextTimerId();
+    void SetTimer(unsigned id, int milliseconds);
+    void KillTimer(unsigned id);
+    void SetRenderMode(int mode) { renderMode_ = mode; }
+    int GetRenderMode() const { return renderMode_; }
+    int GetWaitCount() const { return waitCount_; }
+
+    // Pictures shown so far, and whether the last one is the refined one.
+    long ShownPictureSerial() const { return shownSerial_; }
+
+    // EditorView
+    void ShowWaitCursor() override;
+    void RemoveWaitCursor() override;
+    void BackgroundChanged() override;
+    bool WasResized() const override;
+
+    DmDoc& GetDocument() const { return document_; }
+    // Edit flags back to the state before an edit.
+    void ResetEditFlags();
+    void SetEditActive(bool active) { editActive_ = active; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
+
+    // The paint: starts an edit when none is active, then draws.
+    virtual void OnDraw();
+    // Attaches the renderer when needed and draws the scene.
+    virtual void Render();
+    // The start of an edit; true when one started.
+    virtual bool StartEdit();
+
+private:
+    bool IsAttached() const;
+    void ShowLatestPicture();
+    void UpdateCursor();
+    void KeyEvent(QKeyEvent* event);
+
+    DmDoc& document_;
+    DmControl::Context& context_;
+    EditorFrame* frame_ = nullptr;
+    PictureOpener opener_;
+    DmRenderer::DeviceContext dc_;
+    QTimer* pictureTimer_ = nullptr;
+    std::map<unsigned, QTimer*> timers_;
+
+    bool editActive_ = false;
+    bool painting_ = false;
+    bool renderPending_ = true;
+    bool viewportPending_ = true;
+    int renderMode_ = kRenderIdle;
+    int waitCount_ = 0;
+    int timerIdCounter_ = 0;
+    long shownSerial_ = 0;
+    std::shared_ptr<const DmRenderer::DeviceContext::Picture> shown_;
+};
+
+} // namespace DmView

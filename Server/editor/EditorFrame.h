@@ -1,0 +1,25 @@
+#pragma once
+#include "Platform/desktop/Geometry.h"
+
+namespace DmView {
+
+// What the editor's view asks of the frame window around it.
+class EditorFrame {
+public:
+    virtual ~EditorFrame() = default;
+    virtual bool IsFrameVisible() const = 0;
+    virtual void HideFrame() = 0;
+    // The picture area in screen pixels: the frame less its caption,
+    // borders and docked toolbars.
+    virtual Desktop::Rect GetInnerWindowRect() const = 0;
+    virtual void SetSessionActive(bool active) = 0;
+    virtual bool IsSessionActive() const = 0;
+    // The frame forgets that it was shown and is ready for the next edit.
+    virtual void BeginSession() = 0;
+    virtual void SetResized(bool resized) = 0;
+    virtual bool WasResized() const = 0;
+    // Without a sizing border while the picture is sized automatically.
+    virtual void SetAutoSized(bool autoSized) = 0;
+};
+
+} // namespace DmView
