@@ -1,12 +1,12 @@
 #include "Server/editor/DmDoc.h"
 
-#include "Server/editor/Command.h"
-#include "Server/editor/CommandHistory.h"
-#include "Server/editor/CommandUi.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SceneDocumentXml.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/services/Command.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/CommandUi.h"
 
 namespace DmView {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/editor/EditorInterfaces.h"
+#include "Server/model/services/EditorInterfaces.h"
 
 #include <functional>
 #include <memory>

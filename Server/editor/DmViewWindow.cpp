@@ -2,24 +2,34 @@
 
 #include "Platform/desktop/CursorShape.h"
 #include "Platform/ui/InputMessage.h"
-#include "Server/editor/ControlState.h"
+#include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/EditorFrame.h"
+#include "Server/editor/SessionLink.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
+#include "Server/model/FileVersion.h"
+#include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SceneDocumentXml.h"
 #include "Server/model/SelectionHolder.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/base/StringTable.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/ControlState.h"
+#include "Server/model/services/Renderer.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -150,7 +160,7 @@ bool DmViewWindow::StartEdit() {
     DmData::Scene* scene = context_.GetScene();
     if (!scene)
         return false;
-    const bool opened = opener_ && opener_();
+    const bool opened = link_ && link_->OpenSelectedPicture();
     if (!opened) {
         scene->LoadDocumentXml(DmData::MakeEmptyDocumentXml(), 0.0, 0.0);
     }
@@ -441,6 +451,93 @@ void DmViewWindow::contextMenuEvent(QContextMenuEvent* e) {
         state->OnContextMenu(this, -1, -1);
     else
         state->OnContextMenu(this, e->globalPos().x(), e->globalPos().y());
+}
+
+// ---- help ------------------------------------------------------------------------------------
+
+void DmViewWindow::ShowHelp() {
+    // The help pages lie beside the program and open in the user's browser.
+    const QString page = QCoreApplication::applicationDirPath() + "/help/index.htm";
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void DmViewWindow::ShowAbout() {
+    const std::string text = "Dioramix " + DmData::GetFileVersionText() + "\n" +
+                             DmControl::LoadResourceString(2011) + DmData::GetFileVersionText();
+    QMessageBox::about(this, "About Dioramix", QString::fromStdString(text));
+}
+
+// ---- ending an edit ---------------------------------------------------------------------------
+
+void DmViewWindow::ApplyChanges(bool force, bool draft) {
+    FinishSession(force, draft);
+}
+
+void DmViewWindow::AskAndDiscardChanges() {
+    if (document_.IsModified() && DmControl::GetMessageBoxService().ShowMessage(
+                                      DmControl::LoadResourceString(2008),
+                                      DmControl::MbYesNo | DmControl::MbIconQuestion) != DmControl::IdYes)
+        return;
+    DiscardChanges();
+}
+
+void DmViewWindow::DiscardChanges() {
+    context_.EnterReadyState(0);
+    document_.SetModifiedFlag(false);
+    if (frame_)
+        frame_->SetResized(false);
+    FinishSession(false, false);
+}
+
+void DmViewWindow::FinishSession(bool force, bool draft) {
+    // Placing the picture pumps events; a second request meanwhile does
+    // nothing.
+    if (finishing_)
+        return;
+    finishing_ = true;
+    DmData::Scene* scene = context_.GetScene();
+    context_.EnterReadyState(0);
+    if (CommandHistory* history = context_.GetHistory())
+        history->Clear();
+    if (DmData::SelectionHolder* selection = context_.GetSelection())
+        selection->Clear();
+    if (frame_ && frame_->IsFrameVisible()) {
+        frame_->SetSessionActive(false);
+        const Desktop::Rect area = frame_->GetInnerWindowRect();
+        if (document_.IsModified() || force) {
+            if (scene)
+                scene->StoreNewPictures();
+            const bool draftQuality = force ? draft : (scene && scene->IsDraftQuality());
+            if (link_)
+                link_->PlacePicture(!draftQuality, area);
+            document_.SetModifiedFlag(false);
+            if (link_)
+                link_->RemoveFrameMarker();
+        } else {
+            if (DmRenderer::Renderer* renderer = context_.GetRenderer())
+                renderer->Detach(true);
+            if (link_) {
+                link_->RestoreEditedPicture();
+                link_->RemoveFrameMarker();
+            }
+        }
+        frame_->HideFrame();
+        editActive_ = false;
+        // The side panel learns that the edit ended.
+        if (const Windows::Handle panel = Windows::FindWindow(std::nullopt, std::string("Dioramix Panel")))
+            Windows::PostMessage(panel, Windows::WM_APP + 5);
+    }
+    if (DmRenderer::Renderer* renderer = context_.GetRenderer())
+        renderer->Detach(true);
+    if (scene)
+        scene->Reset();
+    if (DmData::Dioramix* description = context_.GetImageDescription())
+        description->Reset();
+    if (frame_)
+        frame_->BeginSession();
+    viewportPending_ = true;
+    renderPending_ = true;
+    finishing_ = false;
 }
 
 } // namespace DmView

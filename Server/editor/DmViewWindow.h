@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/editor/EditorInterfaces.h"
+#include "Server/model/services/EditorInterfaces.h"
 #include "Server/render/core/DeviceContext.h"
 
 #include <QWidget>
@@ -18,6 +18,7 @@ namespace DmView {
 
 class DmDoc;
 class EditorFrame;
+class SessionLink;
 
 // The window the scene is drawn in. The rendering thread draws offscreen
 // and hands each picture to the view's device context; the view shows the
@@ -38,10 +39,20 @@ public:
     void SetFrame(EditorFrame* frame) { frame_ = frame; }
     EditorFrame* GetFrame() const { return frame_; }
 
-    // Opens the picture the edit is about; false starts an empty picture.
-    // The default asks the presentation for its selected picture.
-    using PictureOpener = std::function<bool()>;
-    void SetPictureOpener(PictureOpener opener) { opener_ = std::move(opener); }
+    // The presentation the edits open pictures from and place them into;
+    // null for none (every edit starts an empty picture). Not owned.
+    void SetSessionLink(SessionLink* link) { link_ = link; }
+
+    // Ending the edit: the picture written (force: also when nothing
+    // changed; draft: at draft quality), or the changes dropped.
+    virtual void ApplyChanges(bool force, bool draft);
+    virtual void DiscardChanges();
+    // Discard Changes: asks first when something changed.
+    void AskAndDiscardChanges();
+    virtual void FinishSession(bool force, bool draft);
+    // Help and About.
+    void ShowHelp();
+    void ShowAbout();
 
     // The next paint draws the scene again.
     void Invalidate();
@@ -106,7 +117,8 @@ private:
     DmDoc& document_;
     DmControl::Context& context_;
     EditorFrame* frame_ = nullptr;
-    PictureOpener opener_;
+    SessionLink* link_ = nullptr;
+    bool finishing_ = false;
     DmRenderer::DeviceContext dc_;
     QTimer* pictureTimer_ = nullptr;
     std::map<unsigned, QTimer*> timers_;

@@ -2,11 +2,13 @@
 // routing input to the current interaction state.
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Platform/ui/InputMessage.h"
-#include "Server/editor/ControlState.h"
+#include "Server/app/ProductServices.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/SessionLink.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
+#include "Server/model/services/ControlState.h"
 #include "Server/model/tests/ScratchFolder.h"
 
 #include <QApplication>
@@ -64,6 +66,7 @@ protected:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
         DmControl::Context::DestroyInstance();
+        DmControl::InstallProductServices();
         DmControl::Context::SetServicesMaker(nullptr);
         document = std::make_unique<DmView::DmDoc>();
         document->OnNewDocument();
@@ -77,16 +80,21 @@ protected:
     }
 
     // Opens the description as the edit's picture.
-    void OpenOnStart(const std::string& file) {
-        view->SetPictureOpener([file] {
-            DmControl::Context& context = DmControl::Context::Instance();
-            DmData::Dioramix* description = context.GetImageDescription();
+    class FileLink : public DmView::SessionLink {
+    public:
+        bool OpenSelectedPicture() override {
+            DmData::Dioramix* description = DmControl::Context::Instance().GetImageDescription();
             if (!description->LoadXmlText(ReadFile(file), 0))
                 return false;
             description->SetTarget(90, 67.5, 540, 405, false, true, false);
             description->Apply(-1);
             return true;
-        });
+        }
+        std::string file;
+    };
+    void OpenOnStart(const std::string& file) {
+        link.file = file;
+        view->SetSessionLink(&link);
     }
 
     // Lets the event loop run until the condition holds or 20 s pass.
@@ -107,6 +115,7 @@ protected:
     std::unique_ptr<QApplication> app;
     std::unique_ptr<DmView::DmDoc> document;
     std::unique_ptr<DmView::DmViewWindow> view;
+    FileLink link;
 };
 
 } // namespace

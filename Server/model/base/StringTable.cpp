@@ -15,6 +15,9 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kStrings[] = {
     {140, "Dioramix Image"},
+    {2000, "Do you want to keep the changes you made to this 3D image?"},
+    {2008, "Are you sure you want to close without applying changes?\n(The changes to this image will be lost.)"},
+    {2011, "Build number: "},
     {2012, "1 second"},
     {2013, "%d seconds"},
     {2014, "1 minute"},

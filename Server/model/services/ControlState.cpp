@@ -1,6 +1,6 @@
 #include "Server/model/services/ControlState.h"
 
-#include "Server/editor/EditorInterfaces.h"
+#include "Server/model/services/EditorInterfaces.h"
 #include "Server/model/Context.h"
 
 namespace DmView {

@@ -1,0 +1,300 @@
+#include "Server/editor/EditorCommands.h"
+
+#include "Server/editor/AlignCommands.h"
+#include "Server/editor/DmDoc.h"
+#include "Server/editor/DmViewWindow.h"
+#include "Server/editor/TransformCommands.h"
+#include "Server/model/Context.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/ControlState.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+
+#include <numbers>
+
+namespace DmView {
+
+namespace {
+
+DmControl::Context& Ctx() {
+    return DmControl::Context::Instance();
+}
+
+int SelectedCount() {
+    const DmData::SelectionHolder* selection = Ctx().GetSelection();
+    return selection ? selection->GetCount() : 0;
+}
+
+std::function<void(QAction&)> NeedsCount(int n) {
+    return [n](QAction& a) { a.setEnabled(SelectedCount() >= n); };
+}
+
+} // namespace
+
+EditorCommands::EditorCommands(DmViewWindow& view, QWidget* owner) : view_(view), owner_(owner) {
+    AddCommandsOfTheView();
+}
+
+QAction* EditorCommands::Action(int id) const {
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void EditorCommands::Add(int id, std::string text, std::vector<std::string> keys, std::function<void()> run,
+                         std::function<void(QAction&)> update, bool checkable) {
+    Entry entry{id, std::move(text), std::move(keys), std::move(run), std::move(update), checkable};
+    auto* action = new QAction(QString::fromStdString(entry.text), owner_);
+    QList<QKeySequence> sequences;
+    for (const std::string& key : entry.keys)
+        sequences.push_back(QKeySequence(QString::fromStdString(key)));
+    if (!sequences.isEmpty()) {
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+        owner_->addAction(action);
+    }
+    action->setCheckable(entry.checkable);
+    action->setData(entry.id);
+    action->setEnabled(static_cast<bool>(entry.run));
+    QObject::connect(action, &QAction::triggered, owner_, [this, id] { Run(id); });
+    actions_[id] = action;
+    entries_[id] = std::move(entry);
+}
+
+bool EditorCommands::Run(int id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || !it->second.run)
+        return false;
+    QAction* action = actions_[id];
+    if (it->second.update)
+        it->second.update(*action);
+    if (!action->isEnabled())
+        return false;
+    it->second.run();
+    UpdateAll();
+    return true;
+}
+
+void EditorCommands::UpdateAll() {
+    for (auto& [id, entry] : entries_) {
+        QAction* action = actions_[id];
+        if (!entry.run)
+            action->setEnabled(false);
+        else if (entry.update)
+            entry.update(*action);
+    }
+}
+
+void EditorCommands::AddCommandsOfTheView() {
+    DmDoc& doc = view_.GetDocument();
+    auto selection = [] { return Ctx().GetSelection(); };
+    auto execute = [&doc](std::unique_ptr<Command> command, unsigned undoId) {
+        doc.ExecuteCommand(std::move(command), undoId);
+    };
+    auto needsSelection = [](QAction& a) { a.setEnabled(SelectedCount() > 0); };
+    auto notBusy = [](QAction& a) {
+        ControlState* state = Ctx().GetState();
+        a.setEnabled(!state || !state->IsBusy(nullptr));
+    };
+
+    // Ending the edit.
+    Add(
+        40160, "&Apply Changes (Best Image Quality)", {}, [this] { view_.ApplyChanges(true, false); },
+        notBusy);
+    Add(
+        40260, "Appl&y Changes (Draft Image Quality)", {}, [this] { view_.ApplyChanges(true, true); },
+        notBusy);
+    Add(
+        40131, "&Discard Changes", {}, [this] { view_.AskAndDiscardChanges(); }, notBusy);
+
+    // Undo and redo.
+    auto undoOrRedo = [this](bool undo) {
+        CommandHistory* history = Ctx().GetHistory();
+        if (!history)
+            return;
+        Ctx().EnterReadyState(0);
+        if (undo ? history->Undo() : history->Redo()) {
+            Ctx().SetModified(true);
+            view_.Invalidate();
+        }
+    };
+    Add(
+        57643, "&Undo", {"Ctrl+Z", "Alt+Backspace"}, [=] { undoOrRedo(true); },
+        [](QAction& a) {
+            const CommandHistory* h = Ctx().GetHistory();
+            a.setEnabled(h && h->GetUndoCommand());
+        });
+    Add(
+        57644, "&Redo", {"Ctrl+Y"}, [=] { undoOrRedo(false); },
+        [](QAction& a) {
+            const CommandHistory* h = Ctx().GetHistory();
+            a.setEnabled(h && h->GetRedoCommand());
+        });
+
+    // Clipboard and editing: the states' handlers.
+    Add(57635, "Cu&t", {"Ctrl+X", "Shift+Del"});
+    Add(57634, "&Copy", {"Ctrl+C", "Ctrl+Ins"});
+    Add(57637, "&Paste", {"Ctrl+V", "Shift+Ins"});
+    Add(57632, "Cle&ar", {"Del"});
+    Add(40040, "Select A&ll", {"Ctrl+A"});
+    Add(40041, "Dupl&icate", {"Ctrl+D"});
+    Add(40095, "&Duplicate in Identical Position", {"Ctrl+Shift+D"});
+    Add(40023, "&Group", {"Ctrl+Shift+G"});
+    Add(40024, "&Ungroup", {"Ctrl+Shift+H"});
+    Add(40026, "Regr&oup", {});
+    Add(40181, "Format Painter", {});
+
+    // Text.
+    Add(40028, "Bold", {"Ctrl+B"});
+    Add(40029, "Italic", {"Ctrl+I"});
+    Add(40033, "Underline", {"Ctrl+U"});
+    Add(40034, "Strikethrough", {});
+    Add(40035, "Align &Left", {"Ctrl+L"});
+    Add(40037, "&Center", {"Ctrl+E"});
+    Add(40036, "Align &Right", {"Ctrl+R"});
+    Add(40038, "&Font...", {"Ctrl+T"});
+    Add(40009, "Edit Text", {"F2"});
+    Add(40008, "Edit Te&xt", {});
+
+    // Modes.
+    auto modeCheck = [](unsigned mode) {
+        return [mode](QAction& a) {
+            const ControlState* state = Ctx().GetState();
+            a.setEnabled(true);
+            a.setChecked(state && state->GetMode() == mode);
+        };
+    };
+    Add(
+        40076, "Select Objects", {}, [] { Ctx().EnterReadyState(0); }, modeCheck(0), true);
+    Add(
+        40018, "Slide Objects Sideways", {},
+        [] {
+            const ControlState* state = Ctx().GetState();
+            Ctx().EnterReadyState(state && state->GetMode() == 1 ? 0 : 1);
+        },
+        modeCheck(1), true);
+    Add(
+        40266, "Rotate Objects", {},
+        [] {
+            const ControlState* state = Ctx().GetState();
+            Ctx().EnterReadyState(state && state->GetMode() == 2 ? 0 : 2);
+        },
+        modeCheck(2), true);
+
+    // Rotations and flips of the selection.
+    auto rotate = [=](double angle, int axis) {
+        return [=] {
+            DmData::SelectionHolder* s = selection();
+            if (!s || s->IsEmpty())
+                return;
+            auto command = std::make_unique<RotateCmd>(*s);
+            const DmData::Vertex weights(axis == 0 ? 1 : 0, axis == 1 ? 1 : 0, axis == 2 ? 1 : 0);
+            command->SetRelativeAxis(DmData::Vertex(0, 0, 0), weights, angle);
+            execute(std::move(command), 3017);
+        };
+    };
+    constexpr double kQuarter = std::numbers::pi / 2.0;
+    Add(40083, "Rotate Left 90 Degrees", {}, rotate(-kQuarter, 2), needsSelection);
+    Add(40084, "Rotate Right 90 Degrees", {}, rotate(kQuarter, 2), needsSelection);
+    Add(40091, "Tilt Left 90 Degrees", {}, rotate(-kQuarter, 1), needsSelection);
+    Add(40092, "Tilt Right 90 Degrees", {}, rotate(kQuarter, 1), needsSelection);
+    Add(40093, "Tilt Up 90 Degrees", {}, rotate(-kQuarter, 0), needsSelection);
+    Add(40094, "Tilt Down 90 Degrees", {}, rotate(kQuarter, 0), needsSelection);
+    auto flip = [=](bool horizontal) {
+        return [=] {
+            if (DmData::SelectionHolder* s = selection(); s && !s->IsEmpty())
+                execute(std::make_unique<FlipCmd>(*s, horizontal), 3023);
+        };
+    };
+    Add(40062, "Flip Horizontal", {}, flip(true), needsSelection);
+    Add(40063, "Flip Vertical", {}, flip(false), needsSelection);
+    Add(
+        40011, "Face Forward", {},
+        [=] {
+            if (DmData::SelectionHolder* s = selection(); s && !s->IsEmpty())
+                execute(std::make_unique<FaceForwardCmd>(*s), 3022);
+        },
+        needsSelection);
+
+    // Alignment and distribution.
+    auto alignEdges = [=](int axis, bool side) {
+        return [=] {
+            if (DmData::SelectionHolder* s = selection(); s && s->GetCount() >= 2)
+                execute(std::make_unique<AlignEdgesCmd>(*s, axis, side), 3030);
+        };
+    };
+    auto alignCenters = [=](int axis) {
+        return [=] {
+            if (DmData::SelectionHolder* s = selection(); s && s->GetCount() >= 2)
+                execute(std::make_unique<AlignCentersCmd>(*s, axis), 3030);
+        };
+    };
+    auto distribute = [=](bool horizontal) {
+        return [=] {
+            if (DmData::SelectionHolder* s = selection(); s && s->GetCount() >= 3)
+                execute(std::make_unique<DistributeCmd>(*s, horizontal), 3031);
+        };
+    };
+    Add(40141, "Align &Left", {}, alignEdges(0, true), NeedsCount(2));
+    Add(40142, "Align &Center", {}, alignCenters(0), NeedsCount(2));
+    Add(40143, "Align &Right", {}, alignEdges(0, false), NeedsCount(2));
+    Add(40144, "Align &Top", {}, alignEdges(1, true), NeedsCount(2));
+    Add(40145, "Align &Middle", {}, alignCenters(1), NeedsCount(2));
+    Add(40146, "Align &Bottom", {}, alignEdges(1, false), NeedsCount(2));
+    Add(40318, "Align &Front", {}, alignEdges(2, true), NeedsCount(2));
+    Add(40320, "Align C&enter (Depth)", {}, alignCenters(2), NeedsCount(2));
+    Add(40319, "Align Bac&k", {}, alignEdges(2, false), NeedsCount(2));
+    Add(40147, "Distribute &Horizontally", {}, distribute(true), NeedsCount(3));
+    Add(40148, "Distribute &Vertically", {}, distribute(false), NeedsCount(3));
+
+    // Camera and view.
+    Add(40133, "Camera &Movement Mode", {});
+    Add(40006, "Movement Keys", {});
+    Add(40016, "Re&set Camera Position", {});
+    Add(40139, "View From &Front", {});
+    Add(40135, "View From &Left", {});
+    Add(40136, "View From &Right", {});
+    Add(40137, "View From &Above", {});
+    Add(40138, "View From B&elow", {});
+    Add(40140, "View From &Back", {});
+
+    // Drawing tools and formats.
+    Add(34101, "Straight Connector", {});
+    Add(34102, "Straight Arrow Connector", {});
+    Add(34105, "Straight Double-Area Connector", {});
+    Add(34100, "Connect multiple points", {});
+    Add(34316, "Block", {});
+    Add(34300, "Sphere", {});
+    Add(34198, "Text Box", {});
+    Add(34199, "Text Box With Initial Depth", {});
+    Add(40054, "Insert Picture", {});
+    Add(40007, "Fill Color", {});
+    Add(40021, "Line Color", {});
+    Add(40017, "Font Color", {});
+    Add(40043, "F&ormat Shape...", {});
+    Add(40082, "Bac&kground...", {});
+
+    // Text toolbar.
+    Add(40329, "Western European Text (ASCII)", {});
+    Add(40268, "International Text (Unicode)", {});
+    Add(40322, "Text Anchor at Top", {});
+    Add(40323, "Text Anchor at Middle", {});
+    Add(40324, "Text Anchor at Bottom", {});
+    const char* textMoves[] = {"Move Text Left",  "Move Text Right",  "Move Text Up",  "Move Text Down",
+                               "Nudge Text Left", "Nudge Text Right", "Nudge Text Up", "Nudge Text Down"};
+    for (int i = 0; i < 8; ++i)
+        Add(40272 + i, textMoves[i], {});
+    Add(40280, "Move Text to Original Position", {});
+
+    // Charts, options, help.
+    Add(40265, "Chart &Properties...", {});
+    Add(40311, "Chart Data &Values...", {});
+    Add(40048, "&Performance Options...", {});
+    Add(40330, "&Save as Picture...", {});
+    Add(9, "Dioramix &Help", {"F1"}, [this] { view_.ShowHelp(); });
+    Add(57664, "&About Dioramix...", {}, [this] { view_.ShowAbout(); });
+}
+
+} // namespace DmView

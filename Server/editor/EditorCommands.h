@@ -1,0 +1,55 @@
+#pragma once
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QWidget;
+
+namespace DmView {
+
+class DmViewWindow;
+
+// The editor's menu and toolbar commands, one action per command number,
+// with the handlers and update rules of the view and the document.
+// Commands that have no handler yet stay disabled.
+class EditorCommands {
+public:
+    struct Entry {
+        int id = 0;
+        std::string text; // menu text with its mnemonic
+        std::vector<std::string> keys;
+        std::function<void()> run;
+        // Enables (and checks) the action; without one the action is
+        // enabled whenever it has a handler.
+        std::function<void(QAction&)> update;
+        bool checkable = false;
+    };
+
+    EditorCommands(DmViewWindow& view, QWidget* owner);
+    EditorCommands(const EditorCommands&) = delete;
+    EditorCommands& operator=(const EditorCommands&) = delete;
+
+    // The action of a command number; null for an unknown one.
+    QAction* Action(int id) const;
+    // Runs every update rule (the idle update of the menus and bars).
+    void UpdateAll();
+    // Triggers a command as its menu item would; false when it is unknown or
+    // disabled.
+    bool Run(int id);
+
+private:
+    void Add(int id, std::string text, std::vector<std::string> keys = {}, std::function<void()> run = {},
+             std::function<void(QAction&)> update = {}, bool checkable = false);
+    void AddCommandsOfTheView();
+
+    DmViewWindow& view_;
+    QWidget* owner_;
+    std::map<int, QAction*> actions_;
+    std::map<int, Entry> entries_;
+};
+
+} // namespace DmView

@@ -1,0 +1,201 @@
+#include "Server/editor/MainFrame.h"
+
+#include "Server/editor/CommandBarsText.h"
+#include "Server/editor/DmDoc.h"
+#include "Server/editor/DmViewWindow.h"
+#include "Server/editor/EditorCommands.h"
+#include "Server/model/Context.h"
+#include "Server/model/MessageBoxService.h"
+#include "Server/model/UserOptions.h"
+#include "Server/model/base/StringTable.h"
+#include "Server/model/services/ControlState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace DmView {
+
+namespace {
+
+// How often the menus' and bars' enabled and checked states are brought up
+// to date while the editor is idle.
+constexpr int kIdleUpdateMs = 250;
+
+} // namespace
+
+MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) {
+    setWindowTitle("Dioramix Editor");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setObjectName("DioramixEditorFrame");
+    setCentralWidget(view_);
+    view_->SetFrame(this);
+    commands_ = std::make_unique<EditorCommands>(*view_, this);
+    BuildMenus();
+    BuildToolbars();
+    auto* idle = new QTimer(this);
+    QObject::connect(idle, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            commands_->UpdateAll();
+    });
+    idle->start(kIdleUpdateMs);
+    commands_->UpdateAll();
+    resize(640, 520);
+}
+
+MainFrame::~MainFrame() = default;
+
+void MainFrame::BuildMenus() {
+    auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else if (QAction* action = commands_->Action(id))
+                menu->addAction(action);
+        }
+    };
+    QMenuBar* bar = menuBar();
+    add(bar->addMenu("&Image"), {40160, 40260, 40131, 0, 40330});
+    add(bar->addMenu("&Edit"), {57643, 57644, 0, 57635, 57634, 57637, 57632, 0, 40040, 40041, 40095, 0, 40023,
+                                40024, 40026, 0, 40008});
+    add(bar->addMenu("&View"), {40133, 40006, 40016, 0, 40139, 40135, 40136, 40137, 40138, 40140});
+    QMenu* format = bar->addMenu("&Format");
+    add(format, {40043, 40082, 40038, 0, 40028, 40029, 40033, 40034, 0, 40035, 40037, 40036});
+    QMenu* rotate = format->addMenu("Rotate or Flip");
+    add(rotate, {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063, 0, 40011});
+    QMenu* align = format->addMenu("Align or Distribute");
+    add(align, {40141, 40142, 40143, 0, 40144, 40145, 40146, 0, 40318, 40320, 40319, 0, 40147, 40148});
+    add(bar->addMenu("&Tools"), {40076, 40018, 40266, 0, 40181, 0, 40048});
+    bar->addMenu("&Slides");
+    add(bar->addMenu("&Chart"), {40265, 40311});
+    add(bar->addMenu("&Help"), {9, 0, 57664});
+}
+
+QToolBar* MainFrame::AddBar(int id, const char* title, Qt::ToolBarArea area,
+                            std::initializer_list<int> commands) {
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(QString::number(id));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int command : commands) {
+        if (command == 0)
+            bar->addSeparator();
+        else if (QAction* action = commands_->Action(command))
+            bar->addAction(action);
+    }
+    addToolBar(area, bar);
+    return bar;
+}
+
+void MainFrame::BuildToolbars() {
+    AddBar(
+        kStandardBar, "Standard", Qt::TopToolBarArea,
+        {57635, 57634, 57637, 40041, 40095, 40181, 0, 57643, 57644, 0, 40035, 40037, 40036, 0, 40018, 40266});
+    AddBar(kFormattingBar, "Formatting", Qt::TopToolBarArea, {40009, 0, 40028, 40029, 40033, 40034});
+    AddBar(kTextBar, "Text Toolbar", Qt::TopToolBarArea,
+           {40329, 40268, 0, 40322, 40323, 40324, 0, 40272, 40273, 40274, 40275, 0, 40276, 40277, 40278,
+            40279, 0, 40280});
+    // The drawing bar stands at the left edge instead of floating.
+    AddBar(kDrawingBar, "Dioramix Drawing", Qt::LeftToolBarArea,
+           {40076, 0, 34101, 34102, 34105, 34100, 34316, 34300, 34198, 34199, 40054, 0, 40007, 40021, 40017});
+    AddBar(kViewBar, "View", Qt::BottomToolBarArea,
+           {40133, 40006, 0, 40016, 0, 40139, 40135, 40136, 40137, 40138, 40140});
+    // Apply Changes after View in the bottom row.
+    AddBar(kApplyBar, "Apply Changes", Qt::BottomToolBarArea, {40160, 40260, 40131});
+    if (QAction* ok = commands_->Action(40160))
+        ok->setIconText("OK");
+    if (QAction* draft = commands_->Action(40260))
+        draft->setIconText("Draft");
+    if (QAction* cancel = commands_->Action(40131))
+        cancel->setIconText("Cancel");
+}
+
+QToolBar* MainFrame::Toolbar(int id) const {
+    return findChild<QToolBar*>(QString::number(id), Qt::FindDirectChildrenOnly);
+}
+
+std::string MainFrame::LayoutText() const {
+    const QByteArray state = saveState();
+    return CommandBarsBytesToText(std::vector<std::uint8_t>(state.begin(), state.end()));
+}
+
+bool MainFrame::ApplyLayoutText(const std::string& text) {
+    const auto bytes = CommandBarsTextToBytes(text);
+    if (!bytes)
+        return false;
+    return restoreState(
+        QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())));
+}
+
+Desktop::Rect MainFrame::GetInnerWindowRect() const {
+    const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
+    return {origin.x(), origin.y(), origin.x() + view_->width(), origin.y() + view_->height()};
+}
+
+void MainFrame::BeginSession() {
+    shown_ = false;
+    sessionActive_ = true;
+}
+
+void MainFrame::SetAutoSized(bool autoSized) {
+    // Without a sizing border while the picture follows its content.
+    if (autoSized)
+        setFixedSize(size());
+    else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Shift held while the editor appears leaves the stored layout unapplied.
+    if (!(QApplication::queryKeyboardModifiers() & Qt::ShiftModifier))
+        if (DmControl::UserOptions* options = DmControl::Context::Instance().GetUserOptions())
+            ApplyLayoutText(options->LoadCommandBarsLayout());
+    menuBar()->setVisible(true);
+    if (!shown_)
+        resized_ = false;
+    shown_ = true;
+}
+
+void MainFrame::hideEvent(QHideEvent* event) {
+    if (DmControl::UserOptions* options = DmControl::Context::Instance().GetUserOptions())
+        options->SaveCommandBarsLayout(LayoutText());
+    QMainWindow::hideEvent(event);
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    // The process stays resident: closing ends the edit and hides the frame.
+    event->ignore();
+    DmControl::Context& context = DmControl::Context::Instance();
+    DmView::ControlState* state = context.GetState();
+    if (state && state->HasChanges()) {
+        const int answer = DmControl::GetMessageBoxService().ShowMessage(
+            DmControl::LoadResourceString(2000), DmControl::MbYesNoCancel | DmControl::MbIconQuestion);
+        if (answer == DmControl::IdCancel)
+            return;
+        if (answer == DmControl::IdYes) {
+            context.SetModified(true);
+            view_->ApplyChanges(false, false);
+            return;
+        }
+    }
+    view_->DiscardChanges();
+}
+
+void MainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (shown_ && !placing_)
+        resized_ = true;
+}
+
+void MainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (shown_ && !placing_)
+        resized_ = true;
+}
+
+} // namespace DmView

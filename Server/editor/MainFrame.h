@@ -1,0 +1,72 @@
+#pragma once
+#include "Server/editor/EditorFrame.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QToolBar;
+
+namespace DmView {
+
+class DmDoc;
+class DmViewWindow;
+class EditorCommands;
+
+// The editor's top-level window: the view as its client, the menu bar and
+// six toolbars around it. It stands over the picture being edited, hides
+// at the end of each edit (the process stays resident) and keeps the
+// toolbar layout between edits in the user options.
+class MainFrame : public QMainWindow, public EditorFrame {
+public:
+    // Toolbar identifiers (their resource numbers).
+    static constexpr int kStandardBar = 280;
+    static constexpr int kFormattingBar = 281;
+    static constexpr int kTextBar = 290;
+    static constexpr int kDrawingBar = 128;
+    static constexpr int kApplyBar = 271;
+    static constexpr int kViewBar = 255;
+
+    explicit MainFrame(DmDoc& document);
+    ~MainFrame() override;
+
+    DmViewWindow& GetView() const { return *view_; }
+    EditorCommands& GetCommands() const { return *commands_; }
+    QToolBar* Toolbar(int id) const;
+
+    // The layout of the bars as a line of text, and back.
+    std::string LayoutText() const;
+    bool ApplyLayoutText(const std::string& text);
+
+    // EditorFrame
+    bool IsFrameVisible() const override { return isVisible(); }
+    void HideFrame() override { hide(); }
+    Desktop::Rect GetInnerWindowRect() const override;
+    void SetSessionActive(bool active) override { sessionActive_ = active; }
+    bool IsSessionActive() const override { return sessionActive_; }
+    void BeginSession() override;
+    void SetResized(bool resized) override { resized_ = resized; }
+    bool WasResized() const override { return resized_; }
+    void SetAutoSized(bool autoSized) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbars();
+    QToolBar* AddBar(int id, const char* title, Qt::ToolBarArea area, std::initializer_list<int> commands);
+
+    DmViewWindow* view_;
+    std::unique_ptr<EditorCommands> commands_;
+    bool sessionActive_ = true;
+    bool shown_ = false;
+    bool resized_ = false;
+    bool placing_ = false;
+};
+
+} // namespace DmView
