@@ -152,6 +152,9 @@ bool CDmApp::ActivateResidentEditor() {
     if (!frame)
         return false;
     Windows::ShowWindow(frame, true);
+    // The resident editor learns it is shown as a window does: it is sent
+    // WM_SHOWWINDOW.
+    Windows::PostMessage(frame, 0x0018, 1);
     return true;
 }
 

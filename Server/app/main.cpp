@@ -1,5 +1,6 @@
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/CDmApp.h"
+#include "Server/app/EditorShell.h"
 #include "Server/app/HeadlessMessageBoxService.h"
 #include "Server/app/ProductServices.h"
 #include "Server/editor/UiMessageBoxService.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     }
     DmControl::SetMessageBoxService(boxes.get());
     Gl::UseProgramShaderCache("Dioramix");
+    DmControl::CDmApp::SetInteractiveStart(&DmControl::RunInteractiveEditor);
     DmControl::CDmApp app;
     const int code = app.Run(std::vector<std::string>(argv + 1, argv + argc));
     DmControl::Context::DestroyInstance();

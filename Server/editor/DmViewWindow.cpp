@@ -146,10 +146,12 @@ void DmViewWindow::OnDraw() {
         startedNow = StartEdit();
     // What the start asked to redraw is drawn now.
     renderPending_ = false;
-    Render();
+    if (editActive_)
+        Render();
     if (ControlState* state = context_.GetState())
         state->OnAfterPaint();
-    (void)startedNow;
+    if (startedNow && markerWanted_ && link_ && frame_)
+        link_->AddFrameMarker(frame_->GetInnerWindowRect());
     painting_ = false;
     UpdateCursor();
     if (DmControl::Reporter* reporter = context_.GetReporter())
@@ -160,11 +162,22 @@ bool DmViewWindow::StartEdit() {
     DmData::Scene* scene = context_.GetScene();
     if (!scene)
         return false;
-    const bool opened = link_ && link_->OpenSelectedPicture();
-    if (!opened) {
-        scene->LoadDocumentXml(DmData::MakeEmptyDocumentXml(), 0.0, 0.0);
+    const SessionLink::Opened opened = link_ ? link_->OpenSelectedPicture() : SessionLink::Opened::None;
+    if (opened == SessionLink::Opened::Refused) {
+        // The reader has reported why; the edit does not start and the
+        // presentation stays as it was.
+        if (DmControl::Reporter* reporter = context_.GetReporter())
+            reporter->ShowMessages();
+        QMetaObject::invokeMethod(
+            this, [this] { RefuseEdit(); }, Qt::QueuedConnection);
+        return false;
     }
+    if (editStartNotice_)
+        editStartNotice_();
+    if (opened == SessionLink::Opened::None)
+        scene->LoadDocumentXml(DmData::MakeEmptyDocumentXml(), 0.0, 0.0);
     editActive_ = true;
+    markerWanted_ = opened == SessionLink::Opened::Picture;
     if (frame_)
         frame_->SetAutoSized(scene->GetAutosize());
     const DmData::ItemMap& top = scene->GetTopLevelItems();
@@ -194,7 +207,9 @@ void DmViewWindow::Render() {
         }
         const double pixelsPerPoint = std::min(w / frameWidth, h / frameHeight);
         DmData::COLORREF background = kWindowColor;
-        scene->GetBackgroundColor(background);
+        if (unsigned linked = 0;
+            !scene->GetBackgroundColor(background) && link_ && link_->GetBackgroundColor(linked))
+            background = linked;
         renderer->Attach(&dc_, background, false, 0, static_cast<float>(kSlideWidth * pixelsPerPoint),
                          static_cast<float>(kSlideHeight * pixelsPerPoint));
         viewportPending_ = true;
@@ -468,6 +483,13 @@ void DmViewWindow::ShowAbout() {
 }
 
 // ---- ending an edit ---------------------------------------------------------------------------
+
+void DmViewWindow::RefuseEdit() {
+    SessionLink* link = link_;
+    link_ = nullptr; // nothing was opened: nothing to place, restore or unmark
+    FinishSession(false, false);
+    link_ = link;
+}
 
 void DmViewWindow::ApplyChanges(bool force, bool draft) {
     FinishSession(force, draft);

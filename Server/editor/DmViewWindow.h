@@ -42,6 +42,8 @@ public:
     // The presentation the edits open pictures from and place them into;
     // null for none (every edit starts an empty picture). Not owned.
     void SetSessionLink(SessionLink* link) { link_ = link; }
+    // Called as each edit starts (the splash screen and the session count).
+    void SetEditStartNotice(std::function<void()> notice) { editStartNotice_ = std::move(notice); }
 
     // Ending the edit: the picture written (force: also when nothing
     // changed; draft: at draft quality), or the changes dropped.
@@ -49,6 +51,9 @@ public:
     virtual void DiscardChanges();
     // Discard Changes: asks first when something changed.
     void AskAndDiscardChanges();
+    // Ends an edit whose picture could not be opened, leaving the
+    // presentation as it was.
+    void RefuseEdit();
     virtual void FinishSession(bool force, bool draft);
     // Help and About.
     void ShowHelp();
@@ -118,7 +123,9 @@ private:
     DmControl::Context& context_;
     EditorFrame* frame_ = nullptr;
     SessionLink* link_ = nullptr;
+    std::function<void()> editStartNotice_;
     bool finishing_ = false;
+    bool markerWanted_ = false;
     DmRenderer::DeviceContext dc_;
     QTimer* pictureTimer_ = nullptr;
     std::map<unsigned, QTimer*> timers_;

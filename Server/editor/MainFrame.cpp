@@ -159,12 +159,16 @@ void MainFrame::showEvent(QShowEvent* event) {
     if (!shown_)
         resized_ = false;
     shown_ = true;
+    if (visibilityNotice_)
+        visibilityNotice_(true);
 }
 
 void MainFrame::hideEvent(QHideEvent* event) {
     if (DmControl::UserOptions* options = DmControl::Context::Instance().GetUserOptions())
         options->SaveCommandBarsLayout(LayoutText());
     QMainWindow::hideEvent(event);
+    if (visibilityNotice_)
+        visibilityNotice_(false);
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

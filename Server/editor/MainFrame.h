@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QToolBar;
@@ -33,6 +34,8 @@ public:
     DmViewWindow& GetView() const { return *view_; }
     EditorCommands& GetCommands() const { return *commands_; }
     QToolBar* Toolbar(int id) const;
+    // Told each time the frame is shown or hidden.
+    void SetVisibilityNotice(std::function<void(bool)> notice) { visibilityNotice_ = std::move(notice); }
 
     // The layout of the bars as a line of text, and back.
     std::string LayoutText() const;
@@ -67,6 +70,7 @@ private:
     bool shown_ = false;
     bool resized_ = false;
     bool placing_ = false;
+    std::function<void(bool)> visibilityNotice_;
 };
 
 } // namespace DmView

@@ -10,15 +10,22 @@ namespace DmView {
 class SessionLink {
 public:
     virtual ~SessionLink() = default;
+    enum class Opened { Picture, None, Refused };
     // Loads the picture selected in the presentation into the scene and
-    // hides it there; false when there is none.
-    virtual bool OpenSelectedPicture() { return false; }
+    // hides it there. None when no picture is selected; Refused when the
+    // selected picture cannot be opened (its description is damaged).
+    virtual Opened OpenSelectedPicture() { return Opened::None; }
     // Generates the picture and puts it in place of the edited one within
     // the rectangle (screen pixels); false when nothing was placed.
     virtual bool PlacePicture(bool /*best*/, const Desktop::Rect& /*area*/) { return false; }
     // Shows the edited picture again where it was.
     virtual void RestoreEditedPicture() {}
     virtual void RemoveFrameMarker() {}
+    // Marks the picture's place on the slide while it is edited (area in
+    // screen pixels).
+    virtual void AddFrameMarker(const Desktop::Rect& /*area*/) {}
+    // The colour behind the scene; false for the window's own.
+    virtual bool GetBackgroundColor(unsigned& /*colorref*/) { return false; }
 };
 
 } // namespace DmView

@@ -82,13 +82,13 @@ protected:
     // Opens the description as the edit's picture.
     class FileLink : public DmView::SessionLink {
     public:
-        bool OpenSelectedPicture() override {
+        Opened OpenSelectedPicture() override {
             DmData::Dioramix* description = DmControl::Context::Instance().GetImageDescription();
             if (!description->LoadXmlText(ReadFile(file), 0))
-                return false;
+                return Opened::Refused;
             description->SetTarget(90, 67.5, 540, 405, false, true, false);
             description->Apply(-1);
-            return true;
+            return Opened::Picture;
         }
         std::string file;
     };

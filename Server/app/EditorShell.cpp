@@ -1,0 +1,144 @@
+#include "Server/app/EditorShell.h"
+
+#include "Platform/windows/TitledWindow.h"
+#include "Platform/windows/WindowFunctions.h"
+#include "Server/app/CDmApp.h"
+#include "Server/editor/DmDoc.h"
+#include "Server/editor/DmViewWindow.h"
+#include "Server/editor/LinkSession.h"
+#include "Server/editor/MainFrame.h"
+#include "Server/link/LinkRenderer.h"
+#include "Server/model/Context.h"
+#include "Server/model/FileVersion.h"
+#include "Server/model/MessageBoxService.h"
+#include "Server/model/UserOptions.h"
+#include "Server/model/base/StringTable.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace DmControl {
+
+namespace {
+
+constexpr std::uint32_t kShowWindow = 0x0018; // sent by a start that hands over
+constexpr std::uint32_t kFrameFocused = Windows::WM_APP + 3;
+// How often the editor looks whether the presentation host is still there.
+constexpr int kHostCheckMs = 1000;
+constexpr int kSplashMs = 2500;
+
+int sessionNumber = 0;
+bool splashShown = false;
+
+} // namespace
+
+int GetSessionNumber() {
+    return sessionNumber;
+}
+
+void ShowSplash() {
+    ++sessionNumber;
+    const UserOptions* options = Context::Instance().GetUserOptions();
+    if (splashShown || (options && options->GetNoSplash()) || !qApp)
+        return;
+    QPixmap picture(420, 160);
+    picture.fill(QColor(250, 250, 252));
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::black);
+        painter.setFont(QFont("Verdana", 10));
+        const std::string text = "Dioramix " + DmData::GetFileVersionText() + "\n" +
+                                 LoadResourceString(2011) + DmData::GetFileVersionText();
+        painter.drawText(QRect(20, 20, 380, 120), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
+    }
+    auto* splash = new QSplashScreen(picture, Qt::WindowStaysOnTopHint);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->repaint();
+    QTimer::singleShot(kSplashMs, splash, &QWidget::close);
+    splashShown = true;
+}
+
+int RunInteractiveEditor(const CDmCommandLineInfo&) {
+    if (!qApp) {
+        std::fprintf(stderr, "Dioramix1: the interactive editor is not available without a display\n");
+        return 1;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto* link = dynamic_cast<DmRenderer::LinkRenderer*>(Context::Instance().GetPPTRenderer());
+    DmView::DmDoc document;
+    document.OnNewDocument();
+    std::unique_ptr<DmView::LinkSession> session;
+    if (link)
+        session = std::make_unique<DmView::LinkSession>(*link);
+    DmView::MainFrame frame(document);
+    frame.GetView().SetSessionLink(session.get());
+    frame.GetView().SetEditStartNotice([] { ShowSplash(); });
+
+    // The frame as other processes see it: a later start finds it by class
+    // and posts it WM_SHOWWINDOW; the add-in sends WM_CLOSE.
+    const QRect at = frame.geometry();
+    Windows::TitledWindow registered(FrameWindowClass, "Dioramix Editor",
+                                     Desktop::Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1},
+                                     false);
+    QPointer<DmView::MainFrame> target(&frame);
+    auto drain = [&registered, target] {
+        while (std::optional<Windows::Message> m = registered.PeekMessage()) {
+            if (!target)
+                return;
+            if (m->message == kShowWindow && m->wParam != 0) {
+                target->show();
+                target->raise();
+                target->activateWindow();
+            } else if (m->message == kFrameFocused) {
+                target->raise();
+            } else if (m->message == Windows::WM_CLOSE) {
+                if (target->isVisible())
+                    target->GetView().DiscardChanges();
+                QApplication::quit();
+            }
+        }
+    };
+    registered.SetArrivalNotify(
+        [&frame, drain] { QMetaObject::invokeMethod(&frame, drain, Qt::QueuedConnection); });
+
+    // The host gone mid-edit: the edit ends without writing and the editor
+    // ends with it.
+    QTimer hostCheck;
+    const Windows::Handle handle = registered.GetHandle();
+    QObject::connect(&hostCheck, &QTimer::timeout, &frame, [&frame, handle, &session] {
+        if (!handle || Windows::IsWindow(handle))
+            return;
+        const bool editing = frame.isVisible();
+        frame.GetView().SetSessionLink(nullptr);
+        session.reset();
+        if (editing) {
+            frame.GetView().DiscardChanges();
+            GetMessageBoxService().ShowMessage(LoadResourceString(2018), MbOk | MbIconError);
+        }
+        QApplication::quit();
+    });
+    hostCheck.start(kHostCheckMs);
+
+    // The frame follows visibility in the broker, so that FindWindow tells
+    // the truth about a resident editor.
+    frame.SetVisibilityNotice([handle](bool visible) {
+        if (handle)
+            Windows::ShowWindow(handle, visible);
+    });
+    frame.show();
+    const int code = QApplication::exec();
+    frame.SetVisibilityNotice({});
+    frame.GetView().SetSessionLink(nullptr);
+    return code;
+}
+
+} // namespace DmControl

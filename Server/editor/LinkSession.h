@@ -1,0 +1,27 @@
+#pragma once
+#include "Server/editor/SessionLink.h"
+
+namespace DmRenderer {
+class LinkRenderer;
+}
+
+namespace DmView {
+
+// The edits of a running presentation: pictures opened from its selection
+// and placed back through the presentation link.
+class LinkSession : public SessionLink {
+public:
+    explicit LinkSession(DmRenderer::LinkRenderer& link) : link_(link) {}
+
+    Opened OpenSelectedPicture() override;
+    bool PlacePicture(bool best, const Desktop::Rect& area) override;
+    void RestoreEditedPicture() override;
+    void RemoveFrameMarker() override;
+    void AddFrameMarker(const Desktop::Rect& area) override;
+    bool GetBackgroundColor(unsigned& colorref) override;
+
+private:
+    DmRenderer::LinkRenderer& link_;
+};
+
+} // namespace DmView
