@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace DmView {
 
@@ -137,6 +138,22 @@ void FormatChartDlg::Fill(const Ui::PropertyGridContents& contents) {
 void FormatChartDlg::Refresh() {
     grid_->Refresh();
     ApplyItemStates();
+    if (!chart_)
+        return;
+    // A table read the other way may have another series count, and so
+    // other items: the grid is filled again once the change is over (the
+    // item that reported it must outlive its report).
+    std::vector<int> ids;
+    for (const Ui::PropertyCategory& category : chart_->GetPropertyGridContents())
+        for (const Ui::PropertyItem& item : category.items)
+            ids.push_back(item.id);
+    if (ids != grid_->ItemIds())
+        QTimer::singleShot(0, this, [this] {
+            if (!chart_)
+                return;
+            chart_->FillPropertyGrid();
+            ApplyItemStates();
+        });
 }
 
 void FormatChartDlg::ChartGone() {

@@ -180,6 +180,16 @@ TEST_F(FormatChartDialog, GridChangesBecomeUndoStepsAndItemStatesFollow) {
     EXPECT_EQ(0, history_.GetCurrentIndex());
 }
 
+TEST_F(FormatChartDialog, ItemsFollowTheSeriesCountOfTheTableReadTheOtherWay) {
+    FormatChartDlg& dialog = Open(BarDescription);
+    Ui::PropertyGrid& grid = *dialog.GetGrid();
+    EXPECT_FALSE(grid.HasItem(5104)); // one series: no series gap
+    ASSERT_TRUE(grid.ChooseText(5710, "Series in columns"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid.HasItem(5104));
+    EXPECT_EQ("Series in columns", grid.ItemText(5710));
+}
+
 TEST_F(FormatChartDialog, StaysOpenOnEnterAndEscapeAndKeepsItsPlace) {
     FormatChartDlg& dialog = Open(PieDescription);
     dialog.accept();
