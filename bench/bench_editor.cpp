@@ -3,7 +3,6 @@
 // the refined picture in the view, for a 20-shape scene at 1280x800. The
 // picture is read from a description file the way the link opens a tagged
 // picture; the start of the process and the host's calls are not counted.
-#include "bench/BenchTiming.h"
 #include "Server/app/ProductServices.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
@@ -11,6 +10,7 @@
 #include "Server/editor/SessionLink.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
+#include "bench/BenchTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,13 +83,13 @@ int main(int argc, char** argv) {
         frame.GetView().DiscardChanges();
     }
     std::printf("edit start, %s, view %dx%d\n", file, frame.GetView().width(), frame.GetView().height());
-    std::printf("  first edit of the process: first picture %.0f ms, refined picture %.0f ms\n", quick.values[0],
-                refined.values[0]);
+    std::printf("  first edit of the process: first picture %.0f ms, refined picture %.0f ms\n",
+                quick.values[0], refined.values[0]);
     quick.values.erase(quick.values.begin());
     refined.values.erase(refined.values.begin());
-    std::printf("  later edits (%d): first picture median %.0f ms (min %.0f, max %.0f), refined picture median "
-                "%.0f ms (min %.0f, max %.0f)\n",
-                kRuns - 1, quick.Median(), quick.Min(), quick.Max(), refined.Median(), refined.Min(),
-                refined.Max());
+    std::printf(
+        "  later edits (%d): first picture median %.0f ms (min %.0f, max %.0f), refined picture median "
+        "%.0f ms (min %.0f, max %.0f)\n",
+        kRuns - 1, quick.Median(), quick.Min(), quick.Max(), refined.Median(), refined.Min(), refined.Max());
     return 0;
 }
