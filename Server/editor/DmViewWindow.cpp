@@ -347,31 +347,27 @@ void DmViewWindow::mouseMoveEvent(QMouseEvent* e) {
     UpdateCursor();
 }
 
-void DmViewWindow::mousePressEvent(QMouseEvent* e) {
-    setFocus(Qt::MouseFocusReason);
+void DmViewWindow::RouteButton(QMouseEvent* e, bool down) {
     if (!IsAttached())
         return;
     ControlState* state = context_.GetState();
     if (!state)
         return;
     const QPoint p = e->position().toPoint();
+    const unsigned flags = MouseFlagsOf(*e);
     if (e->button() == Qt::LeftButton)
-        state->OnLButtonDown(MouseFlagsOf(*e), p.x(), p.y());
+        down ? state->OnLButtonDown(flags, p.x(), p.y()) : state->OnLButtonUp(flags, p.x(), p.y());
     else if (e->button() == Qt::MiddleButton)
-        state->OnMButtonDown(MouseFlagsOf(*e), p.x(), p.y());
+        down ? state->OnMButtonDown(flags, p.x(), p.y()) : state->OnMButtonUp(flags, p.x(), p.y());
+}
+
+void DmViewWindow::mousePressEvent(QMouseEvent* e) {
+    setFocus(Qt::MouseFocusReason);
+    RouteButton(e, true);
 }
 
 void DmViewWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (!IsAttached())
-        return;
-    ControlState* state = context_.GetState();
-    if (!state)
-        return;
-    const QPoint p = e->position().toPoint();
-    if (e->button() == Qt::LeftButton)
-        state->OnLButtonUp(MouseFlagsOf(*e), p.x(), p.y());
-    else if (e->button() == Qt::MiddleButton)
-        state->OnMButtonUp(MouseFlagsOf(*e), p.x(), p.y());
+    RouteButton(e, false);
 }
 
 void DmViewWindow::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -118,6 +118,7 @@ private:
     void ShowLatestPicture();
     void UpdateCursor();
     void KeyEvent(QKeyEvent* event);
+    void RouteButton(QMouseEvent* event, bool down);
 
     DmDoc& document_;
     DmControl::Context& context_;

@@ -1,7 +1,6 @@
 // The editor's frame around the view: ending an edit through its commands
 // and its close box, and the toolbar layout kept between edits.
-#include "Platform/gl/tests/GlTestSupport.h"
-#include "Server/app/ProductServices.h"
+#include "Server/app/tests/EditorTestApp.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/EditorCommands.h"
@@ -51,22 +50,13 @@ public:
     std::vector<std::string> shown;
 };
 
-class EditorFrame : public GlTest::GlFixture {
+class EditorFrame : public EditorTestApp {
 protected:
     void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped())
+        if (!SetUpApp())
             return;
-        scratch.SetEnv("DIORAMIX_REGISTRY", scratch.Folder() + "registry.json");
-        scratch.SetEnv("XDG_DATA_HOME", scratch.Folder() + "data");
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
         previousBoxes = &DmControl::GetMessageBoxService();
         DmControl::SetMessageBoxService(&boxes);
-        DmControl::Context::DestroyInstance();
-        DmControl::InstallProductServices();
-        DmControl::Context::SetServicesMaker(nullptr);
         document = std::make_unique<DmView::DmDoc>();
         document->OnNewDocument();
         frame = std::make_unique<DmView::MainFrame>(*document);
@@ -89,11 +79,6 @@ protected:
         ASSERT_TRUE(frame->GetView().IsEditActive());
     }
 
-    ScratchFolder scratch;
-    int argc = 1;
-    char name[8] = "dmtests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
     ScriptedBoxes boxes;
     DmControl::MessageBoxService* previousBoxes = nullptr;
     RecordingLink link;

@@ -1,8 +1,7 @@
 // The editor's view drawing a real scene through the product's renderer and
 // routing input to the current interaction state.
-#include "Platform/gl/tests/GlTestSupport.h"
 #include "Platform/ui/InputMessage.h"
-#include "Server/app/ProductServices.h"
+#include "Server/app/tests/EditorTestApp.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/SessionLink.h"
@@ -54,20 +53,11 @@ private:
     std::vector<std::string>& log_;
 };
 
-class EditorView : public GlTest::GlFixture {
+class EditorView : public EditorTestApp {
 protected:
     void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped())
+        if (!SetUpApp())
             return;
-        scratch.SetEnv("DIORAMIX_REGISTRY", scratch.Folder() + "registry.json");
-        scratch.SetEnv("XDG_DATA_HOME", scratch.Folder() + "data");
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        DmControl::Context::DestroyInstance();
-        DmControl::InstallProductServices();
-        DmControl::Context::SetServicesMaker(nullptr);
         document = std::make_unique<DmView::DmDoc>();
         document->OnNewDocument();
         view = std::make_unique<DmView::DmViewWindow>(*document);
@@ -108,11 +98,6 @@ protected:
 
     QImage Grab() { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    ScratchFolder scratch;
-    int argc = 1;
-    char name[8] = "dmtests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
     std::unique_ptr<DmView::DmDoc> document;
     std::unique_ptr<DmView::DmViewWindow> view;
     FileLink link;

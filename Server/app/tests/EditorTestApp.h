@@ -1,0 +1,36 @@
+#pragma once
+// The editor's widgets on Qt's offscreen platform, with the product's
+// services and settings in a scratch folder, for the length of one test.
+#include "Platform/gl/tests/GlTestSupport.h"
+#include "Server/app/ProductServices.h"
+#include "Server/model/Context.h"
+#include "Server/model/tests/ScratchFolder.h"
+
+#include <QApplication>
+
+#include <memory>
+
+class EditorTestApp : public GlTest::GlFixture {
+protected:
+    // False when the test is skipped (no OpenGL here).
+    bool SetUpApp() {
+        GlFixture::SetUp();
+        if (IsSkipped())
+            return false;
+        scratch.SetEnv("DIORAMIX_REGISTRY", scratch.Folder() + "registry.json");
+        scratch.SetEnv("XDG_DATA_HOME", scratch.Folder() + "data");
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+        DmControl::Context::DestroyInstance();
+        DmControl::InstallProductServices();
+        DmControl::Context::SetServicesMaker(nullptr);
+        return true;
+    }
+
+    ScratchFolder scratch;
+    int argc = 1;
+    char name[8] = "dmtests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+};
