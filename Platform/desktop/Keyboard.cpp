@@ -20,6 +20,9 @@ public:
     bool IsShiftDown() const override {
         return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     }
+    bool IsAltDown() const override {
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    }
 };
 
 class NoKeyboard : public Keyboard {

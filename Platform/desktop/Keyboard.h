@@ -8,6 +8,7 @@ public:
     virtual ~Keyboard() = default;
     virtual bool IsControlDown() const = 0;
     virtual bool IsShiftDown() const = 0;
+    virtual bool IsAltDown() const { return false; }
 };
 
 // Qt's modifier state while a QGuiApplication exists, otherwise a keyboard

@@ -36,9 +36,12 @@ void Clipboard::Copy(Scene& scene, const ItemSet& items, bool cut) {
 }
 
 void Clipboard::PasteInto(Scene& scene) {
+    PasteInto(scene, scene.GetSelection());
+}
+
+void Clipboard::PasteInto(Scene& scene, SelectionHolder& selection) {
     if (topLevelCopies_.empty())
         return;
-    SelectionHolder& selection = scene.GetSelection();
     selection.Clear();
     Matrix inverse = scene.GetCamera().GetModelViewMatrix();
     inverse.Invert();

@@ -7,6 +7,7 @@
 namespace DmData {
 
 class Scene;
+class SelectionHolder;
 
 // Copy, cut and paste of items. Keeps its own copies of the copied items
 // (holding coordinates in the camera's frame), so that they paste back
@@ -33,6 +34,8 @@ public:
     // Clones the copies back into the scene, selects them and steps them
     // by the paste count.
     void PasteInto(Scene& scene);
+    // The same, selecting the pasted items in the given selection.
+    void PasteInto(Scene& scene, SelectionHolder& selection);
     bool IsEmpty() const { return topLevelCopies_.empty(); }
     // Deletes the copies.
     void Clear();

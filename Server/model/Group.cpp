@@ -3,6 +3,7 @@
 #include "Server/model/Context.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
+#include "Server/model/SlideSelection.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/base/DisplayProperties.h"
@@ -100,9 +101,10 @@ std::string Group::GetPlainTextLine() {
 }
 
 SelectionItem* Group::CreateSelectionItem() {
-    // A top-level group is selected as a whole through the selection's
-    // own item; that item arrives with the selection items.
-    return nullptr;
+    // A group inside another cannot be selected.
+    if (GetParentGroup() != -1)
+        return nullptr;
+    return new SlideSelection(scene_, this);
 }
 
 void Group::RemoveFromScene(bool detach) {

@@ -287,7 +287,7 @@ private:
     bool draftQuality_ = false;
     bool notDraftQuality_ = false;
     bool frameMarker_ = false;
-    SelectionHolder selection_;
+    SelectionHolder selection_{this};
     Clipboard clipboard_{true};
     int nextItemId_ = 0;
     bool defaultTextFormatResolved_ = false;

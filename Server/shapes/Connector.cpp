@@ -16,6 +16,7 @@
 #include "Server/model/services/Component.h"
 #include "Server/model/services/ComponentFactory.h"
 #include "Server/powerpoint/PptWrappers.h"
+#include "Server/shapes/ConnectorSelection.h"
 #include "Server/shapes/SelectionDrag.h"
 #include "Server/shapes/ShapeArea.h"
 #include "Server/shapes/SlideArea.h"
@@ -533,6 +534,10 @@ ConnectorPreviewLines(int type, const std::vector<Desktop::Point>& points) {
             lines.emplace_back(p, average);
     }
     return lines;
+}
+
+SelectionItem* Connector::CreateSelectionItem() {
+    return new ConnectorSelection(scene_, this);
 }
 
 } // namespace DmData

@@ -104,8 +104,7 @@ public:
     bool CanHaveFill() const override;
     bool IsTopLevel() const override { return parentGroup_ == -1; }
     Area* CreateConnectionArea(Desktop::Point, bool) override { return nullptr; }
-    // The selection items come with the selection; until then null.
-    SelectionItem* CreateSelectionItem() override { return nullptr; }
+    SelectionItem* CreateSelectionItem() override;
     void CollectComponents(ComponentSet& components) override;
     void BeginDrag(Desktop::Point point) override;
     void DragTo(Desktop::Point start, Desktop::Point current) override;

@@ -3,9 +3,11 @@
 #include "Server/model/ItemOwner.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
+#include "Server/model/SlideSelection.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/base/XmlHelpers.h"
 #include "Server/model/services/ComponentFactory.h"
+#include "Server/shapes/DetailHandle.h"
 #include "Server/shapes/ShapeGeometry.h"
 #include "Server/shapes/ShapeTypes.h"
 
@@ -144,6 +146,17 @@ void ShapeObj::SetShapeType(int kind) {
     adjustments_.ResetToKind(kind);
     ConstrainProportions(2);
     Notify(0);
+    // The adjustment handles follow the new kind's adjustments.
+    if (scene_)
+        scene_->GetSelection().RenewSelectionItem(this);
+}
+
+SelectionItem* ShapeObj::CreateSelectionItem() {
+    SelectionItem* made = ShapeObjBase::CreateSelectionItem();
+    if (auto* top = dynamic_cast<SlideSelection*>(made))
+        for (int index = 0; index < adjustments_.GetCount(); ++index)
+            top->AddDetailHandle(std::make_unique<DetailHandle>(scene_, this, index));
+    return made;
 }
 
 void ShapeObj::CopyKindValues(const ShapeObj& other) {

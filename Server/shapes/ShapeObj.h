@@ -42,6 +42,7 @@ public:
     bool CanChangeShapeType() const override { return kind_ != 0 && kind_ != 1; }
     // Resets the adjustments to the new kind's and keeps its proportions.
     void SetShapeType(int kind) override;
+    SelectionItem* CreateSelectionItem() override;
     int GetShapeType() const override { return kind_; }
     void CollectComponents(ComponentSet& components) override;
     void BeginDragDisplay() override;

@@ -4,10 +4,12 @@
 #include "Platform/desktop/Keyboard.h"
 #include "Server/model/Context.h"
 #include "Server/model/Group.h"
+#include "Server/model/GroupedItemSelection.h"
 #include "Server/model/List.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/SlideSelection.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/base/XmlHelpers.h"
@@ -164,7 +166,9 @@ void ShapeObjBase::SetConnectorHover(bool hover) {
 }
 
 SelectionItem* ShapeObjBase::CreateSelectionItem() {
-    return nullptr;
+    if (GetParentGroup() != -1)
+        return new GroupedItemSelection(scene_, this);
+    return new SlideSelection(scene_, this);
 }
 
 // ---- dragging ----

@@ -4,6 +4,7 @@
 #include "Server/model/services/CommandHistory.h"
 
 #include "Server/model/tests/support/ContextDoubles.h"
+#include "Server/model/tests/support/TestItems.h"
 
 #include <gtest/gtest.h>
 
@@ -131,17 +132,18 @@ TEST(ItemCommandTest, RootCommandCapturesTheSelectedItems) {
     DmTest::ContextFixture fixture;
     DmControl::Context& context = DmControl::Context::Instance();
     Items items;
-    items.value = {{items[2], 4}};
-    context.GetSelection()->Select(items[2], false);
+    DisplayItem* selected = DmTest::TestItem::Add(*context.GetScene());
+    items.value = {{selected, 4}};
+    context.GetSelection()->Select(selected, false);
 
     auto command = std::make_unique<DmView::RootCommand>(*context.GetSelection());
     command->SetMementoMaker(std::make_unique<ValueMemento>(items, 0));
     command->CaptureBefore();
     ASSERT_EQ(command->GetBeforeMementos().size(), 1u);
-    EXPECT_TRUE(command->GetBeforeMementos().contains(items[2]));
-    items.value[items[2]] = 5;
+    EXPECT_TRUE(command->GetBeforeMementos().contains(selected));
+    items.value[selected] = 5;
     command->Undo();
-    EXPECT_EQ(items.value[items[2]], 4);
+    EXPECT_EQ(items.value[selected], 4);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/model/tests/support/ContextDoubles.h"
+#include "Server/model/tests/support/TestItems.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,6 @@ public:
     void Execute() override {}
     void Undo() override {}
 };
-
-DmData::DisplayItem* FakeItem(int& storage) {
-    return reinterpret_cast<DmData::DisplayItem*>(&storage);
-}
 
 const std::vector<std::string> kBuildOrder = {
     "ready1 built", "history built",      "renderer built", "ppt renderer built", "image description built",
@@ -160,8 +157,7 @@ TEST_F(ContextTest, SetStateExitsOldEntersNewAndNudgesTheCursor) {
 TEST_F(ContextTest, ResetRunsItsStepsInOrder) {
     Context& context = Context::Instance();
     context.GetHistory()->ExecuteAndRecord(std::make_unique<NoCommand>(), 3015);
-    int item = 0;
-    context.GetSelection()->Select(FakeItem(item), false);
+    context.GetSelection()->Select(DmTest::TestItem::Add(*context.GetScene()), false);
     context.EnterReadyState(1);
     context.GetReporter()->AddMessage("a warning of the last edit");
 

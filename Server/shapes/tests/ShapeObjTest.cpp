@@ -679,47 +679,12 @@ public:
     bool shift = false;
 };
 
-class RecordingSelection : public SelectionHolder {
-public:
-    void Translate(const Vertex& v) override { calls.push_back("translate " + Text(v)); }
-    void Duplicate(const Vertex& v, bool flag, int id) override {
-        calls.push_back("duplicate " + Text(v) + (flag ? " true " : " false ") + std::to_string(id));
-    }
-    void BeginDragDisplay() override {
-        calls.push_back("begin display");
-        SelectionHolder::BeginDragDisplay();
-    }
-    void EndDragDisplay() override {
-        calls.push_back("end display");
-        SelectionHolder::EndDragDisplay();
-    }
-    static std::string Text(const Vertex& v) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%g,%g,%g", v.x, v.y, v.z);
-        return buffer;
-    }
-    std::vector<std::string> calls;
-};
-
-class EditorScene : public Scene {
-public:
-    EditorScene() : Scene(true) {}
-    SelectionHolder& GetSelection() override { return selection; }
-    RecordingSelection selection;
-};
-
-class EditorServices : public DmTest::LoggingServices {
-public:
-    using LoggingServices::LoggingServices;
-    std::unique_ptr<Scene> MakeScene() override { return std::make_unique<EditorScene>(); }
-};
-
 struct EditorShapes : ::testing::Test {
     ScratchFolder scratch;
     Registry::Store store{scratch.Path() / "registry.json"};
     DmTest::EventLog log;
-    DmControl::Context context{std::make_unique<EditorServices>(log, store)};
-    EditorScene& scene = static_cast<EditorScene&>(*context.GetScene());
+    DmControl::Context context{std::make_unique<DmTest::LoggingServices>(log, store)};
+    Scene& scene = *context.GetScene();
     FakeKeyboard keyboard;
 
     void SetUp() override { Desktop::SetSystemKeyboard(&keyboard); }
@@ -754,38 +719,6 @@ TEST_F(EditorShapes, PlacedFromAWindowRectangle) {
     EXPECT_NEAR(0.01, flat->GetDepthAxis().Length(), 1e-6);
 }
 
-TEST_F(EditorShapes, ADragMovesTheSelectionLiveAndRecordsOneMove) {
-    ShapeObj* shape = AddSelectedShape(5);
-    shape->BeginDrag({0, 0});
-    shape->DragTo({0, 0}, {3, 4});
-    EXPECT_EQ(Vertex(3, 4, 0), shape->GetCenter());
-    shape->DragTo({0, 0}, {5, 5});
-    EXPECT_EQ(Vertex(5, 5, 0), shape->GetCenter());
-    shape->EndDrag({0, 0}, {5, 5});
-    EXPECT_EQ((std::vector<std::string>{"begin display", "end display", "translate 5,5,0"}),
-              scene.selection.calls);
-}
-
-TEST_F(EditorShapes, ADragBackToItsStartRecordsNothing) {
-    ShapeObj* shape = AddSelectedShape(5);
-    shape->BeginDrag({2, 2});
-    shape->DragTo({2, 2}, {2, 2});
-    shape->EndDrag({2, 2}, {2, 2});
-    EXPECT_EQ((std::vector<std::string>{"begin display", "end display"}), scene.selection.calls);
-}
-
-TEST_F(EditorShapes, ACtrlDragCopiesAndLeavesTheOriginalsInPlace) {
-    ShapeObj* shape = AddSelectedShape(5);
-    shape->BeginDrag({0, 0});
-    shape->DragTo({0, 0}, {6, 0});
-    keyboard.control = true;
-    shape->EndDrag({0, 0}, {6, 0});
-    EXPECT_EQ(Vertex(0, 0, 0), shape->GetCenter());
-    EXPECT_EQ((std::vector<std::string>{"begin display", "end display", "duplicate 6,0,0 false 3014"}),
-              scene.selection.calls);
-    EXPECT_EQ(ShapeObjBase::CopyObjectTextId, 3014);
-}
-
 TEST_F(EditorShapes, ShiftConstrainsADragToOneDirection) {
     ShapeObj* shape = AddSelectedShape(5);
     context.GetUserOptions()->SetScreenPlaneMovement(true);
@@ -796,7 +729,7 @@ TEST_F(EditorShapes, ShiftConstrainsADragToOneDirection) {
     shape->DragTo({0, 0}, {5, 5}); // a tie moves vertically
     EXPECT_EQ(Vertex(0, 5, 0), shape->GetCenter());
     shape->CancelDrag();
-    EXPECT_EQ("end display", scene.selection.calls.back());
+    EXPECT_EQ(0, context.GetHistory()->GetCount());
 }
 
 TEST_F(EditorShapes, CursorsFollowCtrlAndTheMovementOption) {

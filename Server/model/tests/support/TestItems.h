@@ -3,9 +3,11 @@
 // with three half-axes, colours, text and picture names. It records the
 // geometry calls it receives and counts its destruction.
 #include "Server/model/DisplayItem.h"
+#include "Server/model/GroupedItemSelection.h"
 #include "Server/model/ItemOwner.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
+#include "Server/model/SlideSelection.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/base/DisplayProperties.h"
 
@@ -46,6 +48,11 @@ public:
     void SetLastGroup(int id) override { lastGroup_ = id; }
     bool IsRemoved() const override { return scene_ && scene_->IsRemovedItem(id_); }
     bool IsSelectable() const override { return true; }
+    DmData::SelectionItem* CreateSelectionItem() override {
+        if (IsInGroup())
+            return new DmData::GroupedItemSelection(scene_, this);
+        return new DmData::SlideSelection(scene_, this);
+    }
     bool IsTopLevel() const override { return !IsInGroup(); }
     void RemoveFromScene(bool detach) override {
         if (scene_)

@@ -1,0 +1,25 @@
+#include "Server/model/SelectionCommands.h"
+
+#include "Server/editor/Command.h"
+
+#include <atomic>
+
+namespace DmData {
+
+namespace {
+std::atomic<SelectionCommands*> installed{nullptr};
+} // namespace
+
+std::unique_ptr<DmView::Command> SelectionCommands::MakeConvertSlide(Slide*) {
+    return nullptr;
+}
+
+SelectionCommands* SelectionCommands::Get() {
+    return installed.load();
+}
+
+void SelectionCommands::Install(SelectionCommands* commands) {
+    installed.store(commands);
+}
+
+} // namespace DmData
