@@ -1,5 +1,6 @@
 #include "Server/app/ProductServices.h"
 
+#include "Server/editor/EditorSelectionCommands.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Dioramix.h"
@@ -102,6 +103,7 @@ void InstallProductServices() {
     static DmRenderer::ShapeComponentFactory components;
     DmRenderer::ComponentFactory::SetBuiltIn(&components);
     Context::SetProductServicesMaker(MakeProductServices);
+    DmView::InstallSelectionCommands();
 }
 
 } // namespace DmControl

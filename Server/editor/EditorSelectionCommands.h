@@ -1,5 +1,5 @@
 #pragma once
-#include "Server/model/SelectionCommands.h"
+#include "Server/model/services/SelectionCommands.h"
 
 namespace DmView {
 

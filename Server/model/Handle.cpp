@@ -4,7 +4,7 @@
 #include "Platform/desktop/Keyboard.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/shapes/SelectionDrag.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "Platform/desktop/CursorShape.h"
 #include "Platform/desktop/Keyboard.h"
 #include "Server/model/Context.h"
-#include "Server/model/Position.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/Position.h"
 #include "Server/shapes/SelectionDrag.h"
 
 namespace DmData {

@@ -1,8 +1,8 @@
 #pragma once
-#include "Server/model/ColorHelpers.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Memento.h"
-#include "Server/render/components/Component.h"
+#include "Server/model/base/ColorHelpers.h"
+#include "Server/model/services/Component.h"
 
 #include <memory>
 

@@ -1,16 +1,16 @@
 #include "Server/model/SelectionHolder.h"
 
-#include "Server/editor/CommandHistory.h"
 #include "Server/model/Clipboard.h"
-#include "Server/model/Color.h"
 #include "Server/model/Context.h"
 #include "Server/model/Group.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
-#include "Server/model/SelectionCommands.h"
 #include "Server/model/SelectionItem.h"
 #include "Server/model/Slide.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/Renderer.h"
+#include "Server/model/services/SelectionCommands.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 #include "Server/model/DisplayItem.h"
-#include "Server/model/DisplayProperties.h"
 #include "Server/model/ItemSet.h"
+#include "Server/model/base/DisplayProperties.h"
 
 #include <memory>
 #include <vector>

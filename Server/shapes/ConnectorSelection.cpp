@@ -2,12 +2,12 @@
 
 #include "Platform/desktop/CursorShape.h"
 #include "Platform/desktop/Keyboard.h"
-#include "Server/editor/CommandHistory.h"
-#include "Server/model/AngleMath.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
-#include "Server/model/SelectionCommands.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/base/AngleMath.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/Renderer.h"
+#include "Server/model/services/SelectionCommands.h"
 #include "Server/shapes/Area.h"
 #include "Server/shapes/Connector.h"
 

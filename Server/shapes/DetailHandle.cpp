@@ -1,11 +1,11 @@
 #include "Server/shapes/DetailHandle.h"
 
 #include "Platform/desktop/CursorShape.h"
-#include "Server/editor/CommandHistory.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
-#include "Server/model/SelectionCommands.h"
-#include "Server/render/core/Renderer.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/Renderer.h"
+#include "Server/model/services/SelectionCommands.h"
 #include "Server/shapes/ShapeObj.h"
 
 namespace DmData {

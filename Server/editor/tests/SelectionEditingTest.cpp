@@ -4,14 +4,13 @@
 #include "Server/editor/EditorSelectionCommands.h"
 
 #include "Platform/desktop/Keyboard.h"
-#include "Server/editor/CommandHistory.h"
 #include "Server/model/Context.h"
-#include "Server/model/Position.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/SlideSelection.h"
 #include "Server/model/UserOptions.h"
-#include "Server/model/tests/ScratchFolder.h"
+#include "Server/model/base/Position.h"
+#include "Server/model/services/CommandHistory.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/shapes/DetailHandle.h"
 #include "Server/shapes/ShapeObj.h"
@@ -49,10 +48,8 @@ void ExpectNear(const Vertex& expected, const Vertex& actual) {
 }
 
 struct SelectionEditing : ::testing::Test {
-    ScratchFolder scratch;
-    Registry::Store store{scratch.Path() / "registry.json"};
-    DmTest::EventLog log;
-    DmControl::Context context{std::make_unique<DmTest::LoggingServices>(log, store)};
+    DmTest::ContextFixture fixture;
+    DmControl::Context& context = DmControl::Context::Instance();
     Scene& scene = *context.GetScene();
     SelectionHolder& selection = *context.GetSelection();
     DmView::CommandHistory& history = *context.GetHistory();

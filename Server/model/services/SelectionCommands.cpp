@@ -1,6 +1,6 @@
-#include "Server/model/SelectionCommands.h"
+#include "Server/model/services/SelectionCommands.h"
 
-#include "Server/editor/Command.h"
+#include "Server/model/services/Command.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "Server/model/Line.h"
-#include "Server/model/Vertex.h"
-#include "Server/model/XYZ.h"
+#include "Server/model/base/Line.h"
+#include "Server/model/base/Vertex.h"
+#include "Server/model/base/XYZ.h"
 
 #include <memory>
 #include <vector>
