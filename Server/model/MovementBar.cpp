@@ -20,6 +20,18 @@ constexpr int CopyCursor = 188;
 constexpr int CopyObjectText = 3014;
 } // namespace
 
+void EndMoveDrag(Scene* scene, bool itemFound, Desktop::Point start, Desktop::Point end,
+                 const Vertex& movement) {
+    SelectionHolder* selection = DragSelectionOf(scene);
+    if (!selection)
+        return;
+    if (!itemFound) {
+        selection->EndDragDisplay();
+        return;
+    }
+    EndSelectionDrag(*selection, start, end, movement, CopyObjectText);
+}
+
 bool MovesInScreenPlane(const Scene* scene) {
     DmControl::Context* context = scene ? scene->GetContext() : nullptr;
     DmControl::UserOptions* options = context ? context->GetUserOptions() : nullptr;
@@ -99,14 +111,7 @@ void MovementBar::DragTo(Desktop::Point, Desktop::Point current) {
 }
 
 void MovementBar::EndDrag(Desktop::Point start, Desktop::Point end) {
-    SelectionHolder* selection = DragSelectionOf(scene_);
-    if (!selection)
-        return;
-    if (!exists_) {
-        selection->EndDragDisplay();
-        return;
-    }
-    EndSelectionDrag(*selection, start, end, movement_, CopyObjectText);
+    EndMoveDrag(scene_, exists_, start, end, movement_);
 }
 
 void MovementBar::CancelDrag() {

@@ -46,6 +46,12 @@ private:
     Vertex movement_;
 };
 
+// The end of a drag that moved the whole selection by the movement: a copy
+// with Ctrl, else the move recorded (nothing when it ended where it began);
+// only the drag display ends when the item was not found.
+void EndMoveDrag(Scene* scene, bool itemFound, Desktop::Point start, Desktop::Point end,
+                 const Vertex& movement);
+
 // Whether the user options move items in the screen plane (true without
 // options).
 bool MovesInScreenPlane(const Scene* scene);

@@ -19,7 +19,6 @@
 namespace DmData {
 
 namespace {
-constexpr int CopyObjectText = 3014;
 constexpr int RotateObjectText = 3017;
 } // namespace
 
@@ -87,14 +86,7 @@ void SlideMovementHandle::DragTo(Desktop::Point, Desktop::Point current) {
 }
 
 void SlideMovementHandle::EndDrag(Desktop::Point start, Desktop::Point end) {
-    SelectionHolder* selection = DragSelectionOf(scene_);
-    if (!selection)
-        return;
-    if (!exists_) {
-        selection->EndDragDisplay();
-        return;
-    }
-    EndSelectionDrag(*selection, start, end, movement_, CopyObjectText);
+    EndMoveDrag(scene_, exists_, start, end, movement_);
 }
 
 void SlideMovementHandle::CancelDrag() {
