@@ -74,7 +74,9 @@ public:
         Key(sym, false);
         if (modifier != NoSymbol)
             Key(modifier, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Menus open and commands run in the editor's own time; on a loaded
+        // machine that can take most of a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     }
     void Click(int x, int y) {
         XTestFakeMotionEvent(Connection(), -1, x, y, CurrentTime);
@@ -165,7 +167,7 @@ TEST_F(EditorSession, EditRotateAndApplyPlacesTheNewPictureWithItsTags) {
     Tag(2, "Turned", original, "1");
     EditorProcess editor(display->Name(), {"/Edit"});
     ASSERT_TRUE(WaitFor(EditorShown)) << "the editor's frame did not appear";
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // the first picture
+    std::this_thread::sleep_for(std::chrono::seconds(4)); // the first picture
 
     // The one box is selected at the start. Keys go to the window under the
     // pointer: Format, its first enabled entry (Rotate or Flip), Rotate Left
