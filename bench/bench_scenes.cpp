@@ -16,6 +16,7 @@
 // 3), printing the median and the spread. DIORAMIX_BENCH_NO_OFFICE=1 skips
 // LibreOffice.
 #include "Platform/gl/ShaderCache.h"
+#include "Server/app/ProductServices.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/render/picture/DescriptionPicture.h"
 #include "bench/BenchTiming.h"
@@ -212,6 +213,7 @@ void Ratio(const char* what, double ours, double office) {
 } // namespace
 
 int main(int argc, char** argv) {
+    DmControl::InstallProductServices(); // the pictures made in this process are the product's
     Runner bench;
     bench.only = argc > 1 ? argv[1] : "";
     bench.runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
