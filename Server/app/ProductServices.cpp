@@ -1,4 +1,5 @@
 #include "Server/app/ProductServices.h"
+#include "Server/charting/ChartReader.h"
 
 #include "Server/editor/EditorSelectionCommands.h"
 #include "Server/editor/ReadyState.h"
@@ -102,6 +103,7 @@ std::unique_ptr<ContextServices> MakeProductServices() {
 void InstallProductServices() {
     static DmRenderer::ShapeComponentFactory components;
     DmRenderer::ComponentFactory::SetBuiltIn(&components);
+    DmData::InstallChartReader();
     Context::SetProductServicesMaker(MakeProductServices);
     DmView::InstallSelectionCommands();
 }

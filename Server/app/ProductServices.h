@@ -10,8 +10,8 @@ namespace DmControl {
 // document scene, the user options and the reporter.
 std::unique_ptr<ContextServices> MakeProductServices();
 
-// Wires the product together: the context builds the product's services
-// and shapes get the renderer's components. Call once at start, before the
+// Wires the product together: the context builds the product's services,
+// shapes get the renderer's components and scenes read charts. Call once at start, before the
 // context is built.
 void InstallProductServices();
 

@@ -60,6 +60,10 @@ bool Chart::IsChartElement(const XmlElement& element) {
     return element && element.NameIsNoCase(ElementName);
 }
 
+Chart* Chart::Of(const Scene& scene) {
+    return dynamic_cast<Chart*>(scene.GetChart());
+}
+
 std::unique_ptr<Chart> Chart::CreateFromXml(const XmlElement& element, double frameWidth,
                                             double frameHeight) {
     const std::string type = GetAttributeString(element, TypeAttr, "");

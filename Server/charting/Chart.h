@@ -4,6 +4,7 @@
 #include "Server/model/base/Color.h"
 #include "Server/model/base/Vertex.h"
 #include "Server/model/base/XmlDocument.h"
+#include "Server/model/services/SceneChart.h"
 
 #include "Platform/ui/PropertyGridItems.h"
 
@@ -29,7 +30,7 @@ using IdList = std::vector<int>;
 // generates from its table and knows by their item ids. Positions are in
 // points in the picture's user frame: origin in the middle of the frame, x
 // to the right, y up, z into the picture. The scene owns at most one chart.
-class Chart {
+class Chart : public SceneChart {
 public:
     static constexpr std::string_view ElementName = "Chart";
     static constexpr std::string_view DataElementName = "ChartData";
@@ -40,12 +41,14 @@ public:
     static constexpr int SphereKind = 45;
 
     Chart(double frameWidth, double frameHeight);
-    virtual ~Chart();
+    ~Chart() override;
     Chart(const Chart&) = delete;
     Chart& operator=(const Chart&) = delete;
 
     // The element's name is "Chart", ignoring case.
     static bool IsChartElement(const XmlElement& element);
+    // The scene's chart, or null when it has none.
+    static Chart* Of(const Scene& scene);
     // A chart of the element's "type" ("bar" or "pie", case included), or
     // null for another type; the caller owns it.
     static std::unique_ptr<Chart> CreateFromXml(const XmlElement& element, double frameWidth,
@@ -53,14 +56,14 @@ public:
 
     // The "Chart" element: type, table, parameters, element lists, then
     // any child element this reader did not know, as it was read.
-    virtual XmlElement WriteXml(XmlDocument& document, std::string_view name) const;
+    XmlElement WriteXml(XmlDocument& document, std::string_view name) const override;
     virtual void ReadParams(const XmlElement&) {}
     virtual void ReadElements(const XmlElement&) {}
     virtual XmlElement WriteParams(XmlDocument&, std::string_view) const { return {}; }
     virtual XmlElement WriteElements(XmlDocument&, std::string_view) const { return {}; }
     // Builds the shapes of a chart that has none yet, outside the undo
     // history; a loaded chart keeps the shapes the scene read.
-    virtual void Generate(Scene& scene) = 0;
+    void Generate(Scene& scene) override = 0;
     // Deletes every generated shape and builds them again from the table.
     virtual void Regenerate(bool recomputeRange) = 0;
     virtual void ChooseSeriesOrientation() = 0;
@@ -86,7 +89,7 @@ public:
     // Puts the parameters back and brings the generated shapes in line
     // with them; a memento of another kind changes nothing.
     virtual void RestoreMemento(const Memento&) {}
-    virtual std::string GetTypeName() const = 0;
+    std::string GetTypeName() const override = 0;
     virtual bool UsesSeriesColors() const = 0;
     // The stored colour of the series, or its default.
     virtual Color GetSeriesColor(int index) const;

@@ -34,7 +34,7 @@ void ChartValuesCmd::Undo() {
 
 void ChartValuesCmd::Restore(const std::optional<State>& state) {
     DmData::Scene* scene = GetScene();
-    DmData::Chart* chart = scene ? scene->GetChart() : nullptr;
+    DmData::Chart* chart = scene ? DmData::Chart::Of(*scene) : nullptr;
     if (!state || !chart || chart->GetSerial() != serial_)
         return;
     chart->GetData() = state->table;

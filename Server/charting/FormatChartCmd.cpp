@@ -29,7 +29,7 @@ void FormatChartCmd::Undo() {
 void FormatChartCmd::Restore(const DmData::Memento* memento) {
     // A scene that loaded another picture since has another chart.
     DmData::Scene* scene = GetScene();
-    DmData::Chart* chart = scene ? scene->GetChart() : nullptr;
+    DmData::Chart* chart = scene ? DmData::Chart::Of(*scene) : nullptr;
     if (memento && chart && chart->GetSerial() == serial_)
         chart->RestoreMemento(*memento);
 }

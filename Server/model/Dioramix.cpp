@@ -1,7 +1,6 @@
 #include "Server/model/Dioramix.h"
 
 #include "Platform/automation/DispatchException.h"
-#include "Server/charting/Chart.h"
 #include "Server/model/Context.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
@@ -10,6 +9,7 @@
 #include "Server/model/base/StringTable.h"
 #include "Server/model/base/XmlHelpers.h"
 #include "Server/model/services/EditorInterfaces.h"
+#include "Server/model/services/SceneChart.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperShapes.h"
 #include "Server/powerpoint/PPHelperSlides.h"
@@ -85,7 +85,7 @@ bool Dioramix::LoadXmlText(std::string_view text, int listShapeIndex) {
                     variations_.push_back(std::make_unique<SceneVariation>(child));
                     if (variations_.back()->IsDefault())
                         defaultVariation_ = static_cast<int>(variations_.size()) - 1;
-                } else if (Chart::IsChartElement(child)) {
+                } else if (SceneChart::IsChartElement(child)) {
                     charts_.push_back(std::make_unique<ChartNode>(child));
                 }
             }
@@ -130,9 +130,9 @@ void Dioramix::Apply(int variationIndex) {
     }
 
     if (!charts_.empty()) {
-        std::unique_ptr<Chart> chart =
-            Chart::CreateFromXml(charts_.front()->GetElement(), target_.width, target_.height);
-        if (Chart* created = chart.get()) {
+        std::unique_ptr<SceneChart> chart =
+            SceneChart::Read(charts_.front()->GetElement(), target_.width, target_.height);
+        if (SceneChart* created = chart.get()) {
             scene->SetChart(std::move(chart));
             created->Generate(*scene);
         }

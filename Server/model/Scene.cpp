@@ -1,7 +1,6 @@
 #include "Server/model/Scene.h"
 
 #include "Platform/automation/DispatchException.h"
-#include "Server/charting/Chart.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Group.h"
@@ -13,6 +12,7 @@
 #include "Server/model/base/StringTable.h"
 #include "Server/model/services/EditorInterfaces.h"
 #include "Server/model/services/Renderer.h"
+#include "Server/model/services/SceneChart.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
@@ -334,7 +334,7 @@ bool Scene::ContainsTopLevelSlide() const {
                        [](const auto& entry) { return dynamic_cast<Slide*>(entry.second) != nullptr; });
 }
 
-void Scene::SetChart(std::unique_ptr<Chart> chart) {
+void Scene::SetChart(std::unique_ptr<SceneChart> chart) {
     chart_ = std::move(chart);
 }
 

@@ -30,7 +30,7 @@ class Renderer;
 
 namespace DmData {
 
-class Chart;
+class SceneChart;
 class Color;
 class DisplayItem;
 class Group;
@@ -210,8 +210,8 @@ public:
     virtual bool ContainsTopLevelSlide() const;
     virtual bool HasChart() const { return chart_ != nullptr; }
     // Takes the chart over; a chart already held is deleted.
-    virtual void SetChart(std::unique_ptr<Chart> chart);
-    virtual Chart* GetChart() const { return chart_.get(); }
+    virtual void SetChart(std::unique_ptr<SceneChart> chart);
+    virtual SceneChart* GetChart() const { return chart_.get(); }
 
     // Lights 0 to 3; other indexes are ignored (setters) or read as 0.
     virtual void SetAmbientLightStrength(double strength) { ambientLightStrength_ = strength; }
@@ -320,7 +320,7 @@ private:
     double frameWidth_ = 0.0;
     double frameHeight_ = 0.0;
     AnimationEffect animationEffect_{this};
-    std::unique_ptr<Chart> chart_;
+    std::unique_ptr<SceneChart> chart_;
     std::vector<XmlElement> unreadElements_;
     double ambientLightStrength_ = 0.75;
     double lightStrength_[LightCount] = {0.3, 0.0, 0.0, 0.0};

@@ -1,6 +1,5 @@
 // The scene's description text: writing, loading and reading one Scene
 // element.
-#include "Server/charting/Chart.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Group.h"
@@ -15,6 +14,7 @@
 #include "Server/model/base/StringTable.h"
 #include "Server/model/base/XmlHelpers.h"
 #include "Server/model/services/EditorInterfaces.h"
+#include "Server/model/services/SceneChart.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/shapes/Connector.h"
 #include "Server/shapes/FreeformShape.h"
@@ -276,9 +276,9 @@ bool Scene::LoadDocumentXml(std::string_view text, double targetWidth, double ta
                 }
                 if (const XmlElement chartElement = root.FirstChild(ChartElementName)) {
                     chart_.reset();
-                    std::unique_ptr<Chart> chart =
-                        Chart::CreateFromXml(chartElement, targetWidth, targetHeight);
-                    Chart* created = chart.get();
+                    std::unique_ptr<SceneChart> chart =
+                        SceneChart::Read(chartElement, targetWidth, targetHeight);
+                    SceneChart* created = chart.get();
                     SetChart(std::move(chart));
                     if (created)
                         created->Generate(*this);

@@ -56,7 +56,7 @@ protected:
     Chart& Load(const char* description) {
         EXPECT_TRUE(scene.LoadDocumentXml(description, 400, 300));
         EXPECT_NE(nullptr, scene.GetChart());
-        return *scene.GetChart();
+        return *Chart::Of(scene);
     }
     Scene scene{false};
     CommandHistory history;
@@ -145,7 +145,7 @@ protected:
         FormatChartDlg::Setup setup;
         setup.history = &history_;
         setup.options = options_.get();
-        return *FormatChartDlg::ShowFor(nullptr, scene_.GetChart(), setup, open_);
+        return *FormatChartDlg::ShowFor(nullptr, Chart::Of(scene_), setup, open_);
     }
 
     ScratchFolder scratch_;
@@ -159,9 +159,9 @@ protected:
 TEST_F(FormatChartDialog, GridChangesBecomeUndoStepsAndItemStatesFollow) {
     FormatChartDlg& dialog = Open(BarDescription);
     EXPECT_EQ("Chart Properties", dialog.windowTitle().toStdString());
-    EXPECT_EQ(&dialog, FormatChartDlg::ShowFor(nullptr, scene_.GetChart(), {}, open_));
+    EXPECT_EQ(&dialog, FormatChartDlg::ShowFor(nullptr, Chart::Of(scene_), {}, open_));
     Ui::PropertyGrid& grid = *dialog.GetGrid();
-    auto& bar = dynamic_cast<ChartBar&>(*scene_.GetChart());
+    auto& bar = dynamic_cast<ChartBar&>(*Chart::Of(scene_));
     EXPECT_FALSE(grid.IsItemReadOnly(5102));
     ASSERT_TRUE(grid.ChooseText(5204, "Cone"));
     EXPECT_EQ(54, bar.GetParams().shapeType);
@@ -201,7 +201,7 @@ TEST_F(FormatChartDialog, StaysOpenOnEnterAndEscapeAndKeepsItsPlace) {
     dialog.move(300, 300);
     dialog.resize(400, 400);
     EXPECT_EQ(70, options_->GetFormatChartDlgRect().left);
-    Chart* chart = scene_.GetChart();
+    Chart* chart = Chart::Of(scene_);
     dialog.show();
     EXPECT_TRUE(dialog.close());
     EXPECT_FALSE(dialog.isVisible());
@@ -218,10 +218,10 @@ TEST_F(FormatChartDialog, LetsGoOfAChartTheSceneReplaces) {
     setup.runValuesDialog = [&runs](QWidget*, Chart&) { return ++runs > 0; };
     EXPECT_FALSE(FormatChartDlg::EditChartValues(&dialog, dialog.GetChart(), setup)); // nothing to edit
     EXPECT_EQ(0, runs);
-    EXPECT_TRUE(FormatChartDlg::EditChartValues(nullptr, scene_.GetChart(), setup));
+    EXPECT_TRUE(FormatChartDlg::EditChartValues(nullptr, Chart::Of(scene_), setup));
     EXPECT_EQ(1, runs);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(nullptr, scene_.GetChart()->GetPropertyGrid());
+    EXPECT_EQ(nullptr, Chart::Of(scene_)->GetPropertyGrid());
 }
 
 TEST_F(FormatChartDialog, NewValuesUndoWithTheirShapesAsOneStep) {

@@ -42,30 +42,6 @@ protected:
 
 } // namespace
 
-TEST_F(ImageDescriptionTest, VariationsAndTheLastDefaultOne) {
-    Dioramix& d = Description();
-    ASSERT_TRUE(
-        d.LoadXmlText("<Dioramix majorVersion='1' minorVersion='500'><Scene title='Plain'/>"
-                      "<Scene title='Blue' isDefault='1'/><scene title='Red' isDefault='1'><Item id='4'/>"
-                      "</scene><Chart type='pie'/></Dioramix>",
-                      0));
-    ASSERT_EQ(3u, d.GetVariations().size());
-    EXPECT_EQ("Blue", d.GetVariations()[1]->GetTitle());
-    EXPECT_EQ(2, d.GetDefaultVariationIndex());
-    EXPECT_EQ(1u, d.GetCharts().size());
-
-    d.Apply(-1);
-    EXPECT_NE(nullptr, TheScene().FindItem(4));
-    EXPECT_TRUE(TheScene().HasChart());
-    d.Apply(0);
-    EXPECT_EQ(nullptr, TheScene().FindItem(4));
-    EXPECT_TRUE(boxes.shown.empty());
-
-    ASSERT_TRUE(
-        d.LoadXmlText("<Dioramix majorVersion='1' minorVersion='500'><Scene/><Scene/></Dioramix>", 0));
-    EXPECT_EQ(0, d.GetDefaultVariationIndex());
-}
-
 TEST_F(ImageDescriptionTest, LibraryAttributes) {
     struct Case {
         std::string attributes;
@@ -125,26 +101,6 @@ TEST_F(ImageDescriptionTest, VersionComparisonAndMessages) {
         EXPECT_EQ(expected, boxes.shown);
         EXPECT_EQ(3, d.GetListShapeIndex()); // kept also when loading failed
     }
-}
-
-TEST_F(ImageDescriptionTest, ChartWithoutSceneAppliesNothingAndReports) {
-    Dioramix& d = Description();
-    ASSERT_TRUE(d.LoadXmlText("<Dioramix majorVersion='1' minorVersion='500'><Scene><Item id='1'/></Scene>"
-                              "</Dioramix>",
-                              0));
-    d.Apply(-1);
-    ASSERT_NE(nullptr, TheScene().FindItem(1));
-
-    ASSERT_TRUE(
-        d.LoadXmlText("<Dioramix majorVersion='1' minorVersion='500'><Chart type='pie'/></Dioramix>", 0));
-    boxes.shown.clear();
-    d.Apply(-1);
-    EXPECT_EQ(Texts({2023}), boxes.shown);
-    EXPECT_NE(nullptr, TheScene().FindItem(1)); // the scene is left as it was
-    EXPECT_FALSE(TheScene().HasChart());
-    boxes.shown.clear();
-    d.Apply(5);
-    EXPECT_EQ(Texts({2023}), boxes.shown);
 }
 
 TEST_F(ImageDescriptionTest, ApplyReadsTheTargetFrameAndTheFlags) {

@@ -1,5 +1,4 @@
 #include "Server/model/SceneDocumentXml.h"
-#include "Server/charting/Chart.h"
 #include "Server/model/Context.h"
 #include "Server/model/Group.h"
 #include "Server/model/ItemReaderRegistry.h"
@@ -159,51 +158,6 @@ TEST_F(DescriptionTest, DefaultLightsAndNoTargetWriteOnlyTheLightStrengths) {
                              "containsPicture",
                              "containsSlideReference"})
         EXPECT_FALSE(element.HasAttribute(name)) << name;
-}
-
-TEST_F(DescriptionTest, WriterKeepsTheOrderOfAttributesAndChildren) {
-    Scene scene(false);
-    scene.SetAutosize(true);
-    scene.SetBackgroundColor(true, MakeRgb(1, 2, 3));
-    scene.SetTransparentBackground(false);
-    scene.SetScale(2.0, 1.0);
-    scene.SetLightDirection(0, 0.5, -0.4, 1.0);
-    scene.GetAnimationEffect().SetType(1);
-    scene.SetDefaultShapeFill(DisplayProperties(0));
-    scene.GetDefaultConnectorProperties();
-    XmlDocument chartSource;
-    chartSource.LoadXml("<Chart type='bar'><Data/></Chart>");
-    scene.SetChart(Chart::CreateFromXml(chartSource.DocumentElement(), 300, 200));
-    auto* item = new XmlTestItem(&scene, FindSceneElement("<Dioramix><Scene id='2'/></Dioramix>"));
-    scene.AddItem(item);
-    scene.AddTopLevel(item);
-
-    const std::string text = scene.SaveDocumentXml(TargetFrame{true, 10, 20, 300, 200});
-    std::vector<std::string> inOrder = {
-        "<Dioramix majorVersion=\"1\" minorVersion=\"500\">",
-        "<Chart type=\"bar\"><ChartData",
-        "<Data/></Chart>",
-        "<Scene autosize=\"1\"",
-        "backgroundColor=\"#010203\"",
-        "hasTransparentBackground=\"0\"",
-        "frameLeft=\"10\" frameTop=\"20\" scaleX=\"2\" frameWidth=\"300\"",
-        "frameHeight=\"200\" frameOrientationIsPortrait=\"0\"",
-        "light1Strength=\"0.3\" light1Direction=\"0.500000,-0.400000,1.000000\"",
-        "light4Strength=\"0\" lightDirectionX=\"0.5\"",
-        "<Camera",
-        "<BaseCamera",
-        "<AnimationEffect",
-        "<DefaultTextFormat>{\\rtf1",
-        "<DefaultShapeProperties",
-        "<DefaultConnectorProperties",
-        "<Scene id=\"2\""};
-    std::size_t at = 0;
-    for (const std::string& piece : inOrder) {
-        const std::size_t found = text.find(piece, at);
-        ASSERT_NE(std::string::npos, found) << piece << "\n" << text;
-        at = found + piece.size();
-    }
-    EXPECT_EQ(std::string::npos, text.find("scaleY"));
 }
 
 TEST_F(DescriptionTest, TargetFrameGivesTheOffsetAndRescalesAResizedPicture) {
@@ -415,24 +369,6 @@ TEST_F(DescriptionTest, GroupsAreLinkedAfterReadingAndUngroupedOnesKeepTheirMemb
     EXPECT_NE(std::string::npos,
               saved.find("<Item id=\"3\" lastGroup=\"4\"/><Group id=\"4\" primaryItem=\"3\" "
                          "isCurrentlyGrouped=\"0\"/>"));
-}
-
-TEST_F(DescriptionTest, ChartElementIsReadAfterTheScene) {
-    Scene scene(false);
-    scene.LoadDocumentXml("<Dioramix majorVersion='1' minorVersion='500'><Chart type='pie'><Row/></Chart>"
-                          "<Scene/></Dioramix>",
-                          300, 200);
-    ASSERT_TRUE(scene.HasChart());
-    EXPECT_EQ("pie", scene.GetChart()->GetTypeName());
-    // A child the chart does not know is written back after its own.
-    const std::string saved = scene.SaveDocumentXml({});
-    EXPECT_LT(saved.find("<Chart type=\"pie\"><ChartData"), saved.find("<Row/></Chart>"));
-    EXPECT_LT(saved.find("<Row/></Chart>"), saved.find("<Scene"));
-
-    scene.LoadDocumentXml(
-        "<Dioramix majorVersion='1' minorVersion='500'><Chart type='line'/><Scene/></Dioramix>", 0, 0);
-    EXPECT_FALSE(scene.HasChart());
-    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(DescriptionTest, DefaultFormatsSurviveLoadingAndSaving) {

@@ -1,12 +1,12 @@
 #include "Server/model/Scene.h"
 #include "Platform/automation/RunningObjectTable.h"
 #include "Platform/office/AutomationServer.h"
-#include "Server/charting/Chart.h"
 #include "Server/model/Group.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/base/SchemeColorTable.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/base/XmlDocument.h"
+#include "Server/model/services/SceneChart.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/model/tests/support/TestItems.h"
 #include "Server/shapes/SimpleTextRtf.h"
@@ -416,19 +416,15 @@ TEST(SceneLights, LightingMementoRoundTrip) {
 
 namespace {
 
-struct CountedChart : Chart {
+struct CountedChart : SceneChart {
     explicit CountedChart(std::vector<std::string>& log, std::string name)
-        : Chart(0.0, 0.0), log_(log), name_(std::move(name)) {}
+        : log_(log), name_(std::move(name)) {}
     ~CountedChart() override { log_.push_back("delete chart " + name_); }
     XmlElement WriteXml(XmlDocument& doc, std::string_view name) const override {
         return doc.CreateElement(name);
     }
     void Generate(Scene&) override {}
-    void Regenerate(bool) override {}
-    void ChooseSeriesOrientation() override {}
-    void ResetSeriesColors() override {}
     std::string GetTypeName() const override { return "counted"; }
-    bool UsesSeriesColors() const override { return false; }
     std::vector<std::string>& log_;
     std::string name_;
 };
@@ -450,27 +446,6 @@ TEST(SceneChart, SetChartDeletesTheChartItHeld) {
         scene.SetChart(std::make_unique<CountedChart>(log, "third"));
     }
     EXPECT_EQ("delete chart third", log.back());
-}
-
-TEST(SceneChart, ChartKeepsWhatItDoesNotKnow) {
-    XmlDocument doc;
-    const std::string xml =
-        "<chart type=\"bar\" title=\"Sales\"><Series name=\"a\">1 2 3</Series><Axis/></chart>";
-    ASSERT_TRUE(doc.LoadXml(xml));
-    EXPECT_TRUE(Chart::IsChartElement(doc.DocumentElement()));
-    std::unique_ptr<Chart> chart = Chart::CreateFromXml(doc.DocumentElement(), 100, 50);
-    ASSERT_NE(nullptr, chart);
-    XmlDocument out;
-    const std::string written = chart->WriteXml(out, "Chart").ToXml();
-    EXPECT_EQ(0u, written.find("<Chart type=\"bar\" title=\"Sales\"><ChartData")) << written;
-    EXPECT_NE(std::string::npos, written.find("<Series name=\"a\">1 2 3</Series><Axis/></Chart>")) << written;
-
-    for (const char* other : {"<Chart type=\"line\"/>", "<Chart/>"}) {
-        ASSERT_TRUE(doc.LoadXml(other));
-        EXPECT_EQ(nullptr, Chart::CreateFromXml(doc.DocumentElement(), 1, 1)) << other;
-    }
-    ASSERT_TRUE(doc.LoadXml("<Charts/>"));
-    EXPECT_FALSE(Chart::IsChartElement(doc.DocumentElement()));
 }
 
 TEST(SceneContents, ClearContentsDeletesActiveThenRemovedItemsThenTheChart) {
