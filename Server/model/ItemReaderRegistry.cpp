@@ -2,6 +2,7 @@
 
 #include "Server/model/Group.h"
 #include "Server/model/List.h"
+#include "Server/model/Slide.h"
 #include "Server/model/base/XmlDocument.h"
 #include "Server/shapes/Connector.h"
 #include "Server/shapes/FreeformShape.h"
@@ -51,6 +52,9 @@ const ItemReader* ItemReaderRegistry::Find(std::string_view elementName) const {
 void RegisterBuiltInItemReaders(ItemReaderRegistry& registry) {
     registry.Register(Group::ElementName, [](Scene& scene, const XmlElement& element) {
         return std::unique_ptr<DisplayItem>(std::make_unique<Group>(&scene, element));
+    });
+    registry.Register(Slide::ElementName, [](Scene& scene, const XmlElement& element) {
+        return std::unique_ptr<DisplayItem>(std::make_unique<Slide>(&scene, element));
     });
     registry.Register(List::ElementName, [](Scene& scene, const XmlElement& element) {
         return std::unique_ptr<DisplayItem>(std::make_unique<List>(&scene, element));

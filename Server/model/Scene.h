@@ -162,6 +162,9 @@ public:
     virtual double GetScaleX() const { return scaleX_; }
     virtual double GetScaleY() const { return scaleY_; }
     virtual void GetFrame(float& left, float& top, float& width, float& height) const;
+    // Copies the source's slides into this scene so that they appear in
+    // the view as they did in the source's; the new slides go into added.
+    virtual void InsertSlidesFrom(ItemSet& added, Scene& source);
 
     // A mouse drag of an item at the position, from start to end (window
     // points), as a 3D movement: in the view plane through the item's

@@ -1,10 +1,13 @@
 // The scene's operations that turn window movements into 3D ones.
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
+#include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/Line.h"
 #include "Server/model/services/Renderer.h"
+#include "Server/powerpoint/DrawingSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -59,6 +62,60 @@ Vertex Scene::NudgeVector(const Position& position, int dx, int dy, bool constra
         return Vertex();
     const Desktop::Point from = renderer->Project(position.GetCenter());
     return DragVector(position, from, {from.x + dx, from.y + dy}, constrain, consultOption);
+}
+
+void Scene::InsertSlidesFrom(ItemSet& added, Scene& source) {
+    // The user frame is turned by 12 degrees about X.
+    static const Line xAxis(Vertex(), Vertex(1, 0, 0));
+    static const Line zAxis(Vertex(), Vertex(0, 0, 1));
+    static constexpr double UserFrameTilt = 0.20943951023931953; // pi / 15
+
+    Matrix inverse = GetCamera().GetModelViewMatrix();
+    inverse.Invert();
+    const Matrix sourceMatrix = source.GetCamera().GetModelViewMatrix();
+
+    Vertex offset;
+    if (DmRenderer::Renderer* renderer = GetRenderer()) {
+        const Desktop::Size size = renderer->GetViewportSize();
+        const int w = size.cx, h = size.cy;
+        const Vertex bl = renderer->UnprojectAtDefaultDepth({0, h});
+        const Vertex br = renderer->UnprojectAtDefaultDepth({w, h});
+        const Vertex tr = renderer->UnprojectAtDefaultDepth({w, 0});
+        const Vertex tl = renderer->UnprojectAtDefaultDepth({0, 0});
+        const Vertex c = (bl + tr) / 2.0;
+        const Vertex r = (tr + br) / 2.0 - c;
+        const Vertex u = (tr + tl) / 2.0 - c;
+        // The presentation's window-to-slide scale is not known here: the
+        // surface's own axes stand for the slide's.
+        const DrawingSurface surface = renderer->GetDrawingSurface();
+        const Vertex a = surface.GetXAxis();
+        const Vertex b = surface.GetYAxis();
+        const Plane view = renderer->GetDefaultViewPlane();
+        const Vertex r2 = r.WithLength(a.Length());
+        const Vertex u2 = u.WithLength(b.Length());
+        const double d1 = view.SignedDistance(renderer->UnprojectOntoPlane({w, h / 2}, Plane(c + r2, r2)));
+        const double d2 = view.SignedDistance(renderer->UnprojectOntoPlane({w / 2, 0}, Plane(c + u2, u2)));
+        offset = view.normal * std::min(d1, d2);
+        offset.RotateAbout(Line(Vertex(), a), -UserFrameTilt);
+    }
+
+    for (const auto& [id, item] : source.GetActiveItems()) {
+        auto* from = dynamic_cast<Slide*>(item.get());
+        if (!from)
+            continue;
+        auto* slide = new Slide(this);
+        added.insert(slide);
+        AddItem(slide);
+        AddTopLevel(slide);
+        slide->CopyPictureFields(*from);
+        slide->Transform(sourceMatrix);
+        slide->RotateAbout(xAxis, source.GetCamera().GetTiltRadians());
+        slide->RotateAbout(zAxis, source.GetCamera().GetRollRadians());
+        slide->RotateAbout(zAxis, -GetCamera().GetRollRadians());
+        slide->RotateAbout(xAxis, -GetCamera().GetTiltRadians());
+        slide->Transform(inverse);
+        slide->MoveBy(offset);
+    }
 }
 
 } // namespace DmData

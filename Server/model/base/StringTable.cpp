@@ -15,6 +15,9 @@ struct Entry {
 // Sorted by id.
 constexpr Entry kStrings[] = {
     {140, "Dioramix Image"},
+    {1032, "Click to add content"},
+    {1033, "Slide #%d not found"},
+    {1043, "Picture file not found"},
     {2000, "Do you want to keep the changes you made to this 3D image?"},
     {2008, "Are you sure you want to close without applying changes?\n(The changes to this image will be lost.)"},
     {2011, "Build number: "},
@@ -31,6 +34,8 @@ constexpr Entry kStrings[] = {
     {2022, "This Dioramix image was saved with a later version of Dioramix.\nSome of the image might not be "
            "displayed as originally intended."},
     {2023, "An error occurred loading the scene description."},
+    {2025, "Unable to open PowerPoint presentation"},
+    {2026, "Unable to access slide"},
     {2027, "Some items of this image had no id, or an id already in use. They were kept and given new ids."},
     {2028,
      "Some parts of this image (%s) cannot be shown by this version of Dioramix. They are kept and saved "

@@ -6,6 +6,7 @@
 namespace DmData {
 class Connector;
 class ShapeObjBase;
+class Slide;
 } // namespace DmData
 
 namespace DmRenderer {
@@ -27,6 +28,9 @@ public:
     virtual std::unique_ptr<Component> CreateTextComponent(DmData::ShapeObjBase* shape, bool ghost) = 0;
     // The component that draws a connector.
     virtual std::unique_ptr<Component> CreateConnectorComponent(DmData::Connector* connector) = 0;
+    // The component that draws a slide with its picture, made like a
+    // shape's body; none unless the factory draws slides.
+    virtual std::unique_ptr<Component> CreateSlideComponent(DmData::Slide*, bool) { return nullptr; }
 
     // The installed factory, else the built-in one, else one that makes no
     // components.

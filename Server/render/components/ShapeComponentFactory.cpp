@@ -4,6 +4,7 @@
 #include "Server/render/components/ConnectorComponent.h"
 #include "Server/render/components/ShapeComponent.h"
 #include "Server/render/components/ShapeSource.h"
+#include "Server/render/components/SlideComponent.h"
 #include "Server/render/components/TextComponent.h"
 #include "Server/shapes/FreeformShape.h"
 #include "Server/shapes/ShapeGeometry.h"
@@ -111,6 +112,12 @@ std::unique_ptr<Component> ShapeComponentFactory::CreateConnectorComponent(DmDat
     if (!connector)
         return std::make_unique<Component>();
     return std::make_unique<ConnectorComponent>(*connector);
+}
+
+std::unique_ptr<Component> ShapeComponentFactory::CreateSlideComponent(DmData::Slide* slide, bool ghost) {
+    if (!slide)
+        return std::make_unique<Component>(!ghost);
+    return std::make_unique<SlideComponent>(*slide, ghost);
 }
 
 } // namespace DmRenderer

@@ -136,9 +136,10 @@ void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour,
     }
 }
 
-void OpenGLRenderingThread::Detach(bool) {
-    // Slide bitmap files come with the slide textures; none are written yet.
+void OpenGLRenderingThread::Detach(bool deleteSlideBitmaps) {
     Reset(true);
+    if (deleteSlideBitmaps)
+        slideTextures_.DeleteBitmapFiles();
     if (HasTarget())
         releaseQueue_->Drain();
     ReleaseTessellator();
@@ -157,6 +158,7 @@ void OpenGLRenderingThread::Reset(bool full) {
     if (full)
         ReleaseText();
     textures_.Release(HasTarget());
+    slideTextures_.Release(HasTarget());
     if (HasTarget()) {
         if (full)
             DeleteWhiteTexture();

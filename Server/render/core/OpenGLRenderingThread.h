@@ -7,6 +7,7 @@
 #include "Server/render/core/GLContext.h"
 #include "Server/render/core/SceneView.h"
 #include "Server/render/drawing/DrawingOperations.h"
+#include "Server/render/images/SlideTextures.h"
 #include "Server/render/images/TextureCache.h"
 #include "Server/render/text/TextRenderer.h"
 
@@ -198,6 +199,9 @@ public:
     }
     // The textures of stored pictures, until the next full reset.
     TextureCache& GetTextures() { return textures_; }
+    // The pictures of linked slides: textures until the next reset, bitmap
+    // files until a detachment that deletes them.
+    SlideTextures& GetSlideTextures() { return slideTextures_; }
     // The enlargement of text bitmaps in generated pictures (user-interface
     // thread, before the components prepare).
     double GetTextTextureScale() const { return textTextureScale_; }
@@ -311,6 +315,7 @@ private:
     std::uint32_t overlayColour_ = 0;
     DmControl::Reporter* reporter_ = nullptr;
     TextureCache textures_;
+    SlideTextures slideTextures_;
     double textTextureScale_ = 2.0;
     // After the context, so that it goes first.
     TextRenderer textRenderer_;

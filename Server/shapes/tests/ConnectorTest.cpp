@@ -39,28 +39,6 @@ public:
     std::vector<std::unique_ptr<DisplayItem>> items;
 };
 
-// A slide whose picture is 200 x 100 pixels on the plane z = 0, one pixel
-// a hundredth of a unit, origin at the picture's bottom-left corner.
-class TestSlide : public Slide {
-public:
-    explicit TestSlide(int id) : id_(id) {}
-    int GetId() const override { return id_; }
-    int GetPpSlideId() const override { return -1; }
-    Vertex PictureToWorld(int x, int y) override {
-        mapped.push_back({x, y});
-        return Vertex(x * 0.01, y * 0.01, 0);
-    }
-    std::array<Vertex, 4> PictureRectToWorld(int l, int t, int r, int b) override {
-        return {PictureToWorld(l, b), PictureToWorld(r, b), PictureToWorld(r, t), PictureToWorld(l, t)};
-    }
-    Plane GetPlane() override { return Plane(Vertex(), Vertex(0, 0, 1)); }
-    Vertex GetRightAxis() override { return Vertex(2, 0, 0); }
-    std::vector<std::pair<int, int>> mapped;
-
-private:
-    int id_;
-};
-
 Position Box(Vertex centre, double w, double h, double d) {
     Position p;
     p.SetCenter(centre);
@@ -225,19 +203,35 @@ TEST_F(Connectors, AnEndOutlivesItsShapeAndKeepsItsPlace) {
 }
 
 TEST_F(Connectors, SlideAreasMapTheirRectangleCentre) {
-    TestSlide slide(3);
-    SlideArea area(&slide, 100, 60);
+    // A picture of 400 x 100 pixels on the plane z = 0, one pixel a
+    // hundredth of a unit, origin at the picture's bottom-left corner.
+    auto* slide = new Slide(&scene);
+    scene.AddItem(slide);
+    scene.AddTopLevel(slide);
+    XmlDocument document;
+    XmlElement element = slide->WriteXml(document);
+    element.SetAttribute("width", "400");
+    element.SetAttribute("height", "100");
+    Slide sized(&scene, element);
+    slide->CopyPictureFields(sized);
+    slide->SetPosition(Box(Vertex(2, 0.5, 0), 4, 1, 0));
+
+    SlideArea area(slide, 100, 60);
     EXPECT_EQ(75, area.GetLeft());
     EXPECT_EQ(85, area.GetTop());
     EXPECT_EQ(125, area.GetRight());
     EXPECT_EQ(35, area.GetBottom());
-    EXPECT_EQ((std::pair{100, 60}), slide.mapped.front());
-    ExpectNear(Vertex(1, 0.6, 2), area.GetLocation()); // the normal times the right half-axis' length
+    ExpectNear(Vertex(1, 0.6, 0), area.GetPosition());
+    // The location stands off the slide by the right half-axis' length.
+    ExpectNear(Vertex(1, 0.6, 0) + slide->GetNormal() * 2, area.GetLocation());
     EXPECT_TRUE(area.HasProjectionPlane());
+    const std::vector<Vertex>& corners = area.GetPoints();
+    ASSERT_EQ(4u, corners.size());
+    ExpectNear(Vertex(0.75, 0.35, 0), corners[0]);
+    ExpectNear(Vertex(1.25, 0.85, 0), corners[2]);
 
-    slide.mapped.clear();
     area.SetRect(0, 10, 5, 20);
-    EXPECT_EQ(2, slide.mapped.front().first); // (0 + 5) / 2, truncated
+    EXPECT_NEAR(0.02, area.GetPosition().x, 1e-6); // (0 + 5) / 2, truncated
 }
 
 // ---- connectors ----
