@@ -9,6 +9,8 @@ public:
     virtual bool IsControlDown() const = 0;
     virtual bool IsShiftDown() const = 0;
     virtual bool IsAltDown() const { return false; }
+    // Whether the key (a virtual-key code) is held now.
+    virtual bool IsKeyDown(unsigned) const { return false; }
 };
 
 // Qt's modifier state while a QGuiApplication exists, otherwise a keyboard

@@ -1,7 +1,7 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
-#include "Server/model/services/Command.h"
 #include "Server/editor/ItemCommand.h"
+#include "Server/model/services/Command.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Mementos.h"
-#include "Server/model/base/Position.h"
 #include "Server/model/Scene.h"
+#include "Server/model/base/Position.h"
 #include "Server/model/services/Renderer.h"
 
 namespace DmView {

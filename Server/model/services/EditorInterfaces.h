@@ -1,4 +1,7 @@
 #pragma once
+#include "Platform/desktop/Geometry.h"
+
+#include <optional>
 
 namespace DmView {
 
@@ -28,6 +31,28 @@ public:
     virtual void SetAutosize(bool) {}
     // The user moved or resized the editor's frame during this edit.
     virtual bool WasResized() const { return false; }
+
+    // What the interaction states ask of the view. Without a window the
+    // defaults do nothing.
+    // Starts a timer that reports to the current state; its id is never 0.
+    // 0 when there is no window.
+    virtual int StartTimer(unsigned) { return 0; }
+    virtual void KillTimer(int) {}
+    // How the next paints render: 4 idle, 5 dragging, 6 camera flight.
+    virtual void SetRenderMode(int) {}
+    virtual void ShowFormatDialog() {}
+    // Posts the menu command to the view's window.
+    virtual void PostCommand(int) {}
+    // Toggles the view from one side: 1 left, 2 right, 3 above, 4 below.
+    virtual void ToggleViewFrom(int) {}
+    // The front view that the camera movement mode flies from.
+    virtual void SetFlyingFrontView() {}
+    // The pointer in client coordinates; none when unknown.
+    virtual std::optional<Desktop::Point> GetCursorClientPos() const { return std::nullopt; }
+    virtual Desktop::Point ClientToScreen(Desktop::Point point) const { return point; }
+    virtual Desktop::Point ScreenToClient(Desktop::Point point) const { return point; }
+    // Shows the first popup of the menu resource at the screen point.
+    virtual void ShowContextMenu(int, Desktop::Point) {}
 };
 
 } // namespace DmView

@@ -3,7 +3,9 @@
 // with the real command history, scene and renderer drawing off screen into
 // a window-sized picture, a document that counts what it is told, and
 // helpers that make shapes where the view shows them.
+#include "Platform/desktop/Keyboard.h"
 #include "Platform/gl/tests/GlTestSupport.h"
+#include "Server/editor/EditorSelectionCommands.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
@@ -23,7 +25,10 @@
 #include "Server/shapes/ShapeObj.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +37,10 @@ namespace DmTest {
 
 // Shapes get the renderer's components, as the application's shapes do.
 struct EditorComponentsInstalled {
-    EditorComponentsInstalled() { DmRenderer::ComponentFactory::SetBuiltIn(&factory); }
+    EditorComponentsInstalled() {
+        DmRenderer::ComponentFactory::SetBuiltIn(&factory);
+        DmView::InstallSelectionCommands();
+    }
     DmRenderer::ShapeComponentFactory factory;
 };
 inline EditorComponentsInstalled editorComponentsInstalled;
@@ -43,6 +51,45 @@ public:
     void UpdateAllViews() override { ++updates; }
     bool modified = false;
     int updates = 0;
+};
+
+// The view as the states see it: timers that fire only when the test says
+// so, and a record of what the states asked for.
+class RecordingView : public DmView::EditorView {
+public:
+    int StartTimer(unsigned milliseconds) override {
+        timers[++lastTimer] = milliseconds;
+        return lastTimer;
+    }
+    void KillTimer(int id) override { timers.erase(id); }
+    void SetRenderMode(int mode) override { renderModes.push_back(mode); }
+    void ShowFormatDialog() override { ++formatDialogs; }
+    void PostCommand(int id) override { posted.push_back(id); }
+    void ToggleViewFrom(int side) override { sideViews.push_back(side); }
+    void SetFlyingFrontView() override { ++flyingFrontViews; }
+    std::optional<Desktop::Point> GetCursorClientPos() const override { return pointer; }
+    void ShowContextMenu(int menu, Desktop::Point) override { menus.push_back(menu); }
+
+    std::map<int, unsigned> timers;
+    int lastTimer = 0;
+    std::vector<int> renderModes;
+    int formatDialogs = 0;
+    std::vector<int> posted;
+    std::vector<int> sideViews;
+    int flyingFrontViews = 0;
+    std::optional<Desktop::Point> pointer;
+    std::vector<int> menus;
+};
+
+// The keys the test holds down.
+class HeldKeys : public Desktop::Keyboard {
+public:
+    bool IsControlDown() const override { return control; }
+    bool IsShiftDown() const override { return shift; }
+    bool IsKeyDown(unsigned key) const override { return down.contains(key); }
+    bool control = false;
+    bool shift = false;
+    std::set<unsigned> down;
 };
 
 class SilentMessageBoxes : public DmControl::MessageBoxService {
@@ -118,6 +165,9 @@ public:
             [this] { return std::make_unique<EditorServices>(host, boxes); });
         context = &DmControl::Context::Instance();
         context->SetDocument(&document);
+        context->SetView(&view);
+        host.view = &view;
+        Desktop::SetSystemKeyboard(&keys);
         scene = context->GetScene();
         history = context->GetHistory();
         renderer = context->GetRenderer();
@@ -125,7 +175,9 @@ public:
         renderer->SetViewport(scene, kWidth, kHeight, kWidth, kHeight);
     }
     void TearDown() override {
+        Desktop::SetSystemKeyboard(nullptr);
         if (context) {
+            context->SetView(nullptr);
             context->SetDocument(nullptr);
             DmControl::Context::DestroyInstance();
         }
@@ -162,6 +214,8 @@ public:
     }
 
     EditorTestHost host;
+    RecordingView view;
+    HeldKeys keys;
     SilentMessageBoxes boxes;
     CountingDocument document;
     DmRenderer::DeviceContext dc{DmRenderer::DeviceContext::Kind::Window, kWidth, kHeight};
