@@ -111,8 +111,10 @@ void DrawShapeState::DrawOverlay(std::uint32_t backgroundColour) {
     glLoadIdentity();
     SetPenFromBackground(backgroundColour);
     const DmControl::UserOptions* options = DmControl::Context::Instance().GetUserOptions();
-    DmRenderer::DrawShapeOutlinePreview(contours_, overlayLeft_, overlayBottom_, overlayWidth_,
-                                        overlayHeight_, options && options->GetDisableDrawShapeOutlines());
+    // The outline's unit square counts y up: fit it from the top edge down.
+    DmRenderer::DrawShapeOutlinePreview(contours_, overlayLeft_, overlayBottom_ + overlayHeight_,
+                                        overlayWidth_, -overlayHeight_,
+                                        options && options->GetDisableDrawShapeOutlines());
 }
 
 void DrawShapeState::OnLButtonUp(unsigned flags, int x, int y) {

@@ -499,16 +499,20 @@ TEST_F(InteractionStates, TheRubberBandIsDrawnOverThePictureAndGoneAfterwards) {
     EXPECT_EQ(InkIn(dc.GetPicture(), 150, row(30), 300, row(30)), 0);
 }
 
-TEST_F(InteractionStates, TheDrawingToolShowsTheOutlineInTheDraggedRectangle) {
-    context->SetState(new DmView::DrawShapeState(5));
+TEST_F(InteractionStates, TheDrawingToolShowsTheOutlineUprightInTheDraggedRectangle) {
+    context->SetState(new DmView::DrawShapeState(18)); // an isosceles triangle, apex up
     auto row = [](int clientY) { return kHeight - 1 - clientY; };
     Press({150, 20});
     Move({290, 100});
     const DmRenderer::DeviceContext::Picture shown = dc.GetPicture();
-    EXPECT_GT(InkIn(shown, 150, row(20) - 1, 290, row(20) + 1), 100); // top edge
-    EXPECT_GT(InkIn(shown, 149, row(100), 151, row(20)), 60);         // left edge
-    EXPECT_EQ(InkIn(shown, 170, row(80), 270, row(40)), 0);           // inside
-    EXPECT_EQ(InkIn(shown, 295, row(100), 319, row(20)), 0);          // beside
+    EXPECT_EQ(InkIn(shown, 150, row(21), 210, row(21)), 0);             // beside the apex
+    EXPECT_GT(InkIn(shown, 215, row(22), 225, row(18)), 0);             // the apex
+    EXPECT_GT(InkIn(shown, 150, row(100) - 1, 290, row(100) + 1), 100); // the base
+    EXPECT_EQ(InkIn(shown, 200, row(90), 240, row(60)), 0);             // inside
+    EXPECT_EQ(InkIn(shown, 295, row(100), 319, row(20)), 0);            // beside
+    State()->OnEscape(0);
+    static_cast<DmRenderer::OpenGLRenderer*>(renderer)->Sync();
+    EXPECT_EQ(InkIn(dc.GetPicture(), 150, row(100) - 1, 290, row(100) + 1), 0);
 }
 
 } // namespace
