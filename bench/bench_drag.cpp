@@ -91,19 +91,19 @@ int main(int argc, char** argv) {
 
     // Press on the middle of the first shape and hold it past the timer.
     Desktop::Point at{cellW / 2, cellH / 2};
-    context.GetState()->OnLButtonDown(DmView::MkLButton, at);
-    context.GetState()->OnTimer(view.lastTimer);
+    context.GetState()->OnLButtonDown(DmView::MkLButton, at.x, at.y);
+    context.GetState()->OnTimer(static_cast<unsigned>(view.lastTimer));
     std::vector<double> ms;
     for (int i = 0; i < moves; ++i) {
         renderer->Sync();
         at = {at.x + (i % 20 < 10 ? 4 : -4), at.y + 2 * (i % 2 ? 1 : -1)};
         const long shown = dc.PresentCount();
         const Bench::Clock::time_point start = Bench::Clock::now();
-        context.GetState()->OnMouseMove(DmView::MkLButton, at);
+        context.GetState()->OnMouseMove(DmView::MkLButton, at.x, at.y);
         WaitForPresent(dc, shown + 1);
         ms.push_back(Bench::SecondsSince(start) * 1e3);
     }
-    context.GetState()->OnLButtonUp(0, at);
+    context.GetState()->OnLButtonUp(0, at.x, at.y);
     renderer->Sync();
     std::sort(ms.begin(), ms.end());
     std::printf("drag of one shape among %d at %dx%d, mouse move to finished quick pass (%d moves):\n",

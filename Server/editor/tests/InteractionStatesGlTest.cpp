@@ -48,11 +48,11 @@ public:
     DmView::ControlState* State() { return context->GetState(); }
     template <class T> bool StateIs() { return typeid(*State()) == typeid(T); }
 
-    void Press(Desktop::Point p, unsigned flags = 0) { State()->OnLButtonDown(flags | MkLButton, p); }
-    void Move(Desktop::Point p, unsigned flags = MkLButton) { State()->OnMouseMove(flags, p); }
-    void Release(Desktop::Point p, unsigned flags = 0) { State()->OnLButtonUp(flags, p); }
+    void Press(Desktop::Point p, unsigned flags = 0) { State()->OnLButtonDown(flags | MkLButton, p.x, p.y); }
+    void Move(Desktop::Point p, unsigned flags = MkLButton) { State()->OnMouseMove(flags, p.x, p.y); }
+    void Release(Desktop::Point p, unsigned flags = 0) { State()->OnLButtonUp(flags, p.x, p.y); }
     // The drag timer of the last press fires.
-    void FireTimer() { State()->OnTimer(view.lastTimer); }
+    void FireTimer() { State()->OnTimer(static_cast<unsigned>(view.lastTimer)); }
     // The view paints, which ends with the state's after-paint step.
     void Paint() { State()->OnAfterPaint(); }
 
@@ -157,19 +157,19 @@ TEST_F(InteractionStates, InputLeadsToTheStateAndTheCommandOfEachCase) {
          [](InteractionStates& t) { return t.Selection().IsSelected(t.b) && t.Selection().GetCount() == 1; }},
         {"middle button drags the camera",
          [](InteractionStates& t) {
-             t.State()->OnMButtonDown(MkMButton, t.onA);
+             t.State()->OnMButtonDown(MkMButton, t.onA.x, t.onA.y);
              t.FireTimer();
              t.Move({t.onA.x + 40, t.onA.y}, MkMButton);
-             t.State()->OnMButtonUp(0, {t.onA.x + 40, t.onA.y});
+             t.State()->OnMButtonUp(0, t.onA.x + 40, t.onA.y);
          },
          [](InteractionStates& t) { return t.StateIs<DmView::ReadyState>(); },
          {"Move Camera"},
          nullptr},
         {"a camera drag back to its start records nothing",
          [](InteractionStates& t) {
-             t.State()->OnMButtonDown(MkMButton, t.empty);
+             t.State()->OnMButtonDown(MkMButton, t.empty.x, t.empty.y);
              t.FireTimer();
-             t.State()->OnMButtonUp(0, t.empty);
+             t.State()->OnMButtonUp(0, t.empty.x, t.empty.y);
          },
          [](InteractionStates& t) { return t.StateIs<DmView::ReadyState>(); },
          {},
@@ -186,7 +186,7 @@ TEST_F(InteractionStates, InputLeadsToTheStateAndTheCommandOfEachCase) {
          {"Move Object"},
          nullptr},
         {"wheel moves the camera",
-         [](InteractionStates& t) { t.State()->OnMouseWheel(0, -120, t.onA); },
+         [](InteractionStates& t) { t.State()->OnMouseWheel(0, -120, t.onA.x, t.onA.y); },
          [](InteractionStates& t) { return t.StateIs<DmView::ReadyState>(); },
          {"Move Camera"},
          nullptr},
@@ -377,7 +377,7 @@ TEST_F(InteractionStates, ARotationDragIsOneUndoStep) {
 
 TEST_F(InteractionStates, WheelNotchMovesTheCameraSixUnits) {
     const DmData::Camera start = scene->GetCamera();
-    State()->OnMouseWheel(0, -120, onA);
+    State()->OnMouseWheel(0, -120, onA.x, onA.y);
     DmData::Camera expected = start;
     expected.TranslateView(0, 0, -6);
     EXPECT_TRUE(DmData::CamerasEqual(scene->GetCamera(), expected));

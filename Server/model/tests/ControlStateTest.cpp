@@ -59,9 +59,8 @@ TEST(ControlStateDefaults, UpdatesThatAStateDoesNotHandleDisableTheirCommand) {
         EXPECT_EQ(ui.enabled, false);
         EXPECT_FALSE(ui.checked.has_value());
     }
-    RecordingUi busy;
-    EXPECT_FALSE(state.IsBusy(busy));
-    EXPECT_FALSE(state.OnMouseWheel(0, 120, {1, 1}));
+    EXPECT_FALSE(state.IsBusy(nullptr));
+    EXPECT_FALSE(state.OnMouseWheel(0, 120, 1, 1));
     EXPECT_FALSE(state.OnSysKeyDown(18, 1, 0));
     EXPECT_EQ(state.GetCursor(), nullptr);
 }
