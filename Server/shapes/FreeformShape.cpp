@@ -273,6 +273,20 @@ XmlElement FreeformShape::WriteXml(XmlDocument& document) {
 
 // ---- presentation import ----
 
+bool FreeformShape::ImportFromPowerPoint(const PptShape& shape, const DrawingSurface& surface,
+                                         const PPHelper::ScratchPresentation& scratch) {
+    const bool result = ShapeObjBase::ImportFromPowerPoint(shape, surface, scratch);
+    try {
+        const PptFillFormat fill = shape.GetFill();
+        if (fill.GetVisible() != 0 && fill.GetType() != 1)
+            ImportFillPicture(shape, scratch, false);
+    } catch (const Automation::Exception& e) {
+        ShowAutomationFailure(e);
+    }
+    ImportFromPowerPoint(shape);
+    return result;
+}
+
 void FreeformShape::ImportFromPowerPoint(const PptShape& shape) {
     closedPath_ = false;
     nodes_.clear();

@@ -85,6 +85,10 @@ public:
     // The path of a presentation freeform: its nodes, segments and
     // arrowheads.
     void ImportFromPowerPoint(const PptShape& shape);
+    // The shape base's import, a picture of a fill that is not solid, then
+    // the path.
+    bool ImportFromPowerPoint(const PptShape& shape, const DrawingSurface& surface,
+                              const PPHelper::ScratchPresentation& scratch) override;
 
     const std::vector<Point>& GetNodes() const { return nodes_; }
     const std::vector<Segment>& GetSegments() const { return segments_; }

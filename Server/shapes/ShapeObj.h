@@ -85,6 +85,10 @@ public:
     void GetAdjustment(int index, double& h, double& v, double& d) const override;
     Plane GetAdjustmentPlane() override;
     void ConstrainProportions(int mode) override;
+    // The base import, then a picture of fills that are not solid (and of
+    // pictures and unknown kinds), the adjustments and the arc's fit.
+    bool ImportFromPowerPoint(const PptShape& shape, const DrawingSurface& surface,
+                              const PPHelper::ScratchPresentation& scratch) override;
 
     // ---- catalogue shapes ----
     using ShapeObjBase::Assign;
@@ -106,6 +110,9 @@ public:
     const ShapeAdjustments& GetAdjustments() const { return adjustments_; }
 
 private:
+    // Widens the arc's box to its circle's square and sets its end points
+    // from the start and end angles, in degrees.
+    void FitArc(double startDegrees, double endDegrees);
     // Kind, texture flag, text offsets and adjustments.
     void CopyKindValues(const ShapeObj& other);
     int kind_;

@@ -3,6 +3,7 @@
 #include "Server/model/Subject.h"
 #include "Server/model/base/DisplayProperties.h"
 #include "Server/model/base/Position.h"
+#include "Server/powerpoint/PPHelperTemporary.h"
 #include "Server/shapes/TextBlock.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ namespace DmData {
 
 class DrawingSurface;
 class SelectionHolder;
+class TextBox;
 
 // The base of the scene's shapes: identity and group links, a position,
 // display properties, a rich text with its vertical alignment and text
@@ -179,6 +181,26 @@ public:
     // 1 centre, 2 right, other values none.
     virtual void SetSimpleText(const std::string& text, const std::string& font, int size, int justification);
 
+    // Takes over a presentation shape: fill and line, text, vertical
+    // anchoring, placement on the surface, flips and rotation. True: the
+    // shape shows something of the presentation shape's fill and line.
+    // The scratch presentation serves picture exports of fills.
+    virtual bool ImportFromPowerPoint(const PptShape& shape, const DrawingSurface& surface,
+                                      const PPHelper::ScratchPresentation& scratch);
+    // The text of a presentation range as RTF, bullets and numbers turned
+    // into text, paragraph spacing carried over; empty after a failure.
+    // The system clipboard is not used.
+    static std::string GetPowerPointText(const PptTextRange& range);
+    // Inserts a paragraph's bullet or number label and a tab at the
+    // position; the number of characters inserted.
+    static int ImportParagraphFromPowerPoint(TextBox& box, int position, const PptParagraphFormat& format);
+    static void ImportLineSpacing(RichText::ParaFormat& record, const PptParagraphFormat& format);
+    // Paragraph spacing in twips; spacing in lines is measured on the
+    // character at the position.
+    static int ImportSpaceBefore(const PptParagraphFormat& format, TextBox& box, int position);
+    static int ImportSpaceAfter(const PptParagraphFormat& format, TextBox& box, int position);
+    static int ConvertSpacing(TextBox& box, int position, float amount, bool inLines);
+
     virtual void SetAdjustment(int index, double h, double v, double d, bool raw);
     virtual void GetAdjustment(int index, double& h, double& v, double& d) const;
     virtual Plane GetAdjustmentPlane();
@@ -205,6 +227,10 @@ protected:
     bool IsScreenPlaneMovement() const;
     // The text factor, or 1 when it is not a positive number.
     double GetUsableTextFactor() const;
+    // The presentation shape's fill (with its line when keepLine) as a
+    // picture of the scene's store; true when the shape got the picture.
+    bool ImportFillPicture(const PptShape& shape, const PPHelper::ScratchPresentation& scratch,
+                           bool keepLine);
 
     const Desktop::CursorShape* normalCursor_ = nullptr;
     const Desktop::CursorShape* normalCursorAlt_ = nullptr;
