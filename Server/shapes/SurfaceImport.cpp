@@ -235,7 +235,7 @@ void SurfaceImport::ConvertShapeList(DmData::Group* parent, bool isMaster,
         if (!useOriginals_) {
             for (const Pending& entry : pending)
                 deleteList_.push_back(entry.shape);
-            for (size_t i = next + 1; i < shapes.size(); ++i)
+            for (size_t i = next; i < shapes.size(); ++i)
                 deleteList_.push_back(shapes[i]);
         }
     }

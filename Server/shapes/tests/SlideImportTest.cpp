@@ -1,21 +1,6 @@
 // Slides and selections of a deck made by another tool, imported as scene
 // items through a presentation host running as its own process.
-#include <filesystem>
-#include <string>
-#include <unistd.h>
-
-namespace {
-// The host program beside this test program in the build tree.
-std::string HostProgram() {
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (int i = 0; i < 4 && !dir.empty(); ++i, dir = dir.parent_path())
-        if (const auto p = dir / "Platform/office/host/pphost"; std::filesystem::exists(p))
-            return p.string();
-    return "pphost";
-}
-} // namespace
-#define DM_PPHOST HostProgram()
-#include "Platform/office/host/tests/HostProcess.h"
+#include "Server/powerpoint/tests/HostDeck.h"
 
 #include "Platform/desktop/Clipboard.h"
 #include "Server/model/Group.h"
@@ -48,16 +33,14 @@ namespace {
 // rectangles and one of no width, slide 3 a group of three and two boxes
 // joined by an elbow connector.
 struct SlideImport : ::testing::Test {
-    static inline std::unique_ptr<HostTest::HostProcess> host;
-    static void SetUpTestSuite() { host = std::make_unique<HostTest::HostProcess>(); }
-    static void TearDownTestSuite() { host.reset(); }
+    static void SetUpTestSuite() { HostTest::SharedHost::Start(); }
+    static void TearDownTestSuite() { HostTest::SharedHost::Stop(); }
 
     void SetUp() override {
         DmControl::SetMessageBoxService(&boxes);
         app = PPHelper::GetApplication();
         ASSERT_FALSE(app.IsEmpty());
-        const auto path = std::filesystem::path(DM_TESTDATA) / "import-deck.pptx";
-        deck = app.GetPresentations().Open(path.string(), -1, 0, -1);
+        deck = HostTest::OpenImportDeck(app);
     }
     void TearDown() override {
         if (!deck.IsEmpty())

@@ -1,0 +1,117 @@
+// Importing a slide of a deck made by another tool through a presentation
+// host running as its own process; undo and redo of the import; the
+// imported slide drawn next to the host's picture of it.
+#include "Server/powerpoint/tests/HostDeck.h"
+
+#include "Server/editor/ImportShapesCmd.h"
+#include "Server/editor/tests/support/EditorFixture.h"
+#include "Server/model/Group.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/powerpoint/PPHelperExports.h"
+#include "Server/shapes/ShapeObj.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct ImportShapesGl : DmTest::EditorFixture {
+    static void SetUpTestSuite() { HostTest::SharedHost::Start(); }
+    static void TearDownTestSuite() { HostTest::SharedHost::Stop(); }
+
+    void SetUp() override {
+        EditorFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DmControl::SetMessageBoxService(&boxes);
+        app = PPHelper::GetApplication();
+        ASSERT_FALSE(app.IsEmpty());
+        deck = HostTest::OpenImportDeck(app);
+    }
+    void TearDown() override {
+        if (!deck.IsEmpty())
+            deck.Close();
+        DmControl::SetMessageBoxService(nullptr);
+        EditorFixture::TearDown();
+    }
+    // Top-level items other than the dissolved group that remembers them.
+    size_t ImportedItems() const {
+        size_t n = 0;
+        for (const auto& [id, item] : scene->GetTopLevelItems())
+            n += !item->IsGroup();
+        return n;
+    }
+    long SlideId(long index) { return deck.GetSlides().GetItem(index).GetSlideID(); }
+
+    PptApplication app;
+    PptPresentation deck;
+};
+
+// Writes a picture as a 24-bit BMP (its rows are stored bottom-up).
+void WriteBmp(const DmRenderer::DeviceContext::Picture& p, const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    const std::uint32_t size = 54 + static_cast<std::uint32_t>(p.Stride() * p.height);
+    unsigned char h[54] = {'B', 'M'};
+    auto put = [&](int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            h[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put(2, size);
+    put(10, 54);
+    put(14, 40);
+    put(18, static_cast<std::uint32_t>(p.width));
+    put(22, static_cast<std::uint32_t>(p.height));
+    h[26] = 1;
+    h[28] = 24;
+    std::fwrite(h, 1, 54, f);
+    std::fwrite(p.bgr.data(), 1, p.bgr.size(), f);
+    std::fclose(f);
+}
+
+TEST_F(ImportShapesGl, UndoTakesTheImportedItemsAwayAndRedoBringsTheSameBack) {
+    const std::string empty = Description();
+    ASSERT_TRUE(DmView::ImportShapesCmd::ImportSlide(
+        *history, std::make_unique<DmView::ImportShapesCmd>(false, false, true, SlideId(2))));
+    const std::string imported = Description();
+    EXPECT_NE(empty, imported);
+    EXPECT_EQ(3u, ImportedItems()); // two boxes and the one of no width
+    ASSERT_NE(nullptr, history->Undo());
+    EXPECT_EQ(0u, ImportedItems());
+    ASSERT_NE(nullptr, history->Redo());
+    EXPECT_EQ(imported, Description());
+}
+
+TEST_F(ImportShapesGl, NoSlideLeavesNoUndoStep) {
+    EXPECT_FALSE(DmView::ImportShapesCmd::ImportSlide(
+        *history, std::make_unique<DmView::ImportShapesCmd>(false, false, true, 987654)));
+    EXPECT_TRUE(UndoNames().empty());
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(DmView::ImportShapesCmd::NoSlideText, boxes.shown[0]);
+}
+
+// Draws the first slide imported and the host's picture of it into the
+// folder named by DM_LOOK_FOLDER, to be looked at side by side.
+TEST_F(ImportShapesGl, TheImportedSlideIsDrawn) {
+    ASSERT_TRUE(DmView::ImportShapesCmd::ImportSlide(
+        *history, std::make_unique<DmView::ImportShapesCmd>(false, false, true, SlideId(1))));
+    const auto picture = RenderIdle();
+    ASSERT_EQ(kWidth, picture.width);
+    // Something of the shapes is drawn: not every pixel is the background.
+    size_t coloured = 0;
+    for (size_t i = 0; i + 2 < picture.bgr.size(); i += 3)
+        if (!(picture.bgr[i] > 240 && picture.bgr[i + 1] > 240 && picture.bgr[i + 2] > 240))
+            ++coloured;
+    EXPECT_GT(coloured, picture.bgr.size() / 3 / 20);
+    if (const char* folder = std::getenv("DM_LOOK_FOLDER")) {
+        WriteBmp(picture, std::string(folder) + "/imported-slide.bmp");
+        PPHelper::ExportSlideImages(app, SlideId(1), false, false, true, 640, 480,
+                                    std::string(folder) + "/host-slide.bmp", "BMP");
+    }
+}
+
+} // namespace
