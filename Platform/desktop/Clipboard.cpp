@@ -1,6 +1,7 @@
 #include "Platform/desktop/Clipboard.h"
 
 #include "Platform/desktop/QtPresence.h"
+#include "Platform/desktop/SharedClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -111,15 +112,26 @@ std::atomic<Clipboard*> replacement{nullptr};
 
 } // namespace
 
+Clipboard& DesktopClipboard() {
+    static QtClipboard qt;
+    return qt;
+}
+
+bool HasDesktopClipboard() {
+    if (!GuiApplicationRunning())
+        return false;
+    // These platforms keep the clipboard inside the process.
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal" && platform != "minimalegl";
+}
+
 Clipboard& SystemClipboard() {
     if (Clipboard* c = replacement.load())
         return *c;
-    if (GuiApplicationRunning()) {
-        static QtClipboard qt;
-        return qt;
-    }
-    static MemoryClipboard memory;
-    return memory;
+    if (HasDesktopClipboard())
+        return DesktopClipboard();
+    static SharedClipboard shared(SharedClipboard::DefaultFolder());
+    return shared;
 }
 
 void SetSystemClipboard(Clipboard* clipboard) {

@@ -40,9 +40,13 @@ private:
 };
 
 // The clipboard the program uses: the desktop's clipboard while a
-// QGuiApplication exists, otherwise one shared MemoryClipboard. Use from the
-// user-interface thread.
+// QGuiApplication runs on a desktop; otherwise (no display, or the
+// offscreen platform) a clipboard that the user's processes share through a
+// folder (SharedClipboard). Use from the user-interface thread.
 Clipboard& SystemClipboard();
+// The desktop's clipboard through Qt; needs a QGuiApplication.
+Clipboard& DesktopClipboard();
+bool HasDesktopClipboard();
 
 // Replaces the system clipboard (tests); null restores the default.
 void SetSystemClipboard(Clipboard* clipboard);

@@ -13,8 +13,10 @@ class SelectionHolder;
 // (holding coordinates in the camera's frame), so that they paste back
 // looking the same even when the camera moved in between.
 //
-// This is the copying within the process; the exchange through the system
-// clipboard comes with the clipboard's completion.
+// With the system clipboard the copies also go there as a whole image
+// description under the format "DioramixData", with their plain text
+// beside it, so that another run of the editor pastes them and other
+// programs paste the text.
 class Clipboard : public ItemOwner {
 public:
     explicit Clipboard(bool useSystemClipboard);
@@ -31,23 +33,36 @@ public:
     // The next paste is offset by one step after a copy and by none after
     // a cut.
     void Copy(Scene& scene, const ItemSet& items, bool cut);
+    // Puts the copies on the system clipboard; false without the system
+    // clipboard or when it did not take them.
+    virtual bool CopyToSystemClipboard();
+    // Takes the system clipboard's description when it is new (not the one
+    // last put there or taken from there); true unless the system
+    // clipboard is not used.
+    virtual bool PasteFromSystemClipboard();
     // Clones the copies back into the scene, selects them and steps them
-    // by the paste count.
+    // by the paste count; first takes a new description from the system
+    // clipboard.
     void PasteInto(Scene& scene);
     // The same, selecting the pasted items in the given selection.
     void PasteInto(Scene& scene, SelectionHolder& selection);
-    bool IsEmpty() const { return topLevelCopies_.empty(); }
+    // No copies, and no description on the system clipboard.
+    bool IsEmpty() const;
     // Deletes the copies.
     void Clear();
     void ResetPasteCount() { pasteCount_ = 0; }
 
     bool UsesSystemClipboard() const { return useSystemClipboard_; }
+    const std::string& GetLastText() const { return lastText_; }
     int GetPasteCount() const { return pasteCount_; }
     const ItemSet& GetTopLevelCopies() const { return topLevelCopies_; }
     const ItemSet& GetOwnedItems() const { return ownedItems_; }
 
 private:
     bool useSystemClipboard_;
+    // The format's name; empty without the system clipboard.
+    std::string format_;
+    std::string lastText_;
     ItemSet ownedItems_;
     ItemSet topLevelCopies_;
     int pasteCount_ = 0;

@@ -1,6 +1,7 @@
 #include "Platform/desktop/Clipboard.h"
 #include "Platform/desktop/Cursor.h"
 #include "Platform/desktop/Screens.h"
+#include "Platform/desktop/SharedClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -61,13 +67,70 @@ TEST(Clipboard, MemoryClipboard) {
     CheckFormats(cb);
 }
 
-TEST(Clipboard, WithoutDesktopTheProcessKeepsItsOwn) {
+// A private folder for one test.
+class Folder {
+public:
+    Folder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/clip.XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(Clipboard, SharedClipboard) {
+    Folder folder;
+    Desktop::SharedClipboard cb(folder.Path() / "clipboard");
+    CheckFormats(cb);
+    // Any format name makes a plain file inside the folder.
+    ASSERT_TRUE(cb.Put("../a/b", "z", true));
+    EXPECT_EQ("z", cb.Get("../a/b").value_or("?"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "a"));
+}
+
+TEST(Clipboard, AnotherProcessPastesWhatOneCopied) {
+    Folder folder;
+    const std::filesystem::path place = folder.Path() / "clipboard";
+    const pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        Desktop::SharedClipboard theirs(place);
+        const bool put = theirs.Put("DioramixData", "<Dioramix/>", true) &&
+                         theirs.Put(Desktop::PlainTextFormat, "hello\r\n", false);
+        ::_exit(put ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Desktop::SharedClipboard ours(place);
+    EXPECT_EQ("<Dioramix/>", ours.Get("DioramixData").value_or("?"));
+    EXPECT_EQ("hello\r\n", ours.Get(Desktop::PlainTextFormat).value_or("?"));
+}
+
+TEST(Clipboard, AFolderOthersMayWriteIntoIsNotUsed) {
+    Folder folder;
+    const std::filesystem::path place = folder.Path() / "clipboard";
+    ASSERT_EQ(0, ::mkdir(place.c_str(), 0700));
+    ASSERT_EQ(0, ::chmod(place.c_str(), 0777));
+    Desktop::SharedClipboard cb(place);
+    EXPECT_FALSE(cb.Put("DioramixData", "planted?", true));
+    EXPECT_FALSE(cb.Get("DioramixData"));
+}
+
+TEST(Clipboard, WithoutDesktopTheUsersProcessesShareOne) {
     ASSERT_EQ(nullptr, QCoreApplication::instance());
     Desktop::Clipboard& cb = Desktop::SystemClipboard();
-    EXPECT_NE(nullptr, dynamic_cast<Desktop::MemoryClipboard*>(&cb));
-    ASSERT_TRUE(cb.Put("DioramixData", "x", true));
-    EXPECT_EQ("x", Desktop::SystemClipboard().Get("DioramixData").value_or("?"));
-    cb.Clear();
+    auto* shared = dynamic_cast<Desktop::SharedClipboard*>(&cb);
+    ASSERT_NE(nullptr, shared);
+    EXPECT_EQ(Desktop::SharedClipboard::DefaultFolder(), shared->GetFolder());
 
     Desktop::MemoryClipboard replacement;
     Desktop::SetSystemClipboard(&replacement);
@@ -85,8 +148,12 @@ TEST(Clipboard, FormatsTravelAsMimeTypes) {
 
 TEST(Clipboard, DesktopClipboardThroughQt) {
     GuiApp app;
-    Desktop::Clipboard& cb = Desktop::SystemClipboard();
-    ASSERT_EQ(nullptr, dynamic_cast<Desktop::MemoryClipboard*>(&cb));
+    // The offscreen platform's clipboard stays in the process, so the
+    // program keeps to the shared one there.
+    if (QGuiApplication::platformName() == "offscreen") {
+        EXPECT_FALSE(Desktop::HasDesktopClipboard());
+    }
+    Desktop::Clipboard& cb = Desktop::DesktopClipboard();
     CheckFormats(cb);
 
     // Other programs see our formats under their MIME types.

@@ -1,5 +1,6 @@
 #include "Server/model/Scene.h"
 #include "Platform/automation/RunningObjectTable.h"
+#include "Platform/desktop/Clipboard.h"
 #include "Platform/office/AutomationServer.h"
 #include "Server/model/Group.h"
 #include "Server/model/Mementos.h"
@@ -507,7 +508,13 @@ struct DocumentScene : ::testing::Test {
     DmControl::Context context{fixture.MakeServices()};
     Scene& scene = *context.GetScene();
     DmTest::EventLog& log = fixture.log;
-    void SetUp() override { log.clear(); }
+    // Kept from the other test programs that share the user's clipboard.
+    Desktop::MemoryClipboard clipboard;
+    void SetUp() override {
+        log.clear();
+        Desktop::SetSystemClipboard(&clipboard);
+    }
+    void TearDown() override { Desktop::SetSystemClipboard(nullptr); }
 };
 
 } // namespace
