@@ -1,6 +1,7 @@
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/CDmApp.h"
 #include "Server/app/EditorShell.h"
+#include "Server/app/ExceptionFilter.h"
 #include "Server/app/HeadlessMessageBoxService.h"
 #include "Server/app/ProductServices.h"
 #include "Server/editor/UiMessageBoxService.h"
@@ -106,6 +107,10 @@ int Render(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The sanitizers report faults themselves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    DmControl::InstallExceptionFilter();
+#endif
     DmControl::InstallProductServices();
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("Dioramix1 %s\n", DmData::GetFileVersionText().c_str());
