@@ -1,6 +1,7 @@
 #include "Server/editor/EditorSelectionCommands.h"
 
 #include "Server/editor/InsertRemoveCommands.h"
+#include "Server/editor/TextCommands.h"
 #include "Server/editor/TransformCommands.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/shapes/Area.h"
@@ -51,6 +52,22 @@ std::unique_ptr<Command>
 EditorSelectionCommands::MakeSetConnectorEnds(DmData::Connector* connector,
                                               std::vector<std::unique_ptr<DmData::Area>> ends) {
     return std::make_unique<SetConnectorEndsCmd>(connector, std::move(ends));
+}
+
+std::unique_ptr<Command> EditorSelectionCommands::MakeCharFormat(DmData::SelectionHolder* selection,
+                                                                 DmData::Scene* scene,
+                                                                 const RichText::CharFormat& format) {
+    auto command =
+        selection ? std::make_unique<CharFormatCmd>(*selection) : std::make_unique<CharFormatCmd>(scene);
+    command->SetFormat(format);
+    return command;
+}
+
+std::unique_ptr<Command> EditorSelectionCommands::MakeParaFormat(DmData::SelectionHolder& selection,
+                                                                 const RichText::ParaFormat& format) {
+    auto command = std::make_unique<ParaFormatCmd>(selection);
+    command->SetFormat(format);
+    return command;
 }
 
 void InstallSelectionCommands() {

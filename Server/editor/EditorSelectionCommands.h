@@ -19,6 +19,10 @@ public:
                                                const DmData::XYZ& before, const DmData::XYZ& after) override;
     std::unique_ptr<Command> MakeSetConnectorEnds(DmData::Connector* connector,
                                                   std::vector<std::unique_ptr<DmData::Area>> ends) override;
+    std::unique_ptr<Command> MakeCharFormat(DmData::SelectionHolder* selection, DmData::Scene* scene,
+                                            const RichText::CharFormat& format) override;
+    std::unique_ptr<Command> MakeParaFormat(DmData::SelectionHolder& selection,
+                                            const RichText::ParaFormat& format) override;
 };
 
 // Installs the editor's commands for the whole process (once).

@@ -6,13 +6,16 @@
 #include "Server/editor/ExecuteCommand.h"
 #include "Server/editor/GroupingCommands.h"
 #include "Server/editor/InsertRemoveCommands.h"
+#include "Server/editor/ListCommands.h"
 #include "Server/editor/MoveCameraCmd.h"
 #include "Server/editor/SelectBoxState.h"
 #include "Server/editor/TransformCommands.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayItem.h"
+#include "Server/model/List.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/WindowHelpers.h"
 #include "Server/model/services/CommandHistory.h"
@@ -52,6 +55,7 @@ constexpr unsigned kGroupText = 3025;
 constexpr unsigned kUngroupText = 3026;
 constexpr unsigned kRegroupText = 3027;
 constexpr unsigned kMoveCameraText = 3058;
+constexpr unsigned kInsertItemText = 3068;
 
 // Drag timers: a press that newly selected an item waits longer.
 constexpr unsigned kNewSelectionDelay = 200;
@@ -558,7 +562,45 @@ void ReadyState::OnDeleteListItem() {
 }
 
 void ReadyState::OnClear() {
+    if (DmData::DisplayItem* member = Selection().GetFirstListMember()) {
+        auto* slide = dynamic_cast<DmData::Slide*>(member);
+        if (slide && !slide->IsPlaceholder()) {
+            ExecuteCommand(std::make_unique<ClearItemCmd>(slide), kClearText);
+            return;
+        }
+        DmData::List* list = member->GetList();
+        if (list && list->GetChildren().size() > 1) {
+            CommandHistory* history = Ctx().GetHistory();
+            history->BeginMacro();
+            history->ExecuteAndRecord(std::make_unique<DeleteListItemCmd>(list, list->GetListItemOf(member)),
+                                      0);
+            list->ApplyAutomaticColors();
+            history->EndMacro(kClearText);
+            Modified();
+            return;
+        }
+    }
     ExecuteCommand(std::make_unique<ClearCmd>(Selection()), kClearText);
+}
+
+void ReadyState::OnInsertListItem() {
+    auto* list = dynamic_cast<DmData::List*>(Selection().GetFirstItem());
+    if (!list)
+        return;
+    DmData::DisplayItem* member = Selection().GetFirstListMember();
+    DmData::DisplayItem* after = member ? list->GetListItemOf(member) : nullptr;
+    CommandHistory* history = Ctx().GetHistory();
+    history->BeginMacro();
+    auto command = std::make_unique<InsertListItemCmd>(list, after);
+    InsertListItemCmd* insert = command.get();
+    history->ExecuteAndRecord(std::move(command), 0);
+    if (auto* slide = dynamic_cast<DmData::Slide*>(insert->GetInsertedItem())) {
+        slide->ClearPicture();
+        Selection().Select(slide, false);
+    }
+    list->ApplyAutomaticColors();
+    history->EndMacro(kInsertItemText);
+    Modified();
 }
 
 void ReadyState::OnCut() {

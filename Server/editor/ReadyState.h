@@ -71,6 +71,7 @@ public:
     void OnDuplicate(bool offset) override;
     void OnTab() override;
     void OnShiftTab() override;
+    void OnInsertListItem() override;
     void OnDeleteListItem() override;
     void OnUpdateModeButton(CommandUi& ui) override;
     void OnUpdateUndo(CommandUi& ui) override;

@@ -5,8 +5,10 @@
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/base/FontHelpers.h"
+#include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/CommandUi.h"
 #include "Server/model/services/EditorInterfaces.h"
+#include "Server/model/services/SelectionCommands.h"
 
 namespace DmView {
 
@@ -248,7 +250,32 @@ std::uint32_t ControlState::GetCharFormat(RichText::CharFormat& format) {
     return mask;
 }
 
-void ControlState::SetCharFormat(const RichText::CharFormat&, unsigned) {}
+namespace {
+
+// Runs a format command of the selection and brings the views up to date.
+void RunFormatCommand(DmControl::Context& context, std::unique_ptr<Command> command, unsigned undoTextId) {
+    if (!command)
+        return;
+    context.GetHistory()->ExecuteAndRecord(std::move(command), undoTextId);
+    if (DmData::SelectionHolder* selection = context.GetSelection())
+        selection->InvalidateCache();
+    context.UpdateAllViews();
+    context.SetModified(true);
+}
+
+} // namespace
+
+void ControlState::SetCharFormat(const RichText::CharFormat& format, unsigned undoTextId) {
+    DmControl::Context* context = DmControl::Context::Current();
+    DmData::SelectionCommands* commands = DmData::SelectionCommands::Get();
+    if (!context || !commands)
+        return;
+    DmData::SelectionHolder* selection = context->GetSelection();
+    const bool hasText = selection && selection->HasText();
+    RunFormatCommand(*context,
+                     commands->MakeCharFormat(hasText ? selection : nullptr, context->GetScene(), format),
+                     undoTextId);
+}
 
 bool ControlState::HasChanges() {
     const DmControl::Context* context = DmControl::Context::Current();
@@ -270,6 +297,12 @@ std::uint32_t ControlState::GetParaFormat(RichText::ParaFormat& format) {
     return selection ? selection->GetParaFormat(format) : 0;
 }
 
-void ControlState::SetParaFormat(const RichText::ParaFormat&, unsigned) {}
+void ControlState::SetParaFormat(const RichText::ParaFormat& format, unsigned undoTextId) {
+    DmControl::Context* context = DmControl::Context::Current();
+    DmData::SelectionCommands* commands = DmData::SelectionCommands::Get();
+    if (!context || !commands || !context->GetSelection())
+        return;
+    RunFormatCommand(*context, commands->MakeParaFormat(*context->GetSelection(), format), undoTextId);
+}
 
 } // namespace DmView

@@ -14,6 +14,16 @@ std::unique_ptr<DmView::Command> SelectionCommands::MakeConvertSlide(Slide*) {
     return nullptr;
 }
 
+std::unique_ptr<DmView::Command> SelectionCommands::MakeCharFormat(SelectionHolder*, Scene*,
+                                                                   const RichText::CharFormat&) {
+    return nullptr;
+}
+
+std::unique_ptr<DmView::Command> SelectionCommands::MakeParaFormat(SelectionHolder&,
+                                                                   const RichText::ParaFormat&) {
+    return nullptr;
+}
+
 SelectionCommands* SelectionCommands::Get() {
     return installed.load();
 }

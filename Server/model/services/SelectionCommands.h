@@ -3,6 +3,8 @@
 #include "Server/model/base/Vertex.h"
 #include "Server/model/base/XYZ.h"
 
+#include "Platform/richtext/Formats.h"
+
 #include <memory>
 #include <vector>
 
@@ -13,6 +15,7 @@ class Command;
 namespace DmData {
 
 class Area;
+class Scene;
 class Connector;
 class SelectionHolder;
 class ShapeObjBase;
@@ -47,6 +50,12 @@ public:
 
     // Converts a linked slide into shapes; null when the editor cannot.
     virtual std::unique_ptr<DmView::Command> MakeConvertSlide(Slide* slide);
+    // A character format for the selected items' texts, or, without a
+    // selection, for the scene's default format of new text.
+    virtual std::unique_ptr<DmView::Command> MakeCharFormat(SelectionHolder* selection, Scene* scene,
+                                                            const RichText::CharFormat& format);
+    virtual std::unique_ptr<DmView::Command> MakeParaFormat(SelectionHolder& selection,
+                                                            const RichText::ParaFormat& format);
 
     // The installed commands; null when none are.
     static SelectionCommands* Get();
