@@ -4,6 +4,7 @@
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/TransformCommands.h"
+#include "Server/editor/dialogs/FrameAnimationDlg.h"
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
 #include "Server/model/Context.h"
 #include "Server/model/SelectionHolder.h"
@@ -293,6 +294,7 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40265, "Chart &Properties...", {});
     Add(40311, "Chart Data &Values...", {});
     Add(40048, "&Performance Options...", {}, [this] { PerformanceOptionsDlg(owner_).exec(); });
+    Add(40163, "A&nimation...", {}, [this] { ShowAnimationDialog(owner_); });
     Add(40330, "&Save as Picture...", {});
     Add(9, "Dioramix &Help", {"F1"}, [this] { view_.ShowHelp(); });
     Add(57664, "&About Dioramix...", {}, [this] { view_.ShowAbout(); });
