@@ -7,6 +7,7 @@
 #include "Server/model/Slide.h"
 #include "Server/model/WaitCursor.h"
 #include "Server/model/base/StringTable.h"
+#include "Server/model/services/EditorInterfaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,8 @@ void ShowAnimationDialog(QWidget* parent) {
         if (boxes.ShowMessage(DmControl::LoadResourceString(2044),
                               DmControl::MbYesNo | DmControl::MbIconQuestion) == DmControl::IdYes) {
             scene->SetAutosize(false);
+            if (DmView::EditorView* view = context.GetView())
+                view->SetAutosize(false);
             context.SetModified(true);
             context.UpdateAllViews();
             boxes.ShowMessage(DmControl::LoadResourceString(2046),
