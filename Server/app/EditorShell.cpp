@@ -7,6 +7,7 @@
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/LinkSession.h"
 #include "Server/editor/MainFrame.h"
+#include "Server/editor/dialogs/SignUpDlg.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
 #include "Server/model/FileVersion.h"
@@ -82,6 +83,8 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
     DmView::MainFrame frame(document);
     frame.GetView().SetSessionLink(session.get());
     frame.GetView().SetEditStartNotice([] { ShowSplash(); });
+    // Ends at once unless something outside the editor asked for it.
+    DmView::SignUpDlg().exec();
 
     // The frame as other processes see it: a later start finds it by class
     // and posts it WM_SHOWWINDOW; the add-in sends WM_CLOSE.

@@ -6,6 +6,7 @@
 #include "Server/editor/TransformCommands.h"
 #include "Server/editor/dialogs/FrameAnimationDlg.h"
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
+#include "Server/editor/dialogs/SignUpDlg.h"
 #include "Server/model/Context.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/services/CommandHistory.h"
@@ -298,6 +299,7 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40330, "&Save as Picture...", {});
     Add(9, "Dioramix &Help", {"F1"}, [this] { view_.ShowHelp(); });
     Add(57664, "&About Dioramix...", {}, [this] { view_.ShowAbout(); });
+    Add(40331, "S&ubscribe to the Dioramix Newsletter", {}, [] { OpenNewsletterSignUpPage(); });
 }
 
 } // namespace DmView

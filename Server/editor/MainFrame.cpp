@@ -71,7 +71,7 @@ void MainFrame::BuildMenus() {
     add(bar->addMenu("&Tools"), {40076, 40018, 40266, 0, 40181, 0, 40048});
     bar->addMenu("&Slides");
     add(bar->addMenu("&Chart"), {40265, 40311});
-    add(bar->addMenu("&Help"), {9, 0, 57664});
+    add(bar->addMenu("&Help"), {9, 0, 40331, 0, 57664});
 }
 
 QToolBar* MainFrame::AddBar(int id, const char* title, Qt::ToolBarArea area,

@@ -2,9 +2,11 @@
 // editor started with /Edit on an X display (Xvfb), driven by synthetic
 // keys through the X test extension, the picture applied and the saved deck
 // read back by a new host process.
+#include "Platform/registry/RegistryStore.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/app/CDmApp.h"
 #include "Server/link/tests/LinkHostSupport.h"
+#include "Server/model/UserOptions.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -148,6 +150,14 @@ struct EditorSession : HostDeckFixture {
         ASSERT_NE(display->Connection(), nullptr);
         setenv("DIORAMIX_REGISTRY", (work / "registry.json").c_str(), 1);
         setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+        {
+            // The user answered the newsletter prompt before.
+            Registry::Store store(work / "registry.json");
+            DmControl::UserOptionsSetup setup;
+            setup.root = &store;
+            setup.deploymentDefaults = DmData::DeploymentDefaults{};
+            DmControl::UserOptions(setup).SetSignUpShow(false);
+        }
         host.emplace(std::vector<std::string>{deck.string()});
         ASSERT_FALSE(App().IsEmpty());
         App().GetActiveWindow().GetView().GotoSlide(2);

@@ -1,29 +1,22 @@
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
 
+#include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/Context.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/services/Renderer.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace DmView {
 
 namespace {
-
-std::function<void(const std::string&)>& HelpOpener() {
-    static std::function<void(const std::string&)> opener;
-    return opener;
-}
 
 QSlider* Speed(QGridLayout* grid, int row, const char* label) {
     auto* slider = new QSlider(Qt::Horizontal);
@@ -190,18 +183,7 @@ void PerformanceOptionsDlg::OnResetValues() {
 }
 
 void PerformanceOptionsDlg::OnHelp() {
-    const std::string topic = "performance_options";
-    if (HelpOpener()) {
-        HelpOpener()(topic);
-        return;
-    }
-    const QString page =
-        QCoreApplication::applicationDirPath() + "/help/" + QString::fromStdString(topic) + ".htm";
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-}
-
-void PerformanceOptionsDlg::SetHelpOpener(std::function<void(const std::string&)> opener) {
-    HelpOpener() = std::move(opener);
+    OpenHelpTopic("performance_options");
 }
 
 void PerformanceOptionsDlg::accept() {

@@ -1,7 +1,6 @@
 #pragma once
 #include <QDialog>
 
-#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -49,8 +48,6 @@ public:
 
     // The control of a check box (1011 to 1018) or slider id; null for others.
     QWidget* Control(int id) const;
-    // Opens help topics instead of the program's help pages (empty: the pages).
-    static void SetHelpOpener(std::function<void(const std::string&)> opener);
 
 private:
     void FieldsToControls();

@@ -1,5 +1,6 @@
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
 #include "Platform/ui/tests/QtTestApp.h"
+#include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/Context.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/tests/support/ContextDoubles.h"
@@ -88,11 +89,12 @@ TEST_F(PerformanceOptions, SpeedAboveTheRangeIsStoredAsItsEnd) {
 
 TEST_F(PerformanceOptions, HelpOpensItsTopic) {
     std::string opened;
-    PerformanceOptionsDlg::SetHelpOpener([&](const std::string& topic) { opened = topic; });
+    SetBrowserOpener([&](const std::string& address) { opened = address; });
     PerformanceOptionsDlg dlg;
     dlg.OnHelp();
-    PerformanceOptionsDlg::SetHelpOpener({});
-    EXPECT_EQ(opened, "performance_options");
+    SetBrowserOpener({});
+    EXPECT_TRUE(opened.starts_with("file://")) << opened;
+    EXPECT_TRUE(opened.ends_with("/help/performance_options.htm")) << opened;
 }
 
 } // namespace
