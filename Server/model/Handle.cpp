@@ -4,6 +4,7 @@
 #include "Platform/desktop/Keyboard.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/services/ComponentFactory.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/shapes/SelectionDrag.h"
 
@@ -42,7 +43,9 @@ Vertex FrontFaceMark(const ItemFrame& fr, int kind) {
 
 // ---- Handle ----
 
-Handle::Handle(int size, COLORREF outerColor) : size_(size), outerColor_(outerColor) {}
+Handle::Handle(int size, COLORREF outerColor)
+    : size_(size), component_(DmRenderer::ComponentFactory::Get().CreateHandleComponent(this)),
+      outerColor_(outerColor) {}
 
 Handle::~Handle() = default;
 

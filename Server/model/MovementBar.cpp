@@ -7,6 +7,7 @@
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/Position.h"
+#include "Server/model/services/ComponentFactory.h"
 #include "Server/shapes/SelectionDrag.h"
 
 namespace DmData {
@@ -39,7 +40,8 @@ bool MovesInScreenPlane(const Scene* scene) {
 }
 
 MovementBar::MovementBar(Scene* scene, DisplayItem* item)
-    : scene_(scene), itemId_(item ? item->GetId() : -1) {}
+    : scene_(scene), itemId_(item ? item->GetId() : -1),
+      component_(DmRenderer::ComponentFactory::Get().CreateMovementBarComponent(this)) {}
 
 MovementBar::~MovementBar() = default;
 

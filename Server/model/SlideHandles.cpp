@@ -8,6 +8,7 @@
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/base/AngleMath.h"
 #include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/ComponentFactory.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/model/services/SelectionCommands.h"
 #include "Server/shapes/SelectionDrag.h"
@@ -120,7 +121,9 @@ constexpr int RotationDragCursor = 167;
 } // namespace
 
 SlideRotationHandle::SlideRotationHandle(Scene* scene, DisplayItem* item, int kind)
-    : Handle(3, 65280), scene_(scene), itemId_(item ? item->GetId() : -1), kind_(kind) {}
+    : Handle(3, 65280), scene_(scene), itemId_(item ? item->GetId() : -1), kind_(kind) {
+    component_ = DmRenderer::ComponentFactory::Get().CreateRotationHandleComponent(this);
+}
 
 SlideRotationHandle::~SlideRotationHandle() = default;
 

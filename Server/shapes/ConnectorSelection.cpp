@@ -6,6 +6,7 @@
 #include "Server/model/Scene.h"
 #include "Server/model/base/AngleMath.h"
 #include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/ComponentFactory.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/model/services/SelectionCommands.h"
 #include "Server/shapes/Area.h"
@@ -124,6 +125,7 @@ ConnectorSelection::ConnectorSelection(Scene* scene, Connector* connector)
     : scene_(scene), connector_(connector) {
     if (!connector_)
         return;
+    component_ = DmRenderer::ComponentFactory::Get().CreateConnectorSelectionComponent(this);
     const bool grouped = connector_->GetParentGroup() != -1;
     int index = 0;
     for (const auto& end : connector_->GetEnds())

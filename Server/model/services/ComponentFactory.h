@@ -5,7 +5,11 @@
 
 namespace DmData {
 class Connector;
+class ConnectorSelection;
+class Handle;
+class MovementBar;
 class ShapeObjBase;
+class SlideRotationHandle;
 class Slide;
 } // namespace DmData
 
@@ -31,6 +35,17 @@ public:
     // The component that draws a slide with its picture, made like a
     // shape's body; none unless the factory draws slides.
     virtual std::unique_ptr<Component> CreateSlideComponent(DmData::Slide*, bool) { return nullptr; }
+    // The drawings of the selection: a handle, a movement bar, a slide's
+    // rotation handle and a selected connector; none unless the factory
+    // draws the selection.
+    virtual std::unique_ptr<Component> CreateHandleComponent(DmData::Handle*) { return nullptr; }
+    virtual std::unique_ptr<Component> CreateMovementBarComponent(DmData::MovementBar*) { return nullptr; }
+    virtual std::unique_ptr<Component> CreateRotationHandleComponent(DmData::SlideRotationHandle*) {
+        return nullptr;
+    }
+    virtual std::unique_ptr<Component> CreateConnectorSelectionComponent(DmData::ConnectorSelection*) {
+        return nullptr;
+    }
 
     // The installed factory, else the built-in one, else one that makes no
     // components.

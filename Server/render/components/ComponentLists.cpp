@@ -1,5 +1,6 @@
 #include "Server/render/components/ComponentLists.h"
 
+#include "Server/model/SelectionItem.h"
 #include "Server/render/components/Component.h"
 
 #include <GL/gl.h>
@@ -53,6 +54,22 @@ void ComponentLists::RemoveAllItems(OpenGLRenderingThread&) {
     drawList_.clear();
     opaque_.clear();
     transparent_.clear();
+}
+
+void ComponentLists::AddSelection(OpenGLRenderingThread&, DmData::SelectionItem* selection) {
+    if (!selection)
+        return;
+    DmData::ComponentSet set;
+    selection->CollectComponents(set);
+    AddSelectionComponents(selection, set);
+}
+
+void ComponentLists::RemoveSelection(OpenGLRenderingThread&, DmData::SelectionItem* selection) {
+    RemoveSelectionComponents(selection);
+}
+
+void ComponentLists::RemoveAllSelections(OpenGLRenderingThread&) {
+    RemoveAllSelectionComponents();
 }
 
 void ComponentLists::AddSelectionComponents(const void* key, const DmData::ComponentSet& components) {

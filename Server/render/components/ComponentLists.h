@@ -20,6 +20,10 @@ public:
     void AddItem(OpenGLRenderingThread& thread, DmData::DisplayItem* item) override;
     void RemoveItem(OpenGLRenderingThread& thread, DmData::DisplayItem* item) override;
     void RemoveAllItems(OpenGLRenderingThread& thread) override;
+    // A selection item's components, under the selection item.
+    void AddSelection(OpenGLRenderingThread& thread, DmData::SelectionItem* selection) override;
+    void RemoveSelection(OpenGLRenderingThread& thread, DmData::SelectionItem* selection) override;
+    void RemoveAllSelections(OpenGLRenderingThread& thread) override;
     // Selection components under a key of their selection item.
     void AddSelectionComponents(const void* key, const DmData::ComponentSet& components);
     void RemoveSelectionComponents(const void* key);

@@ -2,6 +2,7 @@
 
 #include "Server/model/Scene.h"
 #include "Server/render/components/ConnectorComponent.h"
+#include "Server/render/components/SelectionComponents.h"
 #include "Server/render/components/ShapeComponent.h"
 #include "Server/render/components/ShapeSource.h"
 #include "Server/render/components/SlideComponent.h"
@@ -118,6 +119,24 @@ std::unique_ptr<Component> ShapeComponentFactory::CreateSlideComponent(DmData::S
     if (!slide)
         return std::make_unique<Component>(!ghost);
     return std::make_unique<SlideComponent>(*slide, ghost);
+}
+
+std::unique_ptr<Component> ShapeComponentFactory::CreateHandleComponent(DmData::Handle* handle) {
+    return handle ? std::make_unique<HandleComponent>(*handle) : nullptr;
+}
+
+std::unique_ptr<Component> ShapeComponentFactory::CreateMovementBarComponent(DmData::MovementBar* bar) {
+    return bar ? std::make_unique<MovementBarComponent>(*bar) : nullptr;
+}
+
+std::unique_ptr<Component>
+ShapeComponentFactory::CreateRotationHandleComponent(DmData::SlideRotationHandle* handle) {
+    return handle ? std::make_unique<RotationHandleComponent>(*handle) : nullptr;
+}
+
+std::unique_ptr<Component>
+ShapeComponentFactory::CreateConnectorSelectionComponent(DmData::ConnectorSelection* selection) {
+    return selection ? std::make_unique<ConnectorSelectionComponent>(*selection) : nullptr;
 }
 
 } // namespace DmRenderer

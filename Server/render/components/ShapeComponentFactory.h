@@ -4,7 +4,7 @@
 namespace DmRenderer {
 
 // The factory that gives shapes the renderer's shape and text components,
-// connectors and slides theirs.
+// connectors, slides and the selection theirs.
 class ShapeComponentFactory : public ComponentFactory {
 public:
     std::unique_ptr<Component> CreateShapeComponent(DmData::ShapeObjBase* shape, Component* textComponent,
@@ -12,6 +12,11 @@ public:
     std::unique_ptr<Component> CreateTextComponent(DmData::ShapeObjBase* shape, bool ghost) override;
     std::unique_ptr<Component> CreateConnectorComponent(DmData::Connector* connector) override;
     std::unique_ptr<Component> CreateSlideComponent(DmData::Slide* slide, bool ghost) override;
+    std::unique_ptr<Component> CreateHandleComponent(DmData::Handle* handle) override;
+    std::unique_ptr<Component> CreateMovementBarComponent(DmData::MovementBar* bar) override;
+    std::unique_ptr<Component> CreateRotationHandleComponent(DmData::SlideRotationHandle* handle) override;
+    std::unique_ptr<Component>
+    CreateConnectorSelectionComponent(DmData::ConnectorSelection* selection) override;
 };
 
 } // namespace DmRenderer

@@ -59,6 +59,9 @@ Jitter PassJitter(int level, int index) {
 void ListDrawer::AddItem(OpenGLRenderingThread&, DmData::DisplayItem*) {}
 void ListDrawer::RemoveItem(OpenGLRenderingThread&, DmData::DisplayItem*) {}
 void ListDrawer::RemoveAllItems(OpenGLRenderingThread&) {}
+void ListDrawer::AddSelection(OpenGLRenderingThread&, DmData::SelectionItem*) {}
+void ListDrawer::RemoveSelection(OpenGLRenderingThread&, DmData::SelectionItem*) {}
+void ListDrawer::RemoveAllSelections(OpenGLRenderingThread&) {}
 void ListDrawer::Prepare(OpenGLRenderingThread&, int) {}
 ListDrawer::SceneExtent ListDrawer::RefreshScene(OpenGLRenderingThread&) {
     return {};
@@ -256,16 +259,23 @@ void OpenGLRenderingThread::RemoveAllItems() {
 }
 
 void OpenGLRenderingThread::AddSelection(DmData::SelectionItem* selection) {
-    if (selection && std::find(selections_.begin(), selections_.end(), selection) == selections_.end())
+    if (selection && std::find(selections_.begin(), selections_.end(), selection) == selections_.end()) {
         selections_.push_back(selection);
+        if (drawer_)
+            drawer_->AddSelection(*this, selection);
+    }
 }
 
 void OpenGLRenderingThread::RemoveSelection(DmData::SelectionItem* selection) {
     std::erase(selections_, selection);
+    if (drawer_)
+        drawer_->RemoveSelection(*this, selection);
 }
 
 void OpenGLRenderingThread::RemoveAllSelections() {
     selections_.clear();
+    if (drawer_)
+        drawer_->RemoveAllSelections(*this);
 }
 
 // --- Viewport -----------------------------------------------------------------------------------

@@ -85,6 +85,10 @@ public:
     virtual void AddItem(OpenGLRenderingThread& thread, DmData::DisplayItem* item);
     virtual void RemoveItem(OpenGLRenderingThread& thread, DmData::DisplayItem* item);
     virtual void RemoveAllItems(OpenGLRenderingThread& thread);
+    // Selection registry changes (selection requests).
+    virtual void AddSelection(OpenGLRenderingThread& thread, DmData::SelectionItem* selection);
+    virtual void RemoveSelection(OpenGLRenderingThread& thread, DmData::SelectionItem* selection);
+    virtual void RemoveAllSelections(OpenGLRenderingThread& thread);
     // The pass type changed (user-interface thread, rendering thread idle).
     virtual void Prepare(OpenGLRenderingThread& thread, int passType);
     // A render starts: rebuild what changed and measure the scene.
