@@ -6,6 +6,7 @@
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/EditorFrame.h"
 #include "Server/editor/SessionLink.h"
+#include "Server/editor/dialogs/DiagnosticInfoDlg.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/FileVersion.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -475,7 +477,12 @@ void DmViewWindow::ShowHelp() {
 void DmViewWindow::ShowAbout() {
     const std::string text = "Dioramix " + DmData::GetFileVersionText() + "\n" +
                              DmControl::LoadResourceString(2011) + DmData::GetFileVersionText();
-    QMessageBox::about(this, "About Dioramix", QString::fromStdString(text));
+    QMessageBox box(QMessageBox::Information, "About Dioramix", QString::fromStdString(text), QMessageBox::Ok,
+                    this);
+    const QPushButton* diagnostics = box.addButton("Diagnostic &Information...", QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == diagnostics)
+        DiagnosticInfoDlg(this).exec();
 }
 
 // ---- ending an edit ---------------------------------------------------------------------------
