@@ -1,6 +1,7 @@
 #include "Server/app/ProductServices.h"
 #include "Server/charting/ChartReader.h"
 
+#include "Server/editor/EditTextState.h"
 #include "Server/editor/EditorSelectionCommands.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/link/LinkRenderer.h"
@@ -106,6 +107,7 @@ void InstallProductServices() {
     DmData::InstallChartReader();
     Context::SetProductServicesMaker(MakeProductServices);
     DmView::InstallSelectionCommands();
+    DmView::InstallTextEditing();
 }
 
 } // namespace DmControl

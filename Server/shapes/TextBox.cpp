@@ -90,6 +90,57 @@ RichText::Size TextBox::GetTextExtent() const {
     return extent;
 }
 
+void TextBox::CreateWindowBox(const RichText::Rect& rect, std::optional<RichText::Rect> parentClient) {
+    parentClient_ = parentClient;
+    boxWidth_ = rect.right - rect.left;
+    boxHeight_ = rect.bottom - rect.top;
+    centerX_ = rect.left + boxWidth_ / 2;
+    centerY_ = rect.top + boxHeight_ / 2;
+    windowBox_ = true;
+    positioned_ = false;
+    SetFormatWidth(boxWidth_);
+}
+
+void TextBox::OnChange() {
+    if (!windowBox_)
+        return;
+    if (positioned_) {
+        if (keepSize_)
+            return;
+        const int height = GetTextExtent().height;
+        if (height == boxHeight_)
+            return;
+        boxHeight_ = height;
+    } else if (!keepSize_) {
+        boxHeight_ = GetTextExtent().height;
+    }
+    UpdateWindowRect();
+}
+
+void TextBox::UpdateWindowRect() {
+    RichText::Rect r{centerX_ - boxWidth_ / 2, centerY_ - boxHeight_ / 2, 0, 0};
+    r.right = r.left + boxWidth_;
+    r.bottom = r.top + boxHeight_;
+    if (parentClient_) {
+        const RichText::Rect& client = *parentClient_;
+        auto shift = [&r](int dx, int dy) {
+            r.left += dx;
+            r.right += dx;
+            r.top += dy;
+            r.bottom += dy;
+        };
+        shift(std::max(0, client.left - r.left), std::max(0, client.top - r.top));
+        shift(-std::max(0, r.right - client.right), -std::max(0, r.bottom - client.bottom));
+        r.left = std::max(r.left, client.left);
+        r.top = std::max(r.top, client.top);
+        r.right = std::min(r.right, client.right);
+        r.bottom = std::min(r.bottom, client.bottom);
+    }
+    windowRect_ = r;
+    positioned_ = true;
+    MoveWindow(r);
+}
+
 void TextBox::SelectAll() {
     SetSel(0, -1);
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include "Platform/richtext/RichTextRasterizer.h"
 #include "Server/shapes/CRichEditCtrl20.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,6 +76,21 @@ public:
     bool HasPlaceholderPrefix() const;
     void RemovePlaceholderPrefix();
 
+    // The in-place editor's box: creating it takes the box from the window
+    // rectangle (in the parent's client pixels) and the parent's client
+    // rectangle (none: no parent). From then on, unless keepSize, the box's
+    // height follows the text, centred on the same point and kept inside
+    // the parent.
+    void CreateWindowBox(const RichText::Rect& rect, std::optional<RichText::Rect> parentClient);
+    void SetParentClient(std::optional<RichText::Rect> parentClient) { parentClient_ = parentClient; }
+    bool HasWindowBox() const { return windowBox_; }
+    // Places the box centred on its centre, moved into the parent and cut
+    // to it, and moves the window there.
+    void UpdateWindowRect();
+    RichText::Rect GetWindowRect() const { return windowRect_; }
+    int GetBoxWidth() const { return boxWidth_; }
+    int GetBoxHeight() const { return boxHeight_; }
+
     // The calling thread's hidden converter, for as long as the handle lives.
     static HiddenInstance GetHiddenInstance();
     // The hidden converter with an RTF text loaded.
@@ -81,9 +98,23 @@ public:
     // Whether an RTF text is placeholder text.
     static bool IsPlaceholderRtf(std::string_view rtf);
 
+protected:
+    // The text changed: the box follows it.
+    void OnChange() override;
+    // The window is to cover the rectangle; by default nothing shows it.
+    virtual void MoveWindow(const RichText::Rect&) {}
+
 private:
     bool keepSize_ = false;
     mutable std::unique_ptr<CRichEditCtrl20> measurer_;
+    bool windowBox_ = false;
+    bool positioned_ = false;
+    int centerX_ = 0;
+    int centerY_ = 0;
+    int boxWidth_ = 0;
+    int boxHeight_ = 0;
+    std::optional<RichText::Rect> parentClient_;
+    RichText::Rect windowRect_;
 };
 
 // A lease on a hidden converter; move-only. The converter returns to its

@@ -3,6 +3,7 @@
 #include "Server/editor/ListCommands.h"
 #include "Server/editor/TextCommands.h"
 #include "Server/editor/tests/support/EditorFixture.h"
+#include "Server/editor/tests/support/ListScene.h"
 #include "Server/model/List.h"
 #include "Server/shapes/TextBox.h"
 
@@ -15,29 +16,13 @@ using DmData::List;
 
 namespace {
 
-// Three one-shape list items with text, stacked vertically, and one shape
-// beside the list.
-std::string ListScene() {
-    std::string text = "<Dioramix majorVersion='1' minorVersion='500'><Scene>";
-    const char* words[] = {"alpha", "beta", "gamma"};
-    for (int i = 0; i < 3; ++i)
-        text += "<Shape id='" + std::to_string(i + 1) + "' seq='" + std::to_string(i) +
-                "' parentGroup='9' lastGroup='9' type='Rectangle'><Position position='0," +
-                std::to_string(-60 * i) + ",0' size='88,44,10'/><Text>{\\rtf1\\ansi " + words[i] +
-                "\\par}</Text></Shape>";
-    text += "<List id='9' primaryItem='1' isCurrentlyGrouped='1' isVertical='1' gap='0,10,0'/>";
-    text += "<Shape id='20' type='Rectangle'><Position position='200,0,0' size='88,44,10'/>"
-            "<Text>{\\rtf1\\ansi Hello world\\par}</Text></Shape>";
-    return text + "</Scene></Dioramix>";
-}
-
 class TextListCommands : public DmTest::EditorFixture {
 public:
     void SetUp() override {
         EditorFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(scene->LoadDocumentXml(ListScene(), 0, 0));
+        ASSERT_TRUE(scene->LoadDocumentXml(DmTest::ListSceneDescription(), 0, 0));
         list = dynamic_cast<List*>(scene->FindItem(9));
         ASSERT_NE(nullptr, list);
         ASSERT_EQ(3, list->GetChildCount());
