@@ -98,7 +98,8 @@ public:
     bool HasTextFrame() const { return Element() == "p:sp"; }
     pugi::xml_node TxBody(bool create) const;
 
-    // Preset adjustment values as fractions (val / 100000).
+    // Preset adjustment values in the preset's order with its defaults for
+    // values the file leaves out: angles in degrees, others as fractions.
     std::vector<double> Adjustments() const;
 
 private:

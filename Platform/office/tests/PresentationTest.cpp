@@ -529,3 +529,49 @@ TEST_F(Deck, DeletedSlidesTakeAlongWhatOnlyTheyUsed) {
     EXPECT_FALSE(pkg.Has(media));
     EXPECT_EQ(std::string::npos, pkg.Bytes("[Content_Types].xml").find("/ppt/slides/"));
 }
+
+TEST_F(Deck, AdjustmentsComeInThePresetsOrderAndUnits) {
+    const auto path = dir / "adjusted.pptx";
+    {
+        Dispatch pres = NewPresentation();
+        Dispatch slides = pres.Wrap(pres.Get("Slides"));
+        Dispatch shapes =
+            Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
+        for (int type : {25, 25, 5, 1}) // arc, arc, rounded rectangle, rectangle
+            shapes.Call("AddShape", {Variant::Long(type), Variant::Double(0), Variant::Double(0),
+                                     Variant::Double(10), Variant::Double(10)});
+        pres.Call("SaveAs", {Variant::Text(path.string())});
+        pres.Call("Close");
+    }
+    // The second arc states its angles out of order; the rectangle states a
+    // value its preset does not have.
+    auto parts = PartsOf(path);
+    for (auto& [name, data] : parts)
+        if (name == "ppt/slides/slide1.xml") {
+            std::vector<size_t> lists;
+            for (size_t at = data.find("<a:avLst/>"); at != std::string::npos;
+                 at = data.find("<a:avLst/>", at + 1))
+                lists.push_back(at);
+            ASSERT_EQ(4u, lists.size());
+            const std::string rect = "<a:avLst><a:gd name=\"adj\" fmla=\"val 5000\"/></a:avLst>";
+            const std::string arc = "<a:avLst><a:gd name=\"adj2\" fmla=\"val 5400000\"/><a:gd name=\"adj1\" "
+                                    "fmla=\"val 0\"/></a:avLst>";
+            data.replace(lists[3], 10, rect);
+            data.replace(lists[1], 10, arc);
+        }
+    WriteZip(path, parts);
+    Dispatch shapes = Obj(Item(Obj(Open(path), {"Slides"}), Variant::Long(1)), {"Shapes"});
+    auto values = [&](int index) {
+        Dispatch adjustments = Obj(Item(shapes, Variant::Long(index)), {"Adjustments"});
+        std::vector<double> v;
+        for (long i = 1; i <= adjustments.Get("Count").ToLong(); ++i)
+            v.push_back(adjustments.Call("Item", {Variant::Long(i)}).ToDouble());
+        return v;
+    };
+    // Angles in degrees, the preset's defaults where the file states none.
+    EXPECT_EQ((std::vector<double>{270, 0}), values(1));
+    EXPECT_EQ((std::vector<double>{0, 90}), values(2));
+    ASSERT_EQ(1u, values(3).size());
+    EXPECT_NEAR(0.16667, values(3)[0], 1e-9);
+    EXPECT_EQ((std::vector<double>{0.05}), values(4));
+}
