@@ -1,5 +1,7 @@
 #include "Server/editor/EditorSelectionCommands.h"
 
+#include "Server/editor/DistributeColorsCmd.h"
+#include "Server/editor/FormatCommands.h"
 #include "Server/editor/InsertRemoveCommands.h"
 #include "Server/editor/TextCommands.h"
 #include "Server/editor/TransformCommands.h"
@@ -68,6 +70,26 @@ std::unique_ptr<Command> EditorSelectionCommands::MakeParaFormat(DmData::Selecti
     auto command = std::make_unique<ParaFormatCmd>(selection);
     command->SetFormat(format);
     return command;
+}
+
+std::unique_ptr<Command> EditorSelectionCommands::MakeColor(DmData::SelectionHolder& selection,
+                                                            DmData::ColorKind kind,
+                                                            const DmData::Color& color) {
+    switch (kind) {
+    case DmData::ColorKind::Fill:
+        return std::make_unique<FillColorCmd>(selection, color);
+    case DmData::ColorKind::Line:
+        return std::make_unique<LineColorCmd>(selection, color);
+    case DmData::ColorKind::Font:
+        break;
+    }
+    return std::make_unique<FontColorCmd>(selection, color);
+}
+
+std::unique_ptr<Command> EditorSelectionCommands::MakeListColors(DmData::List& list,
+                                                                 DmData::DisplayItem* chosen,
+                                                                 DmData::ColorKind kind) {
+    return std::make_unique<DistributeColorsByListSequenceCmd>(&list, chosen, kind);
 }
 
 void InstallSelectionCommands() {

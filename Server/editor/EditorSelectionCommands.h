@@ -23,6 +23,10 @@ public:
                                             const RichText::CharFormat& format) override;
     std::unique_ptr<Command> MakeParaFormat(DmData::SelectionHolder& selection,
                                             const RichText::ParaFormat& format) override;
+    std::unique_ptr<Command> MakeColor(DmData::SelectionHolder& selection, DmData::ColorKind kind,
+                                       const DmData::Color& color) override;
+    std::unique_ptr<Command> MakeListColors(DmData::List& list, DmData::DisplayItem* chosen,
+                                            DmData::ColorKind kind) override;
 };
 
 // Installs the editor's commands for the whole process (once).

@@ -1,6 +1,7 @@
 #include "Server/editor/MoveCameraCmd.h"
 
 #include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
 
 namespace DmView {
 
@@ -11,16 +12,22 @@ void MoveCameraCmd::CaptureBefore() {
         after_ = GetScene()->GetCamera();
 }
 
-// The scene's item clipboard is left alone: a camera move does not change
-// what was copied.
-void MoveCameraCmd::Execute() {
+// The selection is cleared (its handles were placed for the other
+// camera); the scene's item clipboard is left alone: a camera move does not
+// change what was copied.
+void MoveCameraCmd::SwitchTo(const DmData::Camera& camera) {
+    if (DmData::SelectionHolder* selection = GetSelection())
+        selection->Clear();
     if (GetScene())
-        GetScene()->GetCamera() = after_;
+        GetScene()->GetCamera() = camera;
+}
+
+void MoveCameraCmd::Execute() {
+    SwitchTo(after_);
 }
 
 void MoveCameraCmd::Undo() {
-    if (GetScene())
-        GetScene()->GetCamera() = before_;
+    SwitchTo(before_);
 }
 
 } // namespace DmView

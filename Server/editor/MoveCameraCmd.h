@@ -16,6 +16,8 @@ public:
     void Undo() override;
 
 private:
+    void SwitchTo(const DmData::Camera& camera);
+
     DmData::Camera before_;
     DmData::Camera after_;
 };

@@ -1,8 +1,13 @@
 #include "Server/model/List.h"
 
+#include "Server/model/Context.h"
 #include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
 #include "Server/model/base/Position.h"
 #include "Server/model/base/XmlHelpers.h"
+#include "Server/model/services/Command.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/SelectionCommands.h"
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>
@@ -311,6 +316,78 @@ void List::SetItemTexts(const std::vector<std::string>& texts, double fontSize) 
     ApplyAutomaticColors();
 }
 
-void List::ApplyAutomaticColors() {}
+namespace {
+
+constexpr ColorKind kColorKinds[] = {ColorKind::Fill, ColorKind::Line, ColorKind::Font};
+
+} // namespace
+
+void List::ApplyAutomaticColors() {
+    DisplayItem* first = GetFirstChild();
+    SelectionCommands* commands = SelectionCommands::Get();
+    DmControl::Context* context = DmControl::Context::Current();
+    DmView::CommandHistory* history = context ? context->GetHistory() : nullptr;
+    if (!usesAutomaticColors_ || !first || !commands)
+        return;
+    ItemSet members;
+    first->AddToSet(members);
+    for (DisplayItem* member : members) {
+        if (member->IsGroup())
+            continue;
+        for (ColorKind kind : kColorKinds) {
+            std::unique_ptr<DmView::Command> command = commands->MakeListColors(*this, member, kind);
+            if (!command)
+                continue;
+            // Recorded into the macro of the change that called for it;
+            // outside one the colours change without an undo step of their own.
+            if (history && history->IsRecordingMacro()) {
+                history->ExecuteAndRecord(std::move(command), 0);
+            } else {
+                command->CaptureBefore();
+                command->Execute();
+            }
+        }
+    }
+}
+
+void RedistributeListColors(SelectionHolder& selection, bool fill, bool line, bool font) {
+    SelectionCommands* commands = SelectionCommands::Get();
+    DmControl::Context* context = DmControl::Context::Current();
+    DmView::CommandHistory* history = context ? context->GetHistory() : nullptr;
+    if (!commands || !history)
+        return;
+    ItemSet items;
+    selection.GetItems(items, true, false);
+    for (DisplayItem* item : items) {
+        List* list = item->GetList();
+        if (!list || list->GetChildCount() <= 1 || !list->GetUsesAutomaticColors())
+            continue;
+        DisplayItem* entry = list->GetListItemOf(item);
+        if (!entry || (entry != list->GetFirstChild() && entry != list->GetLastChild()))
+            continue;
+        static constexpr unsigned names[] = {3036, 3037, 3038};
+        const bool wanted[] = {fill, line, font};
+        for (int i = 0; i < 3; ++i) {
+            if (!wanted[i])
+                continue;
+            if (std::unique_ptr<DmView::Command> command =
+                    commands->MakeListColors(*list, item, kColorKinds[i]))
+                history->ExecuteAndRecord(std::move(command), names[i]);
+        }
+        return;
+    }
+}
+
+void RedistributeListFillColors(SelectionHolder& selection) {
+    RedistributeListColors(selection, true, false, false);
+}
+
+void RedistributeListLineColors(SelectionHolder& selection) {
+    RedistributeListColors(selection, false, true, false);
+}
+
+void RedistributeListFontColors(SelectionHolder& selection) {
+    RedistributeListColors(selection, false, false, true);
+}
 
 } // namespace DmData

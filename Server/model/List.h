@@ -9,6 +9,7 @@
 namespace DmData {
 
 class Position;
+class SelectionHolder;
 
 // A group whose members, the list items, are laid out one after another:
 // each follows its predecessor by its own extent along a direction and a
@@ -67,8 +68,9 @@ public:
     // the front without after) and lays the list out; returns the item.
     virtual DisplayItem* InsertItemAfter(DisplayItem* after, DisplayItem* item);
     virtual void RemoveItem(DisplayItem* item);
-    // Colours are spread by the editor's colour commands, which the list
-    // does not have here; nothing happens.
+    // With automatic colours, blends the fill, line and font colour of each
+    // leaf of the first list item over the corresponding leaves of all list
+    // items (the editor's colour range commands; nothing without them).
     virtual void ApplyAutomaticColors();
 
     // From the item to its successor, in internal units.
@@ -91,5 +93,14 @@ private:
     int fixedItem_ = 1;
     bool usesAutomaticColors_ = true;
 };
+
+// After a colour change of the selection: the first selected list member
+// that is the first or last item of a list of several items with automatic
+// colours has the flagged colour kinds re-blended over its list, each an
+// undo step of its own. Nothing else is looked at.
+void RedistributeListColors(SelectionHolder& selection, bool fill, bool line, bool font);
+void RedistributeListFillColors(SelectionHolder& selection);
+void RedistributeListLineColors(SelectionHolder& selection);
+void RedistributeListFontColors(SelectionHolder& selection);
 
 } // namespace DmData

@@ -1,10 +1,12 @@
 #include "Server/model/services/ControlState.h"
 
 #include "Server/model/Context.h"
+#include "Server/model/List.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/base/FontHelpers.h"
+#include "Server/model/services/Command.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/CommandUi.h"
 #include "Server/model/services/EditorInterfaces.h"
@@ -20,6 +22,38 @@ constexpr int kSelectObjectsCommand = 40076;
 DmData::SelectionHolder* CurrentSelection() {
     DmControl::Context* context = DmControl::Context::Current();
     return context ? context->GetSelection() : nullptr;
+}
+
+// Runs a selection command built by the editor's commands, when both
+// exist, as one undo step.
+template <class Make> bool RecordSelectionCommand(unsigned undoTextId, Make make) {
+    DmControl::Context* context = DmControl::Context::Current();
+    DmData::SelectionCommands* commands = DmData::SelectionCommands::Get();
+    DmData::SelectionHolder* selection = context ? context->GetSelection() : nullptr;
+    DmView::CommandHistory* history = context ? context->GetHistory() : nullptr;
+    if (!commands || !selection || !history)
+        return false;
+    std::unique_ptr<Command> command = make(*commands, *selection);
+    if (!command)
+        return false;
+    history->ExecuteAndRecord(std::move(command), undoTextId);
+    return true;
+}
+
+// The colour of the selected items, then, for a colour that is set (and
+// every font colour), the colours of a list with automatic colours whose end
+// item is selected.
+void ApplyColor(DmData::ColorKind kind, const DmData::Color& color, unsigned undoTextId) {
+    DmData::SelectionHolder* selection = CurrentSelection();
+    if (!selection || selection->IsEmpty())
+        return;
+    const bool recorded = RecordSelectionCommand(
+        undoTextId, [&](DmData::SelectionCommands& commands, DmData::SelectionHolder& selected) {
+            return commands.MakeColor(selected, kind, color);
+        });
+    if (recorded && (kind == DmData::ColorKind::Font || color.IsSet()))
+        DmData::RedistributeListColors(*selection, kind == DmData::ColorKind::Fill,
+                                       kind == DmData::ColorKind::Line, kind == DmData::ColorKind::Font);
 }
 
 } // namespace
@@ -230,9 +264,17 @@ DmData::Color ControlState::GetFontColor() {
     return selection ? selection->GetFontColor() : DmData::Color();
 }
 
-void ControlState::SetFillColor(const DmData::Color&) {}
-void ControlState::SetLineColor(const DmData::Color&) {}
-void ControlState::SetFontColor(const DmData::Color&) {}
+void ControlState::SetFillColor(const DmData::Color& color) {
+    ApplyColor(DmData::ColorKind::Fill, color, color.IsNone() ? 3003 : 3000);
+}
+
+void ControlState::SetLineColor(const DmData::Color& color) {
+    ApplyColor(DmData::ColorKind::Line, color, color.IsNone() ? 3004 : 3001);
+}
+
+void ControlState::SetFontColor(const DmData::Color& color) {
+    ApplyColor(DmData::ColorKind::Font, color, 3002);
+}
 
 std::uint32_t ControlState::GetCharFormat(RichText::CharFormat& format) {
     DmControl::Context* context = DmControl::Context::Current();

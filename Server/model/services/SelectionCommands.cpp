@@ -14,6 +14,10 @@ std::unique_ptr<DmView::Command> SelectionCommands::MakeConvertSlide(Slide*) {
     return nullptr;
 }
 
+std::unique_ptr<DmView::Command> SelectionCommands::MakeColor(SelectionHolder&, ColorKind, const Color&) {
+    return nullptr;
+}
+
 std::unique_ptr<DmView::Command> SelectionCommands::MakeCharFormat(SelectionHolder*, Scene*,
                                                                    const RichText::CharFormat&) {
     return nullptr;
@@ -21,6 +25,10 @@ std::unique_ptr<DmView::Command> SelectionCommands::MakeCharFormat(SelectionHold
 
 std::unique_ptr<DmView::Command> SelectionCommands::MakeParaFormat(SelectionHolder&,
                                                                    const RichText::ParaFormat&) {
+    return nullptr;
+}
+
+std::unique_ptr<DmView::Command> SelectionCommands::MakeListColors(List&, DisplayItem*, ColorKind) {
     return nullptr;
 }
 

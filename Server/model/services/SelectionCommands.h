@@ -1,9 +1,8 @@
 #pragma once
+#include "Platform/richtext/Formats.h"
 #include "Server/model/base/Line.h"
 #include "Server/model/base/Vertex.h"
 #include "Server/model/base/XYZ.h"
-
-#include "Platform/richtext/Formats.h"
 
 #include <memory>
 #include <vector>
@@ -16,10 +15,16 @@ namespace DmData {
 
 class Area;
 class Scene;
+class Color;
 class Connector;
+class DisplayItem;
+class List;
 class SelectionHolder;
 class ShapeObjBase;
 class Slide;
+
+// Which of an item's colours a colour command sets.
+enum class ColorKind { Fill, Line, Font };
 
 // The undoable commands that the selection and its handles record. The
 // editor installs its commands; while none are installed nothing is
@@ -56,6 +61,14 @@ public:
                                                             const RichText::CharFormat& format);
     virtual std::unique_ptr<DmView::Command> MakeParaFormat(SelectionHolder& selection,
                                                             const RichText::ParaFormat& format);
+
+    // What the interaction states record; null when the editor has none.
+    // One colour of the selected items.
+    virtual std::unique_ptr<DmView::Command> MakeColor(SelectionHolder& selection, ColorKind kind,
+                                                       const Color& color);
+    // Blends one colour over the list's items, from the first to the last;
+    // with a chosen item, its corresponding leaf in every list item.
+    virtual std::unique_ptr<DmView::Command> MakeListColors(List& list, DisplayItem* chosen, ColorKind kind);
 
     // The installed commands; null when none are.
     static SelectionCommands* Get();
