@@ -1,8 +1,11 @@
 #include "Server/editor/EditorCommands.h"
 
 #include "Server/editor/AlignCommands.h"
+#include "Server/editor/DistributeColorsCmd.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/FormatCommands.h"
+#include "Server/editor/FormatPainterState.h"
 #include "Server/editor/TransformCommands.h"
 #include "Server/editor/dialogs/FrameAnimationDlg.h"
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
@@ -10,6 +13,7 @@
 #include "Server/model/Context.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/CommandUi.h"
 #include "Server/model/services/ControlState.h"
 
 #include <QAction>
@@ -33,6 +37,25 @@ int SelectedCount() {
 
 std::function<void(QAction&)> NeedsCount(int n) {
     return [n](QAction& a) { a.setEnabled(SelectedCount() >= n); };
+}
+
+// A state's update of an action: only the check mark is taken.
+class CheckOnlyUi : public CommandUi {
+public:
+    explicit CheckOnlyUi(QAction& action) : action_(action) {}
+    void Enable(bool) override {}
+    void SetText(const std::string&) override {}
+    void SetCheck(int check) override { action_.setChecked(check != 0); }
+    int GetId() const override { return action_.data().toInt(); }
+
+private:
+    QAction& action_;
+};
+
+// What Copy Format keeps for Paste Format, for the whole run.
+FormatPainterState& FormatStore() {
+    static FormatPainterState store;
+    return store;
 }
 
 } // namespace
@@ -147,7 +170,21 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40023, "&Group", {"Ctrl+Shift+G"});
     Add(40024, "&Ungroup", {"Ctrl+Shift+H"});
     Add(40026, "Regr&oup", {});
-    Add(40181, "Format Painter", {});
+    Add(
+        40181, "Format Painter", {}, [] { FormatPainterState::Start(false); },
+        [](QAction& a) {
+            a.setEnabled(SelectedCount() > 0);
+            if (ControlState* state = Ctx().GetState()) {
+                CheckOnlyUi ui(a);
+                state->OnUpdateModeButton(ui);
+            }
+        },
+        true);
+    Add(40327, "Copy Format", {"Ctrl+Shift+C"}, [=] {
+        if (DmData::DisplayItem* source = FormatPainterState::GetFormatSource(*selection()))
+            FormatStore().CopyFormat(source);
+    });
+    Add(40328, "Paste Format", {"Ctrl+Shift+V"}, [] { FormatStore().ApplyFormat(); });
 
     // Text.
     Add(40028, "Bold", {"Ctrl+B"});
@@ -279,17 +316,74 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40043, "F&ormat Shape...", {});
     Add(40082, "Bac&kground...", {});
 
+    // Shine, text contrast and colour ranges.
+    const char* finishes[] = {"&Matte", "&Eggshell", "&Semi-gloss", "&Full-gloss"};
+    for (int i = 0; i < 4; ++i) {
+        auto finish = [=] {
+            if (DmData::SelectionHolder* s = selection(); s && !s->IsEmpty())
+                execute(std::make_unique<ApplyDisplayPropertiesCmd>(
+                            *s, ApplyDisplayPropertiesCmd::Finish(30 * i), false),
+                        3010);
+        };
+        Add(40100 + i, finishes[i], {}, finish, needsSelection);
+    }
+    Add(
+        62021, "Contrast with Fill Color", {},
+        [=] {
+            if (DmData::SelectionHolder* s = selection(); s && !s->IsEmpty())
+                execute(std::make_unique<SetEnsureTextContrastCmd>(*s, !s->GetEnsureTextContrast()), 3002);
+        },
+        [](QAction& a) {
+            const DmData::SelectionHolder* s = Ctx().GetSelection();
+            a.setEnabled(s && !s->IsEmpty());
+            a.setChecked(s && const_cast<DmData::SelectionHolder*>(s)->GetEnsureTextContrast());
+        },
+        true);
+    const std::pair<int, const char*> ranges[] = {{40187, "Set Range of &Fill Colors By Horizontal Position"},
+                                                  {40188, "Set Range of F&ill Colors By Vertical Position"},
+                                                  {40193, "Set Range of Fill Colors By &Size"},
+                                                  {40189, "Set Range of &Line Colors By Horizontal Position"},
+                                                  {40190, "Set Range of Li&ne Colors By Vertical Position"},
+                                                  {40194, "Set Range of Lin&e Colors By Size"},
+                                                  {40191, "Set Range of F&ont Colors By Horizontal Position"},
+                                                  {40192, "Set Range of Fon&t Colors By Vertical Position"},
+                                                  {40195, "Set Range of Font Colors By Si&ze"}};
+    for (auto [id, text] : ranges) {
+        auto range = [=, id = id] {
+            unsigned undoId = 0;
+            if (DmData::SelectionHolder* s = selection(); s && s->GetCount() >= 3)
+                if (std::unique_ptr<Command> command = MakeColorRangeCommand(id, *s, undoId))
+                    execute(std::move(command), undoId);
+        };
+        Add(id, text, {}, range, NeedsCount(3));
+    }
+
     // Text toolbar.
-    Add(40329, "Western European Text (ASCII)", {});
-    Add(40268, "International Text (Unicode)", {});
+    auto textDrawing = [=](bool texture) {
+        return [=] {
+            if (DmData::SelectionHolder* s = selection(); s && !s->IsEmpty())
+                execute(std::make_unique<UseTextUnicodeCmd>(*s, texture), 3011);
+        };
+    };
+    Add(40329, "Western European Text (ASCII)", {}, textDrawing(false), needsSelection);
+    Add(40268, "International Text (Unicode)", {}, textDrawing(true), needsSelection);
     Add(40322, "Text Anchor at Top", {});
     Add(40323, "Text Anchor at Middle", {});
     Add(40324, "Text Anchor at Bottom", {});
     const char* textMoves[] = {"Move Text Left",  "Move Text Right",  "Move Text Up",  "Move Text Down",
                                "Nudge Text Left", "Nudge Text Right", "Nudge Text Up", "Nudge Text Down"};
+    auto moveText = [=](int id) {
+        return [=] {
+            bool relative = false;
+            double x = 0.0, y = 0.0;
+            if (DmData::SelectionHolder* s = selection();
+                s && !s->IsEmpty() && SetTextOffsetCmd::ForCommand(id, relative, x, y))
+                execute(std::make_unique<SetTextOffsetCmd>(*s, relative, x, y), 3063);
+        };
+    };
     for (int i = 0; i < 8; ++i)
-        Add(40272 + i, textMoves[i], {});
-    Add(40280, "Move Text to Original Position", {});
+        Add(40272 + i, textMoves[i], {}, moveText(40272 + i), needsSelection);
+    Add(40280, "Move Text to Original Position", {}, moveText(40280), needsSelection);
 
     // Charts, options, help.
     Add(40265, "Chart &Properties...", {});

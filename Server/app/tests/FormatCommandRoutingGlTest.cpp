@@ -1,0 +1,114 @@
+// The format commands reached through the editor's menu commands.
+#include "Server/app/tests/EditorTestApp.h"
+#include "Server/editor/DmDoc.h"
+#include "Server/editor/DmViewWindow.h"
+#include "Server/editor/EditorCommands.h"
+#include "Server/editor/FormatPainterState.h"
+#include "Server/editor/MainFrame.h"
+#include "Server/model/Context.h"
+#include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/shapes/ShapeObj.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+class FormatRouting : public EditorTestApp {
+protected:
+    void SetUp() override {
+        if (!SetUpApp())
+            return;
+        document = std::make_unique<DmView::DmDoc>();
+        document->OnNewDocument();
+        frame = std::make_unique<DmView::MainFrame>(*document);
+        frame->show();
+        QElapsedTimer clock;
+        clock.start();
+        while (!frame->GetView().IsEditActive() && clock.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(frame->GetView().IsEditActive());
+        context = &DmControl::Context::Instance();
+        DmData::Scene* scene = context->GetScene();
+        for (int i = 0; i < 3; ++i) {
+            auto* shape = new DmData::ShapeObj(scene, 5);
+            shape->PlaceFromWindowRect(false, {20 + 80 * i, 20}, {80 + 80 * i, 70});
+            shape->SetFillColor(DmData::Color(0x0000FF + 0x7F00 * static_cast<unsigned>(i)));
+            scene->AddItem(shape);
+            scene->AddTopLevel(shape);
+            shapes[i] = shape;
+        }
+    }
+    void TearDown() override {
+        frame.reset();
+        document.reset();
+        app.reset();
+    }
+
+    void SelectAll() {
+        context->GetSelection()->Clear();
+        for (DmData::ShapeObj* shape : shapes)
+            context->GetSelection()->ToggleItem(shape);
+    }
+    std::string LastUndo() {
+        const auto names = context->GetHistory()->GetNames(false);
+        return names.empty() ? "" : names.front();
+    }
+
+    std::unique_ptr<DmView::DmDoc> document;
+    std::unique_ptr<DmView::MainFrame> frame;
+    DmControl::Context* context = nullptr;
+    DmData::ShapeObj* shapes[3] = {};
+};
+
+TEST_F(FormatRouting, EachCommandRecordsItsStepOverTheSelection) {
+    const std::pair<int, const char*> cases[] = {
+        {40101, "Shininess"},
+        {62021, "Font Color"},
+        {40187, "Distribute Fill Colors"},
+        {40194, "Distribute Line Colors"},
+        {40192, "Distribute Font Colors"},
+        {40268, "International / Western European Text"},
+        {40273, "Nudge Text"},
+        {40280, "Nudge Text"},
+    };
+    for (auto [id, name] : cases) {
+        SelectAll();
+        frame->GetCommands().UpdateAll();
+        ASSERT_TRUE(frame->GetCommands().Run(id)) << id;
+        EXPECT_EQ(LastUndo(), name) << id;
+    }
+
+    // Copy Format from one item, Paste Format on another.
+    context->GetSelection()->Clear();
+    context->GetSelection()->Select(shapes[0], false);
+    ASSERT_TRUE(frame->GetCommands().Run(40327));
+    context->GetSelection()->Select(shapes[2], false);
+    ASSERT_TRUE(frame->GetCommands().Run(40328));
+    EXPECT_EQ(LastUndo(), "Apply Object Format");
+
+    // The painter becomes the state and its button shows pressed.
+    frame->GetCommands().UpdateAll();
+    ASSERT_TRUE(frame->GetCommands().Run(40181));
+    EXPECT_EQ(typeid(*context->GetState()), typeid(DmView::FormatPainterState));
+    frame->GetCommands().UpdateAll();
+    EXPECT_TRUE(frame->GetCommands().Action(40181)->isChecked());
+
+    // Colour ranges need three items.
+    context->GetState()->OnEscape(0);
+    context->GetSelection()->Clear();
+    context->GetSelection()->ToggleItem(shapes[0]);
+    context->GetSelection()->ToggleItem(shapes[1]);
+    frame->GetCommands().UpdateAll();
+    EXPECT_FALSE(frame->GetCommands().Run(40187));
+}
+
+} // namespace
