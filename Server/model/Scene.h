@@ -175,6 +175,13 @@ public:
                               bool constrain, bool consultOption);
     // The same for a move of the position's centre by a pixel offset.
     virtual Vertex NudgeVector(const Position& position, int dx, int dy, bool constrain, bool consultOption);
+    // The window rectangle that the top-level items cover: the projected
+    // corners of their boxes, a connector's end positions; false without a
+    // renderer or a point.
+    virtual bool GetScreenBounds(Desktop::Rect& bounds) const;
+    // Pans the camera so that an autosized picture's content follows its
+    // frame's move on the slide (the target offset, in points).
+    virtual void ApplyTargetOffset();
     // The first item under the window point, in pick order, that a
     // connector end can attach to; null without one or without renderer.
     virtual DisplayItem* ConnectableItemAt(Desktop::Point point);

@@ -4,8 +4,13 @@
 #include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/Line.h"
+#include "Server/model/base/WindowHelpers.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/powerpoint/DrawingSurface.h"
+#include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/powerpoint/PPHelperGeometry.h"
+#include "Server/shapes/Area.h"
+#include "Server/shapes/Connector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +121,64 @@ void Scene::InsertSlidesFrom(ItemSet& added, Scene& source) {
         slide->Transform(inverse);
         slide->MoveBy(offset);
     }
+}
+
+bool Scene::GetScreenBounds(Desktop::Rect& bounds) const {
+    DmRenderer::Renderer* renderer = GetRenderer();
+    if (!renderer)
+        return false;
+    bool found = false;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    auto add = [&](const Vertex& v) {
+        const Desktop::Point p = renderer->ProjectToScreen(v);
+        if (!found) {
+            left = right = p.x;
+            top = bottom = p.y;
+            found = true;
+        } else {
+            ExtendBounds(left, right, top, bottom, p.x, p.y);
+        }
+    };
+    for (const auto& [id, item] : topLevelItems_) {
+        if (!item)
+            continue;
+        if (item->IsConnector()) {
+            if (const auto* connector = dynamic_cast<const Connector*>(item))
+                for (const auto& end : connector->GetEnds())
+                    if (end)
+                        add(end->GetPosition());
+            continue;
+        }
+        const Vertex c = item->GetCenter();
+        const Vertex r = item->GetRightAxis();
+        const Vertex u = item->GetUpAxis();
+        const Vertex d = item->GetDepthAxis();
+        for (int corner = 0; corner < 8; ++corner)
+            add(c + (corner & 1 ? r : -r) + (corner & 2 ? u : -u) + (corner & 4 ? d : -d));
+    }
+    if (found)
+        bounds = {left, top, right, bottom};
+    return found;
+}
+
+void Scene::ApplyTargetOffset() {
+    double x = 0.0, y = 0.0;
+    GetTargetOffset(x, y);
+    DmRenderer::Renderer* renderer = GetRenderer();
+    if (!GetAutosize() || (x == 0.0 && y == 0.0) || !renderer)
+        return;
+    const PptApplication app = PPHelper::GetApplication();
+    if (!app)
+        return;
+    // The frame moved on the slide; the content follows by 0.7 of it.
+    const auto [dx, dy] =
+        PPHelper::ConvertPointsToPixels(app, static_cast<float>(x * 0.7), static_cast<float>(y * 0.7));
+    const Matrix& view = GetCamera().GetModelViewMatrix();
+    Vertex from = renderer->UnprojectAtDefaultDepth({0, 0});
+    Vertex to = renderer->UnprojectAtDefaultDepth({static_cast<int>(dx), static_cast<int>(dy)});
+    from.Transform(view);
+    to.Transform(view);
+    GetCamera().TranslateViewVertex(to - from);
 }
 
 } // namespace DmData

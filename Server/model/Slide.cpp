@@ -6,11 +6,13 @@
 #include "Platform/desktop/Screens.h"
 #include "Server/model/Context.h"
 #include "Server/model/Group.h"
+#include "Server/model/GroupedItemSelection.h"
 #include "Server/model/ItemOwner.h"
 #include "Server/model/List.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
+#include "Server/model/SlideSelection.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/WaitCursor.h"
 #include "Server/model/base/Color.h"
@@ -369,8 +371,9 @@ Group* Slide::GetParentGroupItem() const {
 }
 
 SelectionItem* Slide::CreateSelectionItem() {
-    // The slide's selection comes with the selection's handles.
-    return nullptr;
+    if (GetParentGroup() != -1)
+        return new GroupedItemSelection(scene_, this);
+    return new SlideSelection(scene_, this);
 }
 
 void Slide::CollectComponents(ComponentSet& components) {

@@ -7,6 +7,7 @@
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/Slide.h"
 #include "Server/model/SlideSelection.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/Position.h"
@@ -268,4 +269,29 @@ TEST_F(SelectionEditing, TheRotationHandleRecordsOneStepEvenAtZero) {
     spin.EndDrag({2, 2}, {2, 2});
     EXPECT_EQ((std::vector<std::string>{"Rotate Object"}), UndoNames());
     ExpectNear(Vertex(1, 0, 0), shape->GetRightAxis());
+}
+
+TEST_F(SelectionEditing, ASlideIsSelectedWithItsHandlesAndEachDragIsOneStep) {
+    auto* slide = new Slide(&scene);
+    scene.AddItem(slide);
+    scene.AddTopLevel(slide);
+    slide->SetPosition(MakePosition(Vertex(), 4, 3, 0));
+    selection.Select(slide, false);
+    ASSERT_TRUE(selection.IsSelected(slide));
+    SlideSelection& handles = SelectionOf(slide);
+    EXPECT_FALSE(handles.HasDepth());
+    ExpectNear(Vertex(-2, 1.5, 0), handles.FindResizeHandle(0)->GetLocation());
+
+    slide->BeginDrag({0, 0});
+    slide->DragTo({0, 0}, {2, 1});
+    slide->EndDrag({0, 0}, {2, 1});
+    ExpectNear(Vertex(2, 1, 0), slide->GetCenter());
+    EXPECT_EQ((std::vector<std::string>{"Move Object"}), UndoNames());
+
+    MovementBar& bar = handles.GetBar();
+    bar.BeginDrag({0, 0});
+    bar.DragTo({0, 0}, {0, 5});
+    bar.EndDrag({0, 0}, {0, 5});
+    ExpectNear(Vertex(2, 6, 0), slide->GetCenter());
+    EXPECT_EQ(2, history.GetCount());
 }

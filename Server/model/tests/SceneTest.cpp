@@ -10,6 +10,8 @@
 #include "Server/model/services/SceneChart.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/model/tests/support/TestItems.h"
+#include "Server/shapes/Area.h"
+#include "Server/shapes/Connector.h"
 #include "Server/shapes/SimpleTextRtf.h"
 
 #include <gtest/gtest.h>
@@ -646,4 +648,37 @@ TEST_F(DataSlide, NewTextTakesTheBodyFontOfTheSlideMaster) {
     withPresentation.GetDefaultCharFormat(cf);
     EXPECT_STREQ("Liberation Serif", cf.szFaceName);
     EXPECT_EQ(28 * 20, cf.yHeight);
+}
+
+TEST_F(DocumentScene, ScreenBoundsCoverEveryBoxCornerAndTheConnectorsEnds) {
+    Desktop::Rect bounds;
+    EXPECT_FALSE(scene.GetScreenBounds(bounds));
+
+    // The test renderer projects (x, y, z) to the pixel (x, y).
+    TestItem* box = TestItem::Add(scene);
+    box->center = Vertex(10, 20, 0);
+    box->right = Vertex(4, 1, 0);
+    box->up = Vertex(0, 3, 0);
+    box->depth = Vertex(2, 0, 5);
+    ASSERT_TRUE(scene.GetScreenBounds(bounds));
+    EXPECT_EQ((Desktop::Rect{4, 16, 16, 24}), bounds);
+
+    DmData::Area a, b;
+    a.MoveBy(Vertex(-7, 30, 0));
+    b.MoveBy(Vertex(12, 2, 0));
+    auto* connector = new DmData::Connector(&scene, 1, {&a, &b});
+    scene.AddItem(connector);
+    scene.AddTopLevel(connector);
+    ASSERT_TRUE(scene.GetScreenBounds(bounds));
+    EXPECT_EQ((Desktop::Rect{-7, 2, 16, 30}), bounds);
+}
+
+TEST_F(DocumentScene, TheTargetOffsetMovesNothingWithoutAnAutosizedPictureAndPowerPoint) {
+    const DmData::Matrix before = scene.GetCamera().GetModelViewMatrix();
+    scene.SetTargetOffset(12.0, -8.0);
+    scene.ApplyTargetOffset();
+    scene.SetAutosize(true);
+    scene.SetTargetOffset(0.0, 0.0);
+    scene.ApplyTargetOffset();
+    EXPECT_EQ(before, scene.GetCamera().GetModelViewMatrix());
 }
