@@ -952,14 +952,7 @@ std::unique_ptr<Memento> Group::CreatePositionMemento() {
     auto memento = std::make_unique<PositionMemento>();
     EnsureBounds();
     memento->position = position_;
-    for (DisplayItem* child : children_) {
-        std::unique_ptr<Memento> nested = child->CreatePositionMemento();
-        auto* position = dynamic_cast<PositionMemento*>(nested.get());
-        if (!position)
-            continue;
-        nested.release();
-        memento->SetNested(child, std::unique_ptr<PositionMemento>(position));
-    }
+    memento->CaptureNested(children_);
     return memento;
 }
 
@@ -967,9 +960,7 @@ void Group::RestorePositionMemento(Memento* memento) {
     auto* position = dynamic_cast<PositionMemento*>(memento);
     if (!position)
         return;
-    for (auto& [item, nested] : position->nested)
-        if (item && nested)
-            item->RestorePositionMemento(nested.get());
+    position->RestoreNested();
     position_ = position->position;
 }
 

@@ -27,6 +27,22 @@ void PositionMemento::SetNotifyHint(bool hint) {
             memento->SetNotifyHint(hint);
 }
 
+void PositionMemento::CaptureNested(const std::vector<DisplayItem*>& items) {
+    for (DisplayItem* item : items) {
+        std::unique_ptr<Memento> own = item->CreatePositionMemento();
+        if (auto* position = dynamic_cast<PositionMemento*>(own.get())) {
+            own.release();
+            SetNested(item, std::unique_ptr<PositionMemento>(position));
+        }
+    }
+}
+
+void PositionMemento::RestoreNested() const {
+    for (const auto& [item, memento] : nested)
+        if (item && memento)
+            item->RestorePositionMemento(memento.get());
+}
+
 PositionMemento& PositionMemento::Assign(const PositionMemento& other) {
     CopyFrom(other);
     return *this;

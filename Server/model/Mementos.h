@@ -31,6 +31,10 @@ public:
 
     // Here and in every nested memento, at every depth.
     virtual void SetNotifyHint(bool hint);
+    // Keeps the position memento of each item that gives one, under the item.
+    void CaptureNested(const std::vector<DisplayItem*>& items);
+    // Puts every nested item back where its memento found it.
+    void RestoreNested() const;
     virtual PositionMemento& Assign(const PositionMemento& other);
     // Deep copies of the nested mementos, then position, notify hint and
     // text factor.

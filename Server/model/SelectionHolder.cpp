@@ -788,23 +788,14 @@ bool SelectionHolder::GetPictureWrap() {
 
 std::unique_ptr<Memento> SelectionHolder::CreatePositionMemento() {
     auto memento = std::make_unique<PositionMemento>();
-    for (DisplayItem* item : Selected()) {
-        std::unique_ptr<Memento> own = item->CreatePositionMemento();
-        if (auto* position = dynamic_cast<PositionMemento*>(own.get())) {
-            own.release();
-            memento->SetNested(item, std::unique_ptr<PositionMemento>(position));
-        }
-    }
+    memento->CaptureNested(Selected());
     return memento;
 }
 
 void SelectionHolder::RestorePositionMemento(Memento* memento) {
     auto* position = dynamic_cast<PositionMemento*>(memento);
-    if (!position)
-        return;
-    for (auto& [item, nested] : position->nested)
-        if (item && nested)
-            item->RestorePositionMemento(nested.get());
+    if (position)
+        position->RestoreNested();
 }
 
 } // namespace DmData

@@ -131,14 +131,13 @@ void AppendShapeRegions(const Shapes& shapes, int height, std::vector<SlideRegio
 
 // ---- construction ----
 
-Slide::Slide(Scene* scene) : scene_(scene), displayProperties_(DisplayProperties::ShineMask) {
+Slide::Slide(Scene* scene) : scene_(scene) {
     id_ = scene_ ? scene_->NewItemId() : -1;
     InitFields();
     LoadItemCursors();
 }
 
-Slide::Slide(Scene* scene, const XmlElement& element)
-    : scene_(scene), displayProperties_(DisplayProperties::ShineMask) {
+Slide::Slide(Scene* scene, const XmlElement& element) : scene_(scene) {
     InitFields();
     LoadItemCursors();
     ReadXml(element);
@@ -523,38 +522,6 @@ DisplayItem* Slide::Clone(Scene* targetScene, ItemOwner* owner) {
 }
 
 // ---- display properties ----
-
-void Slide::ApplyDisplayProperties(const DisplayProperties& properties, bool all) {
-    displayProperties_.ApplyFrom(properties, all);
-    Notify(0);
-}
-
-Color Slide::GetLineColor() {
-    return displayProperties_.GetLineColor();
-}
-
-void Slide::SetLineColor(const Color& color) {
-    displayProperties_.SetLineColor(color);
-    Notify(0);
-}
-
-double Slide::GetTransparency() {
-    return displayProperties_.GetTransparency();
-}
-
-void Slide::SetTransparency(double opacity) {
-    displayProperties_.SetTransparency(opacity);
-    Notify(0);
-}
-
-void Slide::SetLineWidth(double width) {
-    displayProperties_.SetLineWidth(width);
-    Notify(0);
-}
-
-double Slide::GetLineWidth() {
-    return displayProperties_.GetLineWidth();
-}
 
 void Slide::SetPictureAndMask(const std::string& picture, const std::string& mask) {
     pictureMaskId_ = mask;

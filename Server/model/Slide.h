@@ -1,8 +1,6 @@
 #pragma once
-#include "Server/model/DisplayItem.h"
 #include "Server/model/Memento.h"
-#include "Server/model/Subject.h"
-#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/StyledItem.h"
 #include "Server/model/base/Position.h"
 #include "Server/model/base/Vertex.h"
 
@@ -50,7 +48,7 @@ public:
 // Picture coordinates run from 0 to `width` left to right over the whole
 // (uncropped) slide and from 0 to `height` bottom to top. The position's
 // right and up half-axes span the visible part of the picture.
-class Slide : public DisplayItem, public Subject {
+class Slide : public StyledItem {
 public:
     static constexpr std::string_view ElementName = "Slide";
     enum LinkKind { Empty = 0, Linked = 1, Picture = 2 };
@@ -127,16 +125,8 @@ public:
     Vertex GetRightAxis() override { return position_.GetRightOffset(); }
     Vertex GetUpAxis() override { return position_.GetTopOffset(); }
     Vertex GetDepthAxis() override { return position_.GetFarOffset(); }
-    void ApplyDisplayProperties(const DisplayProperties& properties, bool all) override;
-    DisplayProperties* GetDisplayProperties() override { return &displayProperties_; }
     bool CanHaveLine() const override { return true; }
     bool CanHaveTransparency() const override { return true; }
-    Color GetLineColor() override;
-    void SetLineColor(const Color& color) override;
-    double GetTransparency() override;
-    void SetTransparency(double opacity) override;
-    void SetLineWidth(double width) override;
-    double GetLineWidth() override;
     double GetTextFactor() const override { return textFactor_; }
     void SetTextFactor(double factor) override { textFactor_ = factor; }
     void SetPictureAndMask(const std::string& picture, const std::string& mask) override;
@@ -237,7 +227,6 @@ private:
     Position position_;
     int width_ = DefaultWidth;
     int height_ = DefaultHeight;
-    DisplayProperties displayProperties_;
     double textFactor_ = 1.0;
     std::string pictureId_;
     std::string pictureMaskId_;

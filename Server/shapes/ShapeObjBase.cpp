@@ -359,17 +359,8 @@ void ShapeObjBase::PlaceOnSurface(bool fullDepth, const DrawingSurface& surface,
 
 // ---- display properties ----
 
-void ShapeObjBase::ApplyDisplayProperties(const DisplayProperties& properties, bool all) {
-    displayProperties_.ApplyFrom(properties, all);
-    Notify(0);
-}
-
 Color ShapeObjBase::GetFillColor() {
     return displayProperties_.GetFillColor();
-}
-
-Color ShapeObjBase::GetLineColor() {
-    return displayProperties_.GetLineColor();
 }
 
 Color ShapeObjBase::GetFontColor() {
@@ -381,11 +372,6 @@ void ShapeObjBase::SetFillColor(const Color& color) {
     Notify(0);
 }
 
-void ShapeObjBase::SetLineColor(const Color& color) {
-    displayProperties_.SetLineColor(color);
-    Notify(0);
-}
-
 void ShapeObjBase::SetFontColor(const Color& color) {
     displayProperties_.SetFontColor(color);
     RichText::CharFormat format;
@@ -393,24 +379,6 @@ void ShapeObjBase::SetFontColor(const Color& color) {
     format.crTextColor = color.GetRgb();
     SetCharFormat(format);
     Notify(0);
-}
-
-double ShapeObjBase::GetTransparency() {
-    return displayProperties_.GetTransparency();
-}
-
-void ShapeObjBase::SetTransparency(double opacity) {
-    displayProperties_.SetTransparency(opacity);
-    Notify(0);
-}
-
-void ShapeObjBase::SetLineWidth(double width) {
-    displayProperties_.SetLineWidth(width);
-    Notify(0);
-}
-
-double ShapeObjBase::GetLineWidth() {
-    return displayProperties_.GetLineWidth();
 }
 
 // ---- text ----

@@ -1,7 +1,5 @@
 #pragma once
-#include "Server/model/DisplayItem.h"
-#include "Server/model/Subject.h"
-#include "Server/model/base/DisplayProperties.h"
+#include "Server/model/StyledItem.h"
 #include "Server/model/base/Position.h"
 #include "Server/powerpoint/PPHelperTemporary.h"
 #include "Server/shapes/TextBlock.h"
@@ -33,7 +31,7 @@ class TextBox;
 //
 // The concrete class assigns the id, builds the render components and
 // supplies the connection sites.
-class ShapeObjBase : public DisplayItem, public Subject {
+class ShapeObjBase : public StyledItem {
 public:
     static constexpr const char* TextElement = "Text";
     static constexpr const char* SimpleTextElement = "SimpleText";
@@ -103,19 +101,11 @@ public:
     Vertex GetRightAxis() override;
     Vertex GetUpAxis() override;
     Vertex GetDepthAxis() override;
-    void ApplyDisplayProperties(const DisplayProperties& properties, bool all) override;
-    DisplayProperties* GetDisplayProperties() override { return &displayProperties_; }
     Color GetFillColor() override;
-    Color GetLineColor() override;
     Color GetFontColor() override;
     void SetFillColor(const Color& color) override;
-    void SetLineColor(const Color& color) override;
     // Also recolours the whole text.
     void SetFontColor(const Color& color) override;
-    double GetTransparency() override;
-    void SetTransparency(double opacity) override;
-    void SetLineWidth(double width) override;
-    double GetLineWidth() override;
     // The formats act on the whole text, through the hidden converter.
     void SetCharFormat(const RichText::CharFormat& format) override;
     std::uint32_t GetCharFormat(RichText::CharFormat& format) override;
@@ -243,7 +233,6 @@ protected:
     int parentGroup_ = -1;
     int lastGroup_ = -1;
     Position position_;
-    DisplayProperties displayProperties_{DisplayProperties::ShineMask};
     std::string rtf_;
     bool hasText_ = false;
     bool textEditing_ = false;
