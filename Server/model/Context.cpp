@@ -34,8 +34,11 @@ Context::Context(std::unique_ptr<ContextServices> services) : services_(std::mov
         if (imageDescription_)
             imageDescription_->SetContext(this);
         scene_ = services_->MakeScene();
-        if (scene_)
+        if (scene_) {
             scene_->SetContext(this);
+            if (renderer_ && scene_->IsDocumentScene())
+                scene_->AttachObserver(renderer_.get());
+        }
         userOptions_ = services_->MakeUserOptions();
         reporter_ = services_->MakeReporter();
         state_->Enter();

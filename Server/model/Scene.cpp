@@ -61,9 +61,7 @@ void Scene::AddItem(DisplayItem* item) {
     if (!inserted)
         return;
     it->second.reset(item);
-    if (isDocument_)
-        if (DmRenderer::Renderer* renderer = GetRenderer())
-            renderer->AddItem(item);
+    NotifyItemAdded(item);
 }
 
 void Scene::EraseActive(DisplayItem* item) {
@@ -74,9 +72,7 @@ void Scene::EraseActive(DisplayItem* item) {
         return;
     it->second.release();
     activeItems_.erase(it);
-    if (isDocument_)
-        if (DmRenderer::Renderer* renderer = GetRenderer())
-            renderer->RemoveItem(item);
+    NotifyItemRemoved(item);
 }
 
 void Scene::AddRemoved(DisplayItem* item) {
@@ -469,9 +465,7 @@ void Scene::SetDefaults() {
 }
 
 void Scene::ClearContents() {
-    if (isDocument_)
-        if (DmRenderer::Renderer* renderer = GetRenderer())
-            renderer->RemoveAllItems();
+    NotifyAllItemsRemoved();
     clipboard_.Clear();
     GetSelection().Clear();
     topLevelItems_.clear();

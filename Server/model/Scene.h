@@ -5,6 +5,7 @@
 #include "Server/model/ItemSet.h"
 #include "Server/model/PictureStore.h"
 #include "Server/model/SceneDocumentXml.h"
+#include "Server/model/SceneObserver.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/base/Camera.h"
 #include "Server/model/base/ColorHelpers.h"
@@ -47,9 +48,11 @@ using OwnedItemMap = std::map<int, std::unique_ptr<DisplayItem>>;
 // the image (selection, clipboard, cameras, pictures, default formats,
 // animation, chart, lights, background and frame).
 //
-// Only the document scene registers its items with the renderer; it and
-// the view are reached through the context given with SetContext.
-class Scene : public ItemOwner {
+// The scene tells its observers of added and removed items and selection
+// (the context attaches its renderer to the document scene); the view and
+// the renderer's queries are reached through the context given with
+// SetContext.
+class Scene : public ItemOwner, public SceneSubject {
 public:
     static constexpr int LightCount = 4;
     // bold, italic, underline, strike-out, size, colour, face, offset and
@@ -62,8 +65,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The context whose renderer (document scene only) and view the scene
-    // tells about its changes; none for scenes built on their own.
+    // The context whose view the scene tells about its changes and whose
+    // renderer it asks for projections; none for scenes built on their own.
     void SetContext(DmControl::Context* context) { context_ = context; }
     DmControl::Context* GetContext() const { return context_; }
     bool IsDocumentScene() const { return isDocument_; }
@@ -76,7 +79,7 @@ public:
     // Takes the item out of the active map without deleting it; the caller
     // owns it then. Nothing unless the item is the one under its id.
     virtual void EraseActive(DisplayItem* item);
-    // The same for the removed map (no renderer call).
+    // The same for the removed map (no notification).
     virtual void AddRemoved(DisplayItem* item);
     virtual void EraseRemoved(DisplayItem* item);
     // Moves an active item to the removed map; with fixParent also takes
@@ -257,8 +260,8 @@ public:
     bool IsDraftQuality() const { return draftQuality_; }
     void SetDraftQuality(bool draft);
     void SetDefaults();
-    // Renderer, clipboard, selection, top level, pictures, items (active,
-    // then removed), unread elements and chart, in that order.
+    // Observers told, clipboard, selection, top level, pictures, items
+    // (active, then removed), unread elements and chart, in that order.
     void ClearContents();
 
     // What the description reader fills.

@@ -9,7 +9,6 @@
 #include "Server/model/Slide.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/services/CommandHistory.h"
-#include "Server/model/services/Renderer.h"
 #include "Server/model/services/SelectionCommands.h"
 #include "Server/shapes/TextBox.h"
 
@@ -47,8 +46,8 @@ void SelectionHolder::AddToSelection(DisplayItem* item) {
     if (item && !IsSelected(item)) {
         if (SelectionItem* made = item->CreateSelectionItem()) {
             items_.emplace_back(made);
-            if (DmRenderer::Renderer* renderer = scene_ ? scene_->GetRenderer() : nullptr)
-                renderer->AddSelection(made);
+            if (scene_)
+                scene_->NotifySelectionAdded(made);
             UpdateViews();
         }
     }
@@ -59,8 +58,8 @@ void SelectionHolder::RemoveFromSelection(DisplayItem* item) {
     const auto it = std::find_if(items_.begin(), items_.end(),
                                  [item](const auto& selection) { return selection->GetItem() == item; });
     if (it != items_.end()) {
-        if (DmRenderer::Renderer* renderer = scene_ ? scene_->GetRenderer() : nullptr)
-            renderer->RemoveSelection(it->get());
+        if (scene_)
+            scene_->NotifySelectionRemoved(it->get());
         UpdateViews();
         items_.erase(it);
     }
@@ -75,20 +74,19 @@ void SelectionHolder::RenewSelectionItem(DisplayItem* item) {
     std::unique_ptr<SelectionItem> made(item->CreateSelectionItem());
     if (!made)
         return;
-    DmRenderer::Renderer* renderer = scene_ ? scene_->GetRenderer() : nullptr;
-    if (renderer)
-        renderer->RemoveSelection(it->get());
+    if (scene_)
+        scene_->NotifySelectionRemoved(it->get());
     *it = std::move(made);
-    if (renderer)
-        renderer->AddSelection(it->get());
+    if (scene_)
+        scene_->NotifySelectionAdded(it->get());
     UpdateViews();
 }
 
 void SelectionHolder::Clear() {
     if (items_.empty())
         return;
-    if (DmRenderer::Renderer* renderer = scene_ ? scene_->GetRenderer() : nullptr)
-        renderer->RemoveAllSelections();
+    if (scene_)
+        scene_->NotifyAllSelectionsRemoved();
     UpdateViews();
     items_.clear();
     subItemMode_ = false;
@@ -466,10 +464,10 @@ void SelectionHolder::Duplicate(const Vertex& offset, bool flag, int undoTextId)
 void SelectionHolder::Refresh() {
     if (items_.empty())
         return;
-    if (DmRenderer::Renderer* renderer = scene_ ? scene_->GetRenderer() : nullptr) {
-        renderer->RemoveAllSelections();
+    if (scene_) {
+        scene_->NotifyAllSelectionsRemoved();
         for (const auto& selection : items_)
-            renderer->AddSelection(selection.get());
+            scene_->NotifySelectionAdded(selection.get());
     }
     UpdateViews();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
+#include "Server/model/SceneObserver.h"
 #include "Server/model/base/Plane.h"
 #include "Server/model/base/Vertex.h"
 
@@ -56,20 +57,15 @@ struct ViewCorners {
 // the drawing of a scene. Requests to the rendering thread wait until the
 // thread has served them; the projection operations and the viewport size
 // read the drawing object directly under its own lock. Window points are
-// client coordinates of the view; depths are window depths.
-class Renderer {
+// client coordinates of the view; depths are window depths. As an
+// observer of the document scene it learns of added and removed items and
+// selection.
+class Renderer : public DmData::SceneObserver {
 public:
     // The window depth of the default view plane.
     static constexpr double kDefaultDepth = 0.955;
 
     virtual ~Renderer() = default;
-
-    virtual void AddSelection(DmData::SelectionItem* selection) = 0;
-    virtual void AddItem(DmData::DisplayItem* item) = 0;
-    virtual void RemoveSelection(DmData::SelectionItem* selection) = 0;
-    virtual void RemoveItem(DmData::DisplayItem* item) = 0;
-    virtual void RemoveAllItems() = 0;
-    virtual void RemoveAllSelections() = 0;
 
     // Render does nothing while rendering is disabled.
     virtual void SetRenderingEnabled(bool enabled) = 0;

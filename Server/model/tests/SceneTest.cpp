@@ -4,6 +4,7 @@
 #include "Platform/office/AutomationServer.h"
 #include "Server/model/Group.h"
 #include "Server/model/Mementos.h"
+#include "Server/model/SelectionItem.h"
 #include "Server/model/base/SchemeColorTable.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/base/XmlDocument.h"
@@ -538,6 +539,54 @@ TEST_F(DocumentScene, RegistersItemsWithTheRenderer) {
     TestItem::Add(temporary)->RemoveFromScene(true);
     temporary.ClearContents();
     EXPECT_TRUE(log.empty());
+}
+
+namespace {
+
+class LoggingObserver : public SceneObserver {
+public:
+    explicit LoggingObserver(std::string name) : name_(std::move(name)) {}
+    void ItemAdded(DisplayItem* item) override { Log("add", item); }
+    void ItemRemoved(DisplayItem* item) override { Log("remove", item); }
+    void AllItemsRemoved() override { log.push_back(name_ + " all items"); }
+    void SelectionAdded(SelectionItem* s) override { log.push_back(name_ + " select " + Id(s->GetItem())); }
+    void SelectionRemoved(SelectionItem* s) override {
+        log.push_back(name_ + " deselect " + Id(s->GetItem()));
+    }
+    void AllSelectionsRemoved() override { log.push_back(name_ + " no selection"); }
+    DmTest::EventLog log;
+
+private:
+    static std::string Id(DisplayItem* item) { return std::to_string(item->GetId()); }
+    void Log(const char* what, DisplayItem* item) { log.push_back(name_ + " " + what + " " + Id(item)); }
+    std::string name_;
+};
+
+} // namespace
+
+TEST(SceneObservers, HearItemAndSelectionChangesInOrderUntilDetached) {
+    Scene scene(false);
+    LoggingObserver first("1"), second("2");
+    scene.AttachObserver(&first);
+    scene.AttachObserver(&second);
+    scene.AttachObserver(&first); // once is enough
+    TestItem* a = TestItem::Add(scene);
+    TestItem* b = TestItem::Add(scene);
+    const std::string ia = std::to_string(a->GetId()), ib = std::to_string(b->GetId());
+    scene.GetSelection().ToggleItem(a);
+    scene.GetSelection().ToggleItem(b);
+    scene.GetSelection().Deselect(a);
+    scene.GetSelection().Refresh();
+    scene.DetachObserver(&second);
+    scene.RemoveItem(b->GetId(), true); // deselected first
+    scene.ClearContents();
+    EXPECT_EQ((DmTest::EventLog{"1 add " + ia, "1 add " + ib, "1 select " + ia, "1 select " + ib,
+                                "1 deselect " + ia, "1 no selection", "1 select " + ib, "1 deselect " + ib,
+                                "1 remove " + ib, "1 all items"}),
+              first.log);
+    EXPECT_EQ((DmTest::EventLog{"2 add " + ia, "2 add " + ib, "2 select " + ia, "2 select " + ib,
+                                "2 deselect " + ia, "2 no selection", "2 select " + ib}),
+              second.log);
 }
 
 TEST_F(DocumentScene, BackgroundChangesReachTheView) {

@@ -45,12 +45,19 @@ public:
     // Stops the rendering thread.
     ~OpenGLRenderer() override;
 
-    void AddSelection(DmData::SelectionItem* selection) override;
-    void AddItem(DmData::DisplayItem* item) override;
-    void RemoveSelection(DmData::SelectionItem* selection) override;
-    void RemoveItem(DmData::DisplayItem* item) override;
-    void RemoveAllItems() override;
-    void RemoveAllSelections() override;
+    void AddSelection(DmData::SelectionItem* selection);
+    void AddItem(DmData::DisplayItem* item);
+    void RemoveSelection(DmData::SelectionItem* selection);
+    void RemoveItem(DmData::DisplayItem* item);
+    void RemoveAllItems();
+    void RemoveAllSelections();
+    // The document scene's notifications.
+    void ItemAdded(DmData::DisplayItem* item) override { AddItem(item); }
+    void ItemRemoved(DmData::DisplayItem* item) override { RemoveItem(item); }
+    void AllItemsRemoved() override { RemoveAllItems(); }
+    void SelectionAdded(DmData::SelectionItem* selection) override { AddSelection(selection); }
+    void SelectionRemoved(DmData::SelectionItem* selection) override { RemoveSelection(selection); }
+    void AllSelectionsRemoved() override { RemoveAllSelections(); }
     void SetRenderingEnabled(bool enabled) override { renderingEnabled_ = enabled; }
     bool IsRenderingEnabled() const { return renderingEnabled_; }
     bool IsAttached() const override { return attachedDc_ != nullptr; }

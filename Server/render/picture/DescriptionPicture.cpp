@@ -164,7 +164,7 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     renderer->SetViewport(scene, static_cast<float>(job.width / scaleX),
                           static_cast<float>(job.height / scaleY), job.width, job.height);
     for (const auto& [id, item] : scene->GetActiveItems())
-        renderer->AddItem(item.get());
+        renderer->ItemAdded(item.get());
     int written = 0;
     bool finished = false;
     HeldMessages held(DmControl::GetMessageBoxService());
@@ -175,7 +175,7 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         *pictureType = written;
     if (complete)
         *complete = ok && finished;
-    renderer->RemoveAllItems();
+    renderer->AllItemsRemoved();
     renderer->Detach(false);
     const std::string last = held.Release(!ok);
     if (!ok)

@@ -65,12 +65,12 @@ public:
     explicit RecordingRenderer(EventLog& log) : log_(log) { log_.push_back("renderer built"); }
     ~RecordingRenderer() override { log_.push_back("renderer destroyed"); }
 
-    void AddSelection(DmData::SelectionItem*) override { Log("add selection"); }
-    void AddItem(DmData::DisplayItem*) override { Log("add item"); }
-    void RemoveSelection(DmData::SelectionItem*) override { Log("remove selection"); }
-    void RemoveItem(DmData::DisplayItem*) override { Log("remove item"); }
-    void RemoveAllItems() override { Log("remove all items"); }
-    void RemoveAllSelections() override { Log("remove all selections"); }
+    void SelectionAdded(DmData::SelectionItem*) override { Log("add selection"); }
+    void ItemAdded(DmData::DisplayItem*) override { Log("add item"); }
+    void SelectionRemoved(DmData::SelectionItem*) override { Log("remove selection"); }
+    void ItemRemoved(DmData::DisplayItem*) override { Log("remove item"); }
+    void AllItemsRemoved() override { Log("remove all items"); }
+    void AllSelectionsRemoved() override { Log("remove all selections"); }
     void SetRenderingEnabled(bool enabled) override { enabled_ = enabled; }
     bool IsAttached() const override { return dc_ != nullptr; }
     void Attach(DmRenderer::DeviceContext* dc, std::uint32_t, bool, int, float, float) override {
