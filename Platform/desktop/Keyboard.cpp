@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <array>
 #include <atomic>
 
 namespace Desktop {
@@ -11,6 +12,7 @@ namespace Desktop {
 namespace {
 
 std::atomic<Keyboard*> replacement{nullptr};
+std::array<std::atomic<bool>, 256> heldKeys{};
 
 class QtKeyboard : public Keyboard {
 public:
@@ -23,6 +25,7 @@ public:
     bool IsAltDown() const override {
         return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
     }
+    bool IsKeyDown(unsigned key) const override { return key < heldKeys.size() && heldKeys[key].load(); }
 };
 
 class NoKeyboard : public Keyboard {
@@ -46,6 +49,16 @@ Keyboard& SystemKeyboard() {
 
 void SetSystemKeyboard(Keyboard* keyboard) {
     replacement.store(keyboard);
+}
+
+void NoteKey(unsigned key, bool down) {
+    if (key < heldKeys.size())
+        heldKeys[key].store(down);
+}
+
+void ForgetKeys() {
+    for (std::atomic<bool>& key : heldKeys)
+        key.store(false);
 }
 
 } // namespace Desktop

@@ -20,4 +20,10 @@ Keyboard& SystemKeyboard();
 // Replaces the system keyboard (tests); null restores the default.
 void SetSystemKeyboard(Keyboard* keyboard);
 
+// The window that has the keyboard notes each key (a virtual-key code below
+// 256) going down and up; the system keyboard's IsKeyDown answers from it.
+void NoteKey(unsigned key, bool down);
+// Forgets every held key (the window lost the keyboard).
+void ForgetKeys();
+
 } // namespace Desktop

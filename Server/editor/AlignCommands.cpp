@@ -49,6 +49,22 @@ std::unique_ptr<DmData::Memento> ScreenAlignCommand::Offset(DmData::DisplayItem*
     return std::make_unique<OffsetMemento>(offset, item->CreatePositionMemento());
 }
 
+std::unique_ptr<DmData::Memento> ScreenAlignCommand::OffsetAlongAxis(DmData::DisplayItem* item, int axis,
+                                                                     const DmRenderer::DepthPoint& from,
+                                                                     int x, int y, double depth) const {
+    const int fx = from.point.x, fy = from.point.y;
+    switch (axis) {
+    case 0:
+        return Offset(item, Between(fx, fy, from.depth, x, fy, from.depth));
+    case 1:
+        return Offset(item, Between(fx, y, from.depth, fx, fy, from.depth));
+    case 2:
+        return Offset(item, Between(fx, fy, from.depth, fx, fy, depth));
+    default:
+        return Offset(item, DmData::Vertex());
+    }
+}
+
 AlignEdgesCmd::AlignEdgesCmd(DmData::SelectionHolder& selection, int axis, bool side)
     : ScreenAlignCommand(selection), axis_(axis), side_(side) {}
 
@@ -113,18 +129,7 @@ std::unique_ptr<DmData::Memento> AlignEdgesCmd::TakeMemento(DmData::DisplayItem*
     const std::vector<DmRenderer::DepthPoint> corners = CornersOf(item);
     if (corners.empty())
         return Offset(item, DmData::Vertex());
-    const DmRenderer::DepthPoint e = Extreme(corners.front(), corners);
-    const int x = e.point.x, y = e.point.y;
-    switch (axis_) {
-    case 0:
-        return Offset(item, Between(x, y, e.depth, commonX_, y, e.depth));
-    case 1:
-        return Offset(item, Between(x, commonY_, e.depth, x, y, e.depth));
-    case 2:
-        return Offset(item, Between(x, y, e.depth, x, y, commonDepth_));
-    default:
-        return Offset(item, DmData::Vertex());
-    }
+    return OffsetAlongAxis(item, axis_, Extreme(corners.front(), corners), commonX_, commonY_, commonDepth_);
 }
 
 AlignCentersCmd::AlignCentersCmd(DmData::SelectionHolder& selection, int axis)
@@ -161,18 +166,8 @@ std::unique_ptr<DmData::Memento> AlignCentersCmd::TakeMemento(DmData::DisplayIte
     const DmRenderer::Renderer* renderer = GetRenderer();
     if (!renderer)
         return Offset(item, DmData::Vertex());
-    const DmRenderer::DepthPoint s = renderer->ProjectWithDepth(item->GetCenter());
-    const int x = s.point.x, y = s.point.y;
-    switch (axis_) {
-    case 0:
-        return Offset(item, Between(x, y, s.depth, commonX_, y, s.depth));
-    case 1:
-        return Offset(item, Between(x, commonY_, s.depth, x, y, s.depth));
-    case 2:
-        return Offset(item, Between(x, y, s.depth, x, y, commonDepth_));
-    default:
-        return Offset(item, DmData::Vertex());
-    }
+    return OffsetAlongAxis(item, axis_, renderer->ProjectWithDepth(item->GetCenter()), commonX_, commonY_,
+                           commonDepth_);
 }
 
 DistributeCmd::DistributeCmd(DmData::SelectionHolder& selection, bool horizontal)
@@ -209,11 +204,8 @@ std::unique_ptr<DmData::Memento> DistributeCmd::TakeMemento(DmData::DisplayItem*
     const std::uint32_t span = static_cast<std::uint32_t>(largest_) - static_cast<std::uint32_t>(smallest_);
     const auto target = static_cast<std::int32_t>(static_cast<std::uint32_t>(smallest_) +
                                                   k * span / static_cast<std::uint32_t>(n - 1));
-    const DmRenderer::DepthPoint s = renderer->ProjectWithDepth(item->GetCenter());
-    const int x = s.point.x, y = s.point.y;
-    if (horizontal_)
-        return Offset(item, Between(x, y, s.depth, target, y, s.depth));
-    return Offset(item, Between(x, target, s.depth, x, y, s.depth));
+    return OffsetAlongAxis(item, horizontal_ ? 0 : 1, renderer->ProjectWithDepth(item->GetCenter()), target,
+                           target, 0.0);
 }
 
 } // namespace DmView

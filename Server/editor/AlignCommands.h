@@ -39,6 +39,11 @@ protected:
     // The offset from the window point (e) to the window point (t), both
     // unprojected with y counted as the renderer projected it.
     DmData::Vertex Between(int ex, int ey, double edepth, int tx, int ty, double tdepth) const;
+    // The offset that brings the window point onto (x, y, depth) along one
+    // axis (0 horizontal, 1 vertical, 2 depth), the other two kept.
+    std::unique_ptr<DmData::Memento> OffsetAlongAxis(DmData::DisplayItem* item, int axis,
+                                                     const DmRenderer::DepthPoint& from, int x, int y,
+                                                     double depth) const;
 };
 
 // Aligns edges: axis 0 horizontal, 1 vertical, 2 depth; side true for

@@ -1,10 +1,13 @@
 #include "Server/editor/DmViewWindow.h"
 
 #include "Platform/desktop/CursorShape.h"
+#include "Platform/desktop/Keyboard.h"
 #include "Platform/ui/InputMessage.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/DmDoc.h"
+#include "Server/editor/EditorCommands.h"
 #include "Server/editor/EditorFrame.h"
+#include "Server/editor/MoveCameraCmd.h"
 #include "Server/editor/SessionLink.h"
 #include "Server/editor/dialogs/DiagnosticInfoDlg.h"
 #include "Server/model/Context.h"
@@ -15,6 +18,8 @@
 #include "Server/model/Scene.h"
 #include "Server/model/SceneDocumentXml.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/UserOptions.h"
+#include "Server/model/base/ColorHelpers.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/ControlState.h"
@@ -26,6 +31,7 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +41,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <numbers>
 
 namespace DmView {
 
@@ -48,6 +55,60 @@ constexpr double kSlideHeight = 540.0;
 constexpr int kPicturePollMs = 15;
 // The window colour behind a scene without a slide background.
 constexpr std::uint32_t kWindowColor = 0xFFFFFF;
+
+// Side views turn about a point this far in front of the camera, tilted
+// back by the user frame's tilt (12 degrees).
+constexpr double kSideDistance = 23.0;
+constexpr double kSideTilt = std::numbers::pi / 15.0;
+constexpr unsigned kMoveCameraText = 3058;
+constexpr int kFormatShapeCommand = 40043;
+
+// One step of a side view's camera movement.
+struct CameraStep {
+    enum Kind { RotateX, RotateY, Translate } kind;
+    double x, y, z; // the angle in x for rotations
+};
+
+// The steps that enter a side view from the front; leaving it runs their
+// inverses in reverse order.
+std::vector<CameraStep> SideViewSteps(int direction) {
+    const double d = kSideDistance, t = kSideTilt, pi = std::numbers::pi;
+    using S = CameraStep;
+    switch (direction) {
+    case 1:
+        return {{S::Translate, d, 0, d}, {S::RotateX, -t, 0, 0}, {S::RotateY, pi / 2, 0, 0}};
+    case 2:
+        return {{S::Translate, -d, 0, d}, {S::RotateX, -t, 0, 0}, {S::RotateY, -pi / 2, 0, 0}};
+    case 3:
+        return {{S::Translate, 0, 0, d},
+                {S::RotateX, -t, 0, 0},
+                {S::Translate, 0, -d, 0},
+                {S::RotateX, pi / 2, 0, 0}};
+    case 4:
+        return {{S::Translate, 0, 0, d},
+                {S::RotateX, -t, 0, 0},
+                {S::Translate, 0, d, 0},
+                {S::RotateX, -pi / 2, 0, 0}};
+    case 5:
+        return {{S::Translate, 0, 0, 2 * d}, {S::RotateY, pi, 0, 0}};
+    default:
+        return {};
+    }
+}
+
+void RunCameraStep(DmData::Camera& camera, const CameraStep& step, double sign) {
+    switch (step.kind) {
+    case CameraStep::RotateX:
+        camera.RotateViewX(sign * step.x);
+        break;
+    case CameraStep::RotateY:
+        camera.RotateViewY(sign * step.x);
+        break;
+    case CameraStep::Translate:
+        camera.TranslateView(sign * step.x, sign * step.y, sign * step.z);
+        break;
+    }
+}
 
 unsigned MouseFlagsOf(const QMouseEvent& e) {
     return Ui::MouseFlags(static_cast<unsigned>(e.buttons().toInt()),
@@ -243,7 +304,16 @@ void DmViewWindow::UpdateRendererBackground() {
     if (!renderer || !scene)
         return;
     DmData::COLORREF background = kWindowColor;
-    scene->GetBackgroundColor(background);
+    if (unsigned linked = 0;
+        !scene->GetBackgroundColor(background) && link_ && link_->GetBackgroundColor(linked))
+        background = linked;
+    // A side view shows a background 40 % darker or lighter than the front.
+    if (viewDirection_ != 0) {
+        int r = 0, g = 0, b = 0;
+        DmData::SplitRgb(background, r, g, b);
+        background =
+            (r + g + b) / 3 > 127 ? DmData::DarkenRgb(background, 0.4) : DmData::LightenRgb(background, 0.4);
+    }
     renderer->SetBackground(background, scene->GetTransparentBackground());
 }
 
@@ -315,8 +385,14 @@ void DmViewWindow::SetTimer(unsigned id, int milliseconds) {
     timer->start(milliseconds);
 }
 
-void DmViewWindow::KillTimer(unsigned id) {
-    auto it = timers_.find(id);
+int DmViewWindow::StartTimer(unsigned milliseconds) {
+    const int id = NextTimerId();
+    SetTimer(static_cast<unsigned>(id), static_cast<int>(std::min(milliseconds, 0x7fffffffu)));
+    return id;
+}
+
+void DmViewWindow::KillTimer(int id) {
+    auto it = timers_.find(static_cast<unsigned>(id));
     if (it == timers_.end())
         return;
     it->second->stop();
@@ -432,28 +508,25 @@ void DmViewWindow::KeyEvent(QKeyEvent* e) {
 }
 
 void DmViewWindow::keyPressEvent(QKeyEvent* e) {
+    Desktop::NoteKey(Ui::KeyMessageOf(*e).code, true);
     KeyEvent(e);
 }
 
 void DmViewWindow::keyReleaseEvent(QKeyEvent* e) {
+    // The system repeats a held key as releases and presses of its own.
+    if (!e->isAutoRepeat())
+        Desktop::NoteKey(Ui::KeyMessageOf(*e).code, false);
     KeyEvent(e);
+}
+
+void DmViewWindow::focusOutEvent(QFocusEvent* e) {
+    Desktop::ForgetKeys();
+    QWidget::focusOutEvent(e);
 }
 
 bool DmViewWindow::focusNextPrevChild(bool) {
     // Tab and Shift+Tab are keys of the states, not focus moves.
     return false;
-}
-
-bool DmViewWindow::event(QEvent* e) {
-    // Tab reaches keyPressEvent only when the widget asks for it first.
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            e->accept();
-            return true;
-        }
-    }
-    return QWidget::event(e);
 }
 
 void DmViewWindow::contextMenuEvent(QContextMenuEvent* e) {
@@ -464,6 +537,148 @@ void DmViewWindow::contextMenuEvent(QContextMenuEvent* e) {
         state->OnContextMenu(this, -1, -1);
     else
         state->OnContextMenu(this, e->globalPos().x(), e->globalPos().y());
+}
+
+// ---- what the states ask of the view ---------------------------------------------------------
+
+void DmViewWindow::ShowFormatDialog() {
+    PostCommand(kFormatShapeCommand);
+}
+
+void DmViewWindow::PostCommand(int id) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            if (commands_)
+                commands_->Run(id);
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<Desktop::Point> DmViewWindow::GetCursorClientPos() const {
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    return Desktop::Point{p.x(), p.y()};
+}
+
+Desktop::Point DmViewWindow::ClientToScreen(Desktop::Point point) const {
+    const QPoint p = mapToGlobal(QPoint(point.x, point.y));
+    return {p.x(), p.y()};
+}
+
+Desktop::Point DmViewWindow::ScreenToClient(Desktop::Point point) const {
+    const QPoint p = mapFromGlobal(QPoint(point.x, point.y));
+    return {p.x(), p.y()};
+}
+
+void DmViewWindow::ShowContextMenu(int menu, Desktop::Point at) {
+    if (!commands_)
+        return;
+    std::unique_ptr<QMenu> popup = commands_->MakePopup(menu, this);
+    if (!popup)
+        return;
+    commands_->UpdateAll();
+    popup->exec(QPoint(at.x, at.y));
+}
+
+void DmViewWindow::SetAutosize(bool autosize) {
+    DmData::Scene* scene = context_.GetScene();
+    if (!scene)
+        return;
+    context_.EnterReadyState(0);
+    scene->SetAutosize(autosize);
+    // The frame keeps its place: the slide's place on the screen and the
+    // items' screen bounds are not known to the view.
+    if (frame_)
+        frame_->SetAutoSized(autosize);
+    context_.SetModified(true);
+    context_.UpdateAllViews();
+}
+
+// ---- side views and camera --------------------------------------------------------------------
+
+void DmViewWindow::SetViewDirection(bool flying, int direction, bool apply) {
+    DmData::Scene* scene = context_.GetScene();
+    if (!scene || direction < 0 || direction > 5)
+        return;
+    DmData::Camera& camera = scene->GetCamera();
+    if (viewDirection_ == 0)
+        camera.GetPerspective(savedPerspectiveX_, savedPerspectiveY_);
+    if (apply) {
+        const std::vector<CameraStep> steps = SideViewSteps(viewDirection_);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+            RunCameraStep(camera, *it, -1.0);
+    }
+    if (DmControl::UserOptions* options = context_.GetUserOptions())
+        options->SetInFlyingMode(flying);
+    viewDirection_ = direction;
+    // Frame-edge moves shift the camera only along the axes the view looks across.
+    scene->SetFollowFrameEdges(direction != 1 && direction != 2, direction != 3 && direction != 4);
+    for (const CameraStep& step : SideViewSteps(direction))
+        RunCameraStep(camera, step, 1.0);
+    if (apply) {
+        if (direction == 0)
+            camera.SetPerspective(savedPerspectiveX_, savedPerspectiveY_);
+        else if (direction == 5)
+            camera.SetPerspective(0.0, -5.0);
+        else
+            camera.SetPerspective(0.0, 0.0);
+    }
+    UpdateViewport();
+    // The clipboard holds items in camera coordinates.
+    scene->ClearClipboard();
+    UpdateRendererBackground();
+    context_.UpdateAllViews();
+}
+
+void DmViewWindow::ViewFrom(int direction) {
+    const DmControl::UserOptions* options = context_.GetUserOptions();
+    SetViewDirection(options && options->GetInFlyingMode(), direction, true);
+}
+
+void DmViewWindow::ToggleViewFrom(int direction) {
+    ViewFrom(direction == viewDirection_ ? 0 : direction);
+}
+
+void DmViewWindow::SetFlyingFrontView() {
+    SetViewDirection(true, 0, true);
+}
+
+void DmViewWindow::SetPerspectivePreset(double x, double y) {
+    DmData::Scene* scene = context_.GetScene();
+    if (!scene)
+        return;
+    scene->GetCamera().SetPerspective(x, y);
+    context_.SetModified(true);
+    context_.UpdateAllViews();
+}
+
+bool DmViewWindow::CanResetCamera() const {
+    DmData::Scene* scene = context_.GetScene();
+    if (!scene)
+        return false;
+    DmData::Camera base = scene->GetBaseCamera();
+    base.CopyPerspective(scene->GetCamera());
+    return !DmData::CamerasEqual(scene->GetCamera(), base);
+}
+
+void DmViewWindow::ResetCameraPosition() {
+    DmData::Scene* scene = context_.GetScene();
+    if (!scene)
+        return;
+    context_.EnterReadyState(0);
+    const DmData::Camera base = scene->GetBaseCamera();
+    if (DmData::CamerasEqual(scene->GetCamera(), base))
+        return;
+    if (DmData::SelectionHolder* selection = context_.GetSelection())
+        selection->Clear();
+    ViewFrom(0);
+    DmData::Camera& camera = scene->GetCamera();
+    auto command = std::make_unique<MoveCameraCmd>(camera);
+    camera = base;
+    if (CommandHistory* history = context_.GetHistory())
+        history->RecordAndCaptureBefore(std::move(command), kMoveCameraText);
+    context_.SetModified(true);
+    context_.UpdateAllViews();
 }
 
 // ---- help ------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@ class Context;
 namespace DmView {
 
 class DmDoc;
+class EditorCommands;
 class EditorFrame;
 class SessionLink;
 
@@ -38,6 +39,9 @@ public:
 
     void SetFrame(EditorFrame* frame) { frame_ = frame; }
     EditorFrame* GetFrame() const { return frame_; }
+    // The menu and toolbar commands that posted commands and context menus
+    // run. Not owned.
+    void SetCommands(EditorCommands* commands) { commands_ = commands; }
 
     // The presentation the edits open pictures from and place them into;
     // null for none (every edit starts an empty picture). Not owned.
@@ -72,10 +76,22 @@ public:
 
     int NextTimerId();
     void SetTimer(unsigned id, int milliseconds);
-    void KillTimer(unsigned id);
-    void SetRenderMode(int mode) { renderMode_ = mode; }
     int GetRenderMode() const { return renderMode_; }
     int GetWaitCount() const { return waitCount_; }
+
+    // Side views: 0 front, 1 left, 2 right, 3 above, 4 below, 5 back. A side
+    // view turns the scene camera for a while; apply false enters the new
+    // direction without leaving the current one (a freshly loaded camera).
+    void SetViewDirection(bool flying, int direction, bool apply);
+    int GetViewDirection() const { return viewDirection_; }
+    // The direction from the menu: chosen again it is entered again.
+    void ViewFrom(int direction);
+    // Not undoable; every perspective preset goes through here.
+    void SetPerspectivePreset(double x, double y);
+    // The camera back to the one the picture was loaded with, as one undo
+    // step; CanResetCamera ignores the perspective.
+    void ResetCameraPosition();
+    bool CanResetCamera() const;
 
     // Pictures shown so far, and whether the last one is the refined one.
     long ShownPictureSerial() const { return shownSerial_; }
@@ -84,7 +100,19 @@ public:
     void ShowWaitCursor() override;
     void RemoveWaitCursor() override;
     void BackgroundChanged() override;
+    void SetAutosize(bool autosize) override;
     bool WasResized() const override;
+    int StartTimer(unsigned milliseconds) override;
+    void KillTimer(int id) override;
+    void SetRenderMode(int mode) override { renderMode_ = mode; }
+    void ShowFormatDialog() override;
+    void PostCommand(int id) override;
+    void ToggleViewFrom(int direction) override;
+    void SetFlyingFrontView() override;
+    std::optional<Desktop::Point> GetCursorClientPos() const override;
+    Desktop::Point ClientToScreen(Desktop::Point point) const override;
+    Desktop::Point ScreenToClient(Desktop::Point point) const override;
+    void ShowContextMenu(int menu, Desktop::Point at) override;
 
     DmDoc& GetDocument() const { return document_; }
     // Edit flags back to the state before an edit.
@@ -102,9 +130,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-    bool event(QEvent* event) override;
 
     // The paint: starts an edit when none is active, then draws.
     virtual void OnDraw();
@@ -123,6 +151,7 @@ private:
     DmDoc& document_;
     DmControl::Context& context_;
     EditorFrame* frame_ = nullptr;
+    EditorCommands* commands_ = nullptr;
     SessionLink* link_ = nullptr;
     std::function<void()> editStartNotice_;
     bool finishing_ = false;
@@ -138,6 +167,9 @@ private:
     int renderMode_ = kRenderIdle;
     int waitCount_ = 0;
     int timerIdCounter_ = 0;
+    int viewDirection_ = 0;
+    double savedPerspectiveX_ = 0.0;
+    double savedPerspectiveY_ = 0.0;
     long shownSerial_ = 0;
     std::shared_ptr<const DmRenderer::DeviceContext::Picture> shown_;
 };

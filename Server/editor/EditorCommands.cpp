@@ -11,13 +11,16 @@
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
 #include "Server/editor/dialogs/SignUpDlg.h"
 #include "Server/model/Context.h"
+#include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/UserOptions.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/CommandUi.h"
 #include "Server/model/services/ControlState.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QWidget>
 
 #include <numbers>
@@ -52,10 +55,73 @@ private:
     QAction& action_;
 };
 
+// A menu or toolbar action as the states update it.
+class ActionUi : public CommandUi {
+public:
+    explicit ActionUi(QAction& action) : action_(action) {}
+    void Enable(bool enabled) override { action_.setEnabled(enabled); }
+    void SetText(const std::string& text) override { action_.setText(QString::fromStdString(text)); }
+    void SetCheck(int check) override {
+        action_.setCheckable(true);
+        action_.setChecked(check != 0);
+    }
+    int GetId() const override { return action_.data().toInt(); }
+
+private:
+    QAction& action_;
+};
+
 // What Copy Format keeps for Paste Format, for the whole run.
 FormatPainterState& FormatStore() {
     static FormatPainterState store;
     return store;
+}
+
+// Enabled by the current state's update rule; disabled without a state.
+void UpdateFromState(QAction& action, void (ControlState::*update)(CommandUi&)) {
+    ControlState* state = Ctx().GetState();
+    if (!state) {
+        action.setEnabled(false);
+        return;
+    }
+    action.setEnabled(true);
+    ActionUi ui(action);
+    (state->*update)(ui);
+}
+
+// Runs the command in the current state.
+std::function<void()> InState(std::function<void(ControlState&)> run) {
+    return [run = std::move(run)] {
+        if (ControlState* state = Ctx().GetState())
+            run(*state);
+    };
+}
+
+// The context menus: the first popup of each menu resource. 0 separates;
+// a negative number opens a submenu of the table below.
+const std::map<int, std::vector<int>>& PopupContents() {
+    static const std::map<int, std::vector<int>> popups = {
+        {213, {57635, 57634, 57637, 0, 40082}},                                               // scene
+        {246, {57635, 57634, 57637, 0, 40082, 0, 40265, 40311}},                              // chart
+        {248, {57635, 57634, 57637, 0, 40008, 40038}},                                        // list
+        {142, {57635, 57634, 57637, 0, 40008, 40038, 0, -1, -2, -3, 40011, 0, 40039, 40043}}, // item
+    };
+    return popups;
+}
+
+struct Submenu {
+    const char* title;
+    std::vector<int> commands;
+};
+
+const Submenu& SubmenuContents(int index) {
+    static const Submenu submenus[] = {
+        {"&Grouping", {40023, 40024, 40026}},
+        {"&Align or Distribute",
+         {40141, 40142, 40143, 0, 40144, 40145, 40146, 0, 40318, 40320, 40319, 0, 40147, 40148}},
+        {"&Rotate or Flip", {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063}},
+    };
+    return submenus[index - 1];
 }
 
 } // namespace
@@ -103,6 +169,29 @@ bool EditorCommands::Run(int id) {
     return true;
 }
 
+void EditorCommands::FillMenu(QMenu& menu, const std::vector<int>& ids) const {
+    for (int id : ids) {
+        if (id == 0) {
+            menu.addSeparator();
+        } else if (id < 0) {
+            const Submenu& sub = SubmenuContents(-id);
+            FillMenu(*menu.addMenu(QString::fromUtf8(sub.title)), sub.commands);
+        } else if (QAction* action = Action(id)) {
+            menu.addAction(action);
+        }
+    }
+}
+
+std::unique_ptr<QMenu> EditorCommands::MakePopup(int menu, QWidget* parent) const {
+    auto it = PopupContents().find(menu);
+    if (it == PopupContents().end())
+        return nullptr;
+    auto popup = std::make_unique<QMenu>(parent);
+    popup->setObjectName(QString::number(menu));
+    FillMenu(*popup, it->second);
+    return popup;
+}
+
 void EditorCommands::UpdateAll() {
     for (auto& [id, entry] : entries_) {
         QAction* action = actions_[id];
@@ -135,41 +224,60 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(
         40131, "&Discard Changes", {}, [this] { view_.AskAndDiscardChanges(); }, notBusy);
 
-    // Undo and redo.
-    auto undoOrRedo = [this](bool undo) {
-        CommandHistory* history = Ctx().GetHistory();
-        if (!history)
-            return;
-        Ctx().EnterReadyState(0);
-        if (undo ? history->Undo() : history->Redo()) {
-            Ctx().SetModified(true);
-            view_.Invalidate();
-        }
+    // Commands that the current interaction state carries out and enables.
+    struct Forwarded {
+        int id;
+        const char* text;
+        std::vector<std::string> keys;
+        void (ControlState::*run)();
+        void (ControlState::*update)(CommandUi&);
     };
-    Add(
-        57643, "&Undo", {"Ctrl+Z", "Alt+Backspace"}, [=] { undoOrRedo(true); },
-        [](QAction& a) {
-            const CommandHistory* h = Ctx().GetHistory();
-            a.setEnabled(h && h->GetUndoCommand());
-        });
-    Add(
-        57644, "&Redo", {"Ctrl+Y"}, [=] { undoOrRedo(false); },
-        [](QAction& a) {
-            const CommandHistory* h = Ctx().GetHistory();
-            a.setEnabled(h && h->GetRedoCommand());
-        });
-
-    // Clipboard and editing: the states' handlers.
-    Add(57635, "Cu&t", {"Ctrl+X", "Shift+Del"});
-    Add(57634, "&Copy", {"Ctrl+C", "Ctrl+Ins"});
-    Add(57637, "&Paste", {"Ctrl+V", "Shift+Ins"});
-    Add(57632, "Cle&ar", {"Del"});
-    Add(40040, "Select A&ll", {"Ctrl+A"});
-    Add(40041, "Dupl&icate", {"Ctrl+D"});
-    Add(40095, "&Duplicate in Identical Position", {"Ctrl+Shift+D"});
-    Add(40023, "&Group", {"Ctrl+Shift+G"});
-    Add(40024, "&Ungroup", {"Ctrl+Shift+H"});
-    Add(40026, "Regr&oup", {});
+    const Forwarded forwarded[] = {
+        {57643, "&Undo", {"Ctrl+Z", "Alt+Backspace"}, &ControlState::OnUndo, &ControlState::OnUpdateUndo},
+        {57644, "&Redo", {"Ctrl+Y"}, &ControlState::OnRedo, &ControlState::OnUpdateRedo},
+        {57635, "Cu&t", {"Ctrl+X", "Shift+Del"}, &ControlState::OnCut, &ControlState::OnUpdateCut},
+        {57634, "&Copy", {"Ctrl+C", "Ctrl+Ins"}, &ControlState::OnCopy, &ControlState::OnUpdateCopy},
+        {57637, "&Paste", {"Ctrl+V", "Shift+Ins"}, &ControlState::OnPaste, &ControlState::OnUpdatePaste},
+        {57632, "Cle&ar", {"Del"}, &ControlState::OnClear, &ControlState::OnUpdateClear},
+        {40040, "Select A&ll", {"Ctrl+A"}, &ControlState::OnSelectAll, &ControlState::OnUpdateSelectAll},
+        {40023, "&Group", {"Ctrl+Shift+G"}, &ControlState::OnGroup, &ControlState::OnUpdateGroup},
+        {40024, "&Ungroup", {"Ctrl+Shift+H"}, &ControlState::OnUngroup, &ControlState::OnUpdateUngroup},
+        {40026, "Regr&oup", {}, &ControlState::OnRegroup, &ControlState::OnUpdateRegroup},
+        {40282, "Backspace", {"Backspace"}, &ControlState::OnBackspace, nullptr},
+        {40161, "Next Object", {"Tab"}, &ControlState::OnTab, nullptr},
+        {40162, "Previous Object", {"Shift+Tab"}, &ControlState::OnShiftTab, nullptr},
+        {40316,
+         "&Insert List Item      Enter",
+         {},
+         &ControlState::OnInsertListItem,
+         &ControlState::OnUpdateInsertListItem},
+        {40317,
+         "D&elete List Item      Del",
+         {},
+         &ControlState::OnDeleteListItem,
+         &ControlState::OnUpdateDeleteListItem},
+        {40028, "Bold", {"Ctrl+B"}, &ControlState::OnBold, &ControlState::OnUpdateBold},
+        {40029, "Italic", {"Ctrl+I"}, &ControlState::OnItalic, &ControlState::OnUpdateItalic},
+        {40033, "Underline", {"Ctrl+U"}, &ControlState::OnUnderline, &ControlState::OnUpdateUnderline},
+        {40034, "Strikethrough", {}, &ControlState::OnStrikethrough, &ControlState::OnUpdateStrikethrough},
+        {40035, "Align &Left", {"Ctrl+L"}, &ControlState::OnAlignLeft, &ControlState::OnUpdateAlignLeft},
+        {40037, "&Center", {"Ctrl+E"}, &ControlState::OnCenter, &ControlState::OnUpdateCenter},
+        {40036, "Align &Right", {"Ctrl+R"}, &ControlState::OnAlignRight, &ControlState::OnUpdateAlignRight},
+        {40038, "&Font...", {"Ctrl+T"}, &ControlState::OnFont, &ControlState::OnUpdateFont},
+        {40315, "Line &Spacing...", {}, &ControlState::OnLineSpacing, &ControlState::OnUpdateLineSpacing},
+    };
+    for (const Forwarded& f : forwarded) {
+        std::function<void(QAction&)> update;
+        if (f.update)
+            update = [f](QAction& a) { UpdateFromState(a, f.update); };
+        Add(f.id, f.text, f.keys, InState([f](ControlState& state) { (state.*f.run)(); }), update);
+    }
+    Add(40044, "Escape", {"Esc"}, InState([](ControlState& state) { state.OnEscape(0); }));
+    auto duplicateUpdate = [](QAction& a) { UpdateFromState(a, &ControlState::OnUpdateDuplicate); };
+    Add(40041, "Dupl&icate", {"Ctrl+D"}, InState([](ControlState& state) { state.OnDuplicate(true); }),
+        duplicateUpdate);
+    Add(40095, "&Duplicate in Identical Position", {"Ctrl+Shift+D"},
+        InState([](ControlState& state) { state.OnDuplicate(false); }), duplicateUpdate);
     Add(
         40181, "Format Painter", {}, [] { FormatPainterState::Start(false); },
         [](QAction& a) {
@@ -185,43 +293,27 @@ void EditorCommands::AddCommandsOfTheView() {
             FormatStore().CopyFormat(source);
     });
     Add(40328, "Paste Format", {"Ctrl+Shift+V"}, [] { FormatStore().ApplyFormat(); });
-
-    // Text.
-    Add(40028, "Bold", {"Ctrl+B"});
-    Add(40029, "Italic", {"Ctrl+I"});
-    Add(40033, "Underline", {"Ctrl+U"});
-    Add(40034, "Strikethrough", {});
-    Add(40035, "Align &Left", {"Ctrl+L"});
-    Add(40037, "&Center", {"Ctrl+E"});
-    Add(40036, "Align &Right", {"Ctrl+R"});
-    Add(40038, "&Font...", {"Ctrl+T"});
     Add(40009, "Edit Text", {"F2"});
     Add(40008, "Edit Te&xt", {});
 
     // Modes.
-    auto modeCheck = [](unsigned mode) {
-        return [mode](QAction& a) {
-            const ControlState* state = Ctx().GetState();
-            a.setEnabled(true);
-            a.setChecked(state && state->GetMode() == mode);
-        };
-    };
+    auto modeCheck = [](QAction& a) { UpdateFromState(a, &ControlState::OnUpdateModeButton); };
     Add(
-        40076, "Select Objects", {}, [] { Ctx().EnterReadyState(0); }, modeCheck(0), true);
+        40076, "Select Objects", {}, [] { Ctx().EnterReadyState(0); }, modeCheck, true);
     Add(
         40018, "Slide Objects Sideways", {},
         [] {
             const ControlState* state = Ctx().GetState();
             Ctx().EnterReadyState(state && state->GetMode() == 1 ? 0 : 1);
         },
-        modeCheck(1), true);
+        modeCheck, true);
     Add(
         40266, "Rotate Objects", {},
         [] {
             const ControlState* state = Ctx().GetState();
             Ctx().EnterReadyState(state && state->GetMode() == 2 ? 0 : 2);
         },
-        modeCheck(2), true);
+        modeCheck, true);
 
     // Rotations and flips of the selection.
     auto rotate = [=](double angle, int axis) {
@@ -290,15 +382,52 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40148, "Distribute &Vertically", {}, distribute(false), NeedsCount(3));
 
     // Camera and view.
-    Add(40133, "Camera &Movement Mode", {});
+    auto options = [] { return Ctx().GetUserOptions(); };
+    Add(
+        40133, "Camera &Movement Mode", {},
+        [this, options] {
+            const bool flying = options() && options()->GetInFlyingMode();
+            view_.SetViewDirection(!flying, 0, true);
+        },
+        [options](QAction& a) {
+            a.setEnabled(true);
+            a.setChecked(options() && options()->GetInFlyingMode());
+        },
+        true);
     Add(40006, "Movement Keys", {});
-    Add(40016, "Re&set Camera Position", {});
-    Add(40139, "View From &Front", {});
-    Add(40135, "View From &Left", {});
-    Add(40136, "View From &Right", {});
-    Add(40137, "View From &Above", {});
-    Add(40138, "View From B&elow", {});
-    Add(40140, "View From &Back", {});
+    Add(
+        40016, "Re&set Camera Position", {}, [this] { view_.ResetCameraPosition(); },
+        [this](QAction& a) { a.setEnabled(view_.CanResetCamera()); });
+    const std::pair<int, const char*> sides[] = {{40139, "View From &Front"}, {40135, "View From &Left"},
+                                                 {40136, "View From &Right"}, {40137, "View From &Above"},
+                                                 {40138, "View From B&elow"}, {40140, "View From &Back"}};
+    for (int direction = 0; direction < 6; ++direction)
+        Add(
+            sides[direction].first, sides[direction].second, {},
+            [this, direction] { view_.ViewFrom(direction); },
+            [this, direction](QAction& a) {
+                a.setEnabled(true);
+                a.setChecked(view_.GetViewDirection() == direction);
+            },
+            true);
+    const char* places[] = {"Top-Left",     "Top-Center",  "Top-Right",     "Middle-Left", "Middle-Center",
+                            "Middle-Right", "Bottom-Left", "Bottom-Center", "Bottom-Right"};
+    for (int i = 0; i < 9; ++i) {
+        // Columns left to right look from x 5, 0, -5; rows from y 0, 5, 10.
+        const double x = 5.0 - 5.0 * (i % 3), y = 5.0 * (i / 3);
+        Add(
+            40110 + i, places[i], {}, [this, x, y] { view_.SetPerspectivePreset(x, y); },
+            [this, x, y](QAction& a) {
+                DmData::Scene* scene = Ctx().GetScene();
+                double px = 0.0, py = 0.0;
+                if (scene)
+                    scene->GetCamera().GetPerspective(px, py);
+                const bool front = view_.GetViewDirection() == 0;
+                a.setEnabled(front);
+                a.setChecked(front && scene && px == x && py == y);
+            },
+            true);
+    }
 
     // Drawing tools and formats.
     Add(34101, "Straight Connector", {});
@@ -313,6 +442,7 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40007, "Fill Color", {});
     Add(40021, "Line Color", {});
     Add(40017, "Font Color", {});
+    Add(40039, "Set Shape &Defaults", {});
     Add(40043, "F&ormat Shape...", {});
     Add(40082, "Bac&kground...", {});
 

@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace DmView {
@@ -40,6 +42,11 @@ public:
     // Triggers a command as its menu item would; false when it is unknown or
     // disabled.
     bool Run(int id);
+    // Adds the commands' actions to the menu; 0 adds a separator.
+    void FillMenu(QMenu& menu, const std::vector<int>& ids) const;
+    // The context menu of a menu resource number (213 scene, 246 chart,
+    // 248 list, 142 item); null for an unknown one.
+    std::unique_ptr<QMenu> MakePopup(int menu, QWidget* parent) const;
 
 private:
     void Add(int id, std::string text, std::vector<std::string> keys = {}, std::function<void()> run = {},

@@ -34,6 +34,7 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     setCentralWidget(view_);
     view_->SetFrame(this);
     commands_ = std::make_unique<EditorCommands>(*view_, this);
+    view_->SetCommands(commands_.get());
     BuildMenus();
     BuildToolbars();
     auto* idle = new QTimer(this);
@@ -49,21 +50,17 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
 MainFrame::~MainFrame() = default;
 
 void MainFrame::BuildMenus() {
-    auto add = [this](QMenu* menu, std::initializer_list<int> ids) {
-        for (int id : ids) {
-            if (id == 0)
-                menu->addSeparator();
-            else if (QAction* action = commands_->Action(id))
-                menu->addAction(action);
-        }
-    };
+    auto add = [this](QMenu* menu, const std::vector<int>& ids) { commands_->FillMenu(*menu, ids); };
     QMenuBar* bar = menuBar();
     add(bar->addMenu("&Image"), {40160, 40260, 40131, 0, 40163, 0, 40330});
     add(bar->addMenu("&Edit"), {57643, 57644, 0, 57635, 57634, 57637, 57632, 0, 40040, 40041, 40095, 0, 40023,
                                 40024, 40026, 0, 40008});
-    add(bar->addMenu("&View"), {40133, 40006, 40016, 0, 40139, 40135, 40136, 40137, 40138, 40140});
+    QMenu* view = bar->addMenu("&View");
+    add(view, {40133, 40006, 40016, 0, 40139, 40135, 40136, 40137, 40138, 40140, 0});
+    add(view->addMenu("&Perspective"), {40110, 40111, 40112, 40113, 40114, 40115, 40116, 40117, 40118});
     QMenu* format = bar->addMenu("&Format");
-    add(format, {40043, 40082, 40038, 0, 40028, 40029, 40033, 40034, 0, 40035, 40037, 40036});
+    add(format,
+        {40043, 40082, 40038, 40315, 0, 40028, 40029, 40033, 40034, 0, 40035, 40037, 40036, 0, 40039});
     QMenu* rotate = format->addMenu("Rotate or Flip");
     add(rotate, {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063, 0, 40011});
     QMenu* align = format->addMenu("Align or Distribute");

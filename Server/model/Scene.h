@@ -197,6 +197,7 @@ public:
     virtual bool CanPaste();
     virtual bool Paste();
     virtual void ClearSelectionAndPasteOffset();
+    void ClearClipboard() { clipboard_.Clear(); }
     virtual void ResetPasteOffset();
 
     // Default formats of new text, shapes and connectors.

@@ -7,16 +7,30 @@
 #include "Server/editor/MainFrame.h"
 #include "Server/editor/SessionLink.h"
 #include "Server/model/Context.h"
+#include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
+#include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/model/tests/ScratchFolder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +38,20 @@ namespace {
 
 class RecordingLink : public DmView::SessionLink {
 public:
+    // Opens the file's description as the edit's picture when one is set.
+    Opened OpenSelectedPicture() override {
+        if (file.empty())
+            return Opened::None;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        DmData::Dioramix* description = DmControl::Context::Instance().GetImageDescription();
+        if (!description->LoadXmlText(text, 0))
+            return Opened::Refused;
+        description->SetTarget(90, 67.5, 540, 405, false, true, false);
+        description->Apply(-1);
+        return Opened::Picture;
+    }
+    std::string file;
     bool PlacePicture(bool best, const Desktop::Rect& area) override {
         calls.push_back(std::string("place ") + (best ? "best" : "draft"));
         lastArea = area;
@@ -77,6 +105,36 @@ protected:
         while (!frame->GetView().IsEditActive() && clock.elapsed() < 20000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(frame->GetView().IsEditActive());
+    }
+
+    // Lets the event loop run for a while.
+    static void Pump(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    static DmControl::Context& Ctx() { return DmControl::Context::Instance(); }
+    static DmData::Camera& Camera() { return Ctx().GetScene()->GetCamera(); }
+    static std::array<double, 16> Matrix() {
+        std::array<double, 16> m{};
+        Camera().GetModelViewMatrix().GetElements(m);
+        return m;
+    }
+    static DmData::DisplayItem* TheBox() { return Ctx().GetScene()->GetTopLevelItems().begin()->second; }
+    // The box's centre in the view's pixels.
+    QPoint BoxOnScreen() {
+        const Desktop::Point p = Ctx().GetRenderer()->Project(TheBox()->GetCenter());
+        return {p.x, Ctx().GetRenderer()->GetViewportSize().cy - p.y};
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, frame->GetView().mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&frame->GetView(), &event);
+    }
+    bool Enabled(int command) {
+        frame->GetCommands().UpdateAll();
+        return frame->GetCommands().Action(command)->isEnabled();
     }
 
     ScriptedBoxes boxes;
@@ -178,4 +236,135 @@ TEST_F(EditorFrame, ToolbarLayoutIsKeptBetweenEdits) {
     EXPECT_FALSE(frame->ApplyLayoutText("MDA"));
     EXPECT_FALSE(frame->ApplyLayoutText("PPPPPPPP"));
     EXPECT_TRUE(frame->Toolbar(DmView::MainFrame::kStandardBar)->isVisibleTo(frame.get()));
+}
+
+TEST_F(EditorFrame, SideViewsTurnTheCameraForAWhileAndFrontBringsItBack) {
+    StartEdit();
+    DmView::DmViewWindow& view = frame->GetView();
+    Camera().SetPerspective(5.0, 10.0);
+    const std::array<double, 16> front = Matrix();
+    frame->GetCommands().Run(40135); // left
+    EXPECT_EQ(view.GetViewDirection(), 1);
+    EXPECT_NE(Matrix(), front);
+    double x = -1, y = -1;
+    Camera().GetPerspective(x, y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    // Perspective presets wait for the front view.
+    EXPECT_FALSE(Enabled(40116));
+    EXPECT_FALSE(frame->GetCommands().Action(40116)->isChecked());
+
+    frame->GetCommands().Run(40137); // above, leaving left first
+    frame->GetCommands().Run(40137); // chosen again from the menu it stays
+    EXPECT_EQ(view.GetViewDirection(), 3);
+    view.ToggleViewFrom(3); // the arrow keys toggle back to the front
+    EXPECT_EQ(view.GetViewDirection(), 0);
+    const std::array<double, 16> back = Matrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(back[i], front[i], 1e-4) << i; // the matrix holds floats
+    Camera().GetPerspective(x, y);
+    EXPECT_EQ(x, 5.0);
+    EXPECT_EQ(y, 10.0);
+    EXPECT_TRUE(Enabled(40116));
+    EXPECT_TRUE(frame->GetCommands().Action(40116)->isChecked()); // Bottom-Left is (5, 10)
+    // Side views are never undo steps.
+    EXPECT_EQ(Ctx().GetHistory()->GetCount(), 0);
+}
+
+TEST_F(EditorFrame, PerspectivePresetsAreNotUndoneButACameraResetIs) {
+    StartEdit();
+    frame->GetCommands().Run(40112); // Top-Right
+    double x = 0, y = -1;
+    Camera().GetPerspective(x, y);
+    EXPECT_EQ(x, -5.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(Ctx().GetHistory()->GetCount(), 0);
+    // Only the perspective differs from the loaded camera: nothing to reset.
+    EXPECT_FALSE(Enabled(40016));
+
+    Camera().TranslateView(1.0, 2.0, 3.0);
+    const std::array<double, 16> moved = Matrix();
+    ASSERT_TRUE(Enabled(40016));
+    frame->GetCommands().Run(40016);
+    EXPECT_TRUE(DmData::CamerasEqual(Camera(), Ctx().GetScene()->GetBaseCamera()));
+    EXPECT_EQ(Ctx().GetHistory()->GetNames(false), std::vector<std::string>{"Move Camera"});
+    frame->GetCommands().Run(57643);
+    EXPECT_EQ(Matrix(), moved);
+}
+
+TEST_F(EditorFrame, ContextMenusFollowWhatIsUnderThePointer) {
+    link.file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
+    StartEdit();
+    Pump(300);
+    DmView::DmViewWindow& view = frame->GetView();
+    struct Case {
+        QPoint at;
+        const char* menu;
+        const char* has;
+    };
+    for (const Case& c :
+         {Case{BoxOnScreen(), "142", "F&ormat Shape..."}, Case{QPoint(3, 3), "213", "Bac&kground..."}}) {
+        QString shown;
+        QStringList texts;
+        // The menu runs its own loop; a timer reads it and closes it.
+        QTimer::singleShot(200, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                shown = popup->objectName();
+                for (QAction* action : popup->actions())
+                    texts << action->text();
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, c.at, view.mapToGlobal(c.at));
+        QApplication::sendEvent(&view, &event);
+        EXPECT_EQ(shown.toStdString(), c.menu);
+        EXPECT_TRUE(texts.contains(c.has)) << texts.join(", ").toStdString();
+        EXPECT_TRUE(texts.contains("Cu&t"));
+    }
+    // The click on empty space cleared the selection.
+    EXPECT_TRUE(Ctx().GetSelection()->IsEmpty());
+}
+
+TEST_F(EditorFrame, AHeldMouseButtonDragsTheBoxAsOneStep) {
+    link.file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
+    StartEdit();
+    Pump(300);
+    const QPoint start = BoxOnScreen();
+    const double x0 = TheBox()->GetCenter().x;
+    Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    Pump(400); // the drag starts once the button stays down a moment
+    for (int dx = 10; dx <= 60; dx += 10) {
+        Mouse(QEvent::MouseMove, start + QPoint(dx, 0), Qt::LeftButton);
+        Pump(20);
+    }
+    Mouse(QEvent::MouseButtonRelease, start + QPoint(60, 0), Qt::NoButton);
+    Pump(100);
+    EXPECT_GT(TheBox()->GetCenter().x, x0);
+    EXPECT_EQ(Ctx().GetHistory()->GetNames(false), std::vector<std::string>{"Move Object"});
+    EXPECT_NEAR(BoxOnScreen().x(), start.x() + 60, 2);
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(EditorFrame, AHeldArrowKeyNudgesUntilItIsReleased) {
+    link.file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
+    StartEdit();
+    Pump(300);
+    ASSERT_FALSE(Ctx().GetSelection()->IsEmpty()); // the only item is selected
+    const double x0 = TheBox()->GetCenter().x;
+    DmView::DmViewWindow& view = frame->GetView();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&view, &down);
+    Pump(600);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&view, &up);
+    Pump(300);
+    const double moved = TheBox()->GetCenter().x;
+    // The first step and at least one repeat after the first-repeat delay.
+    EXPECT_GT(Ctx().GetHistory()->GetCount(), 1);
+    for (const std::string& name : Ctx().GetHistory()->GetNames(false))
+        EXPECT_EQ(name, "Nudge");
+    EXPECT_GT(moved, x0);
+    Pump(300);
+    EXPECT_EQ(TheBox()->GetCenter().x, moved); // released: no more steps
+    EXPECT_EQ(view.GetRenderMode(), DmView::DmViewWindow::kRenderIdle);
 }

@@ -9,10 +9,12 @@
 #include "Server/model/UserOptions.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <optional>
+#include <regex>
 
 using HostTest::HostProcess;
 using LinkTest::HostDeckFixture;
@@ -80,12 +82,61 @@ public:
         // machine that can take most of a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     }
-    void Click(int x, int y) {
+    void Click(int x, int y, unsigned button = 1) {
         XTestFakeMotionEvent(Connection(), -1, x, y, CurrentTime);
-        XTestFakeButtonEvent(Connection(), 1, True, CurrentTime);
-        XTestFakeButtonEvent(Connection(), 1, False, CurrentTime);
+        XTestFakeButtonEvent(Connection(), button, True, CurrentTime);
+        XTestFakeButtonEvent(Connection(), button, False, CurrentTime);
         XFlush(Connection());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // Presses the left button at the start, holds it past the editor's
+    // drag delay and moves to the end in small steps before letting go.
+    void Drag(int x0, int y0, int x1, int y1) {
+        XTestFakeMotionEvent(Connection(), -1, x0, y0, CurrentTime);
+        XTestFakeButtonEvent(Connection(), 1, True, CurrentTime);
+        XFlush(Connection());
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        constexpr int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            XTestFakeMotionEvent(Connection(), -1, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps,
+                                 CurrentTime);
+            XFlush(Connection());
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        XTestFakeButtonEvent(Connection(), 1, False, CurrentTime);
+        XFlush(Connection());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    // The centre of the screen's pixels of the colour: rows that hold at
+    // least a few of them count (a lone matching pixel in a toolbar does
+    // not); none when no row does.
+    template <class Colour> std::optional<std::pair<int, int>> FindColour(Colour matches) {
+        Display* d = Connection();
+        const Window root = DefaultRootWindow(d);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(d, root, &attributes);
+        XImage* image = XGetImage(d, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!image)
+            return std::nullopt;
+        long sumX = 0, sumY = 0, count = 0;
+        for (int y = 0; y < attributes.height; ++y) {
+            std::vector<int> row;
+            for (int x = 0; x < attributes.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                if (matches((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff))
+                    row.push_back(x);
+            }
+            if (row.size() < 20)
+                continue;
+            for (int x : row)
+                sumX += x, sumY += y, ++count;
+        }
+        XDestroyImage(image);
+        if (count == 0)
+            return std::nullopt;
+        return std::pair<int, int>(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
     }
 
 private:
@@ -93,6 +144,15 @@ private:
     std::string name_;
     Display* display_ = nullptr;
 };
+
+// The first number of the position attribute of the description's box.
+std::optional<double> BoxPositionX(const std::string& description) {
+    std::smatch m;
+    static const std::regex position("<Position[^>]*position=[\"']([-0-9.eE+]+),");
+    if (!std::regex_search(description, m, position))
+        return std::nullopt;
+    return std::stod(m[1].str());
+}
 
 // The editor program started in the background on the display.
 class EditorProcess {
@@ -137,9 +197,25 @@ bool EditorShown() {
     return frame && Windows::IsWindowVisible(frame);
 }
 
+// The box of the fixture's description on the screen.
+bool BoxBlue(unsigned r, unsigned g, unsigned b) {
+    return b > r + 50 && b > g + 20;
+}
+
 struct EditorSession : HostDeckFixture {
     std::optional<VirtualDisplay> display;
     std::optional<HostProcess> host;
+
+    // The centre of the box once the editor has drawn it and the picture
+    // has settled.
+    std::pair<int, int> WaitForTheBox() {
+        std::optional<std::pair<int, int>> box;
+        EXPECT_TRUE(WaitFor([&] { return (box = display->FindColour(BoxBlue)).has_value(); }))
+            << "the box was not drawn";
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        box = display->FindColour(BoxBlue);
+        return box.value_or(std::pair<int, int>(640, 512));
+    }
 
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0)
@@ -177,14 +253,12 @@ TEST_F(EditorSession, EditRotateAndApplyPlacesTheNewPictureWithItsTags) {
     Tag(2, "Turned", original, "1");
     EditorProcess editor(display->Name(), {"/Edit"});
     ASSERT_TRUE(WaitFor(EditorShown)) << "the editor's frame did not appear";
-    std::this_thread::sleep_for(std::chrono::seconds(4)); // the first picture
+    const std::pair<int, int> box = WaitForTheBox();
 
-    // The one box is selected at the start. Keys go to the window under the
-    // pointer: Format, its first enabled entry (Rotate or Flip), Rotate Left
+    // The box's context menu: Rotate or Flip, its first entry Rotate Left
     // 90 Degrees; then Image, Apply Changes (Best Image Quality).
-    display->Click(400, 300);
-    display->Press(XK_f, XK_Alt_L);
-    display->Press(XK_Right);
+    display->Click(box.first, box.second, 3);
+    display->Press(XK_r);
     display->Press(XK_Return);
     display->Press(XK_i, XK_Alt_L);
     display->Press(XK_Return);
@@ -207,6 +281,43 @@ TEST_F(EditorSession, EditRotateAndApplyPlacesTheNewPictureWithItsTags) {
     EXPECT_NE(description.find("type=\"Box\""), std::string::npos) << description;
     // Rotate Left 90 Degrees turned the box a quarter about the view axis.
     EXPECT_NE(description.find("rotation=\"0.000000,-0.000000,-90.0"), std::string::npos) << description;
+}
+
+TEST_F(EditorSession, DraggingTheBoxWithTheMouseMovesItInTheAppliedPicture) {
+    const std::string original =
+        LinkTest::ReadText(LinkTest::fs::path(DM_SOURCE_DIR) / "Server/app/tests/testdata/one-box.xml");
+    Tag(2, "Turned", original, "1");
+    EditorProcess editor(display->Name(), {"/Edit"});
+    ASSERT_TRUE(WaitFor(EditorShown)) << "the editor's frame did not appear";
+    const std::pair<int, int> box = WaitForTheBox();
+
+    // The box is selected at the start; a drag to the right moves it.
+    display->Drag(box.first, box.second, box.first + 120, box.second);
+    std::optional<std::pair<int, int>> moved;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            moved = display->FindColour(BoxBlue);
+            return moved && moved->first > box.first + 60;
+        },
+        10000))
+        << "the box did not follow the pointer";
+    display->Press(XK_i, XK_Alt_L);
+    display->Press(XK_Return);
+    ASSERT_TRUE(WaitFor([] { return !EditorShown(); }, 60000)) << "the edit did not end";
+    Deck().Save();
+
+    host.reset();
+    HostProcess reader({deck.string()});
+    const PptShapes shapes = Deck().GetSlides().GetItem(2).GetShapes();
+    std::string description;
+    for (long i = 1; i <= shapes.GetCount(); ++i)
+        if (const std::string data = PPHelper::GetLongTag(shapes.GetItem(i), PPHelper::TagData);
+            !data.empty())
+            description = data;
+    const std::optional<double> x = BoxPositionX(description);
+    ASSERT_TRUE(x) << description;
+    // The box started at x 0 and went right on the screen.
+    EXPECT_GT(*x, 0.5) << description;
 }
 
 TEST_F(EditorSession, ADamagedDescriptionDoesNotStartTheEditAndLeavesTheDeck) {

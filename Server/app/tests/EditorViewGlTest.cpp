@@ -170,11 +170,10 @@ TEST_F(EditorView, InputReachesTheStateOnlyOnceTheRendererIsAttached) {
 TEST_F(EditorView, TimersReachTheStateAndTheirIdsAreNeverZero) {
     std::vector<std::string> log;
     DmControl::Context::Instance().SetState(new RecordingState(log));
-    const int id = view->NextTimerId();
+    const int id = view->StartTimer(5);
     EXPECT_NE(id, 0);
     EXPECT_NE(view->NextTimerId(), id);
-    view->SetTimer(static_cast<unsigned>(id), 5);
     ASSERT_TRUE(WaitFor([&] { return !log.empty(); }));
-    view->KillTimer(static_cast<unsigned>(id));
+    view->KillTimer(id);
     EXPECT_EQ(log.front(), "timer 0 " + std::to_string(id) + " 0");
 }
