@@ -10,6 +10,7 @@
 #include "Server/editor/MoveCameraCmd.h"
 #include "Server/editor/SessionLink.h"
 #include "Server/editor/dialogs/DiagnosticInfoDlg.h"
+#include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/FileVersion.h"

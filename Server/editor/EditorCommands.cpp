@@ -7,6 +7,7 @@
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/FormatPainterState.h"
 #include "Server/editor/TransformCommands.h"
+#include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/dialogs/FrameAnimationDlg.h"
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
 #include "Server/editor/dialogs/SignUpDlg.h"
@@ -443,7 +444,7 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40021, "Line Color", {});
     Add(40017, "Font Color", {});
     Add(40039, "Set Shape &Defaults", {});
-    Add(40043, "F&ormat Shape...", {});
+    Add(40043, "F&ormat Shape...", {}, [this] { RunFormatSheet(owner_); }, needsSelection);
     Add(40082, "Bac&kground...", {});
 
     // Shine, text contrast and colour ranges.

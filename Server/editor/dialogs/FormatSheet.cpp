@@ -1,0 +1,124 @@
+#include "Server/editor/dialogs/FormatSheet.h"
+
+#include "Server/editor/dialogs/GeometryPages.h"
+#include "Server/model/Context.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/model/services/Command.h"
+#include "Server/model/services/CommandHistory.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace DmView {
+
+FormatPage::FormatPage(FormatSheet& sheet, const char* caption) : sheet_(sheet), caption_(caption) {}
+
+void FormatPage::EnsureShown() {
+    if (shown_)
+        return;
+    shown_ = true;
+    OnInitDialog();
+}
+
+DmData::SelectionHolder* FormatPage::Selection() const {
+    return &sheet_.Selection();
+}
+
+void FormatPage::Execute(std::unique_ptr<Command> command) {
+    if (CommandHistory* history = DmControl::Context::Instance().GetHistory())
+        history->ExecuteAndRecord(std::move(command), 0);
+}
+
+FormatSheet::FormatSheet(DmData::SelectionHolder& selection, QWidget* parent)
+    : QDialog(parent), selection_(selection) {
+    setWindowTitle("Format Shape");
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget;
+    layout->addWidget(tabs_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index < int(pages_.size()))
+            pages_[std::size_t(index)]->EnsureShown();
+    });
+}
+
+void FormatSheet::AddPage(FormatPage* page) {
+    pages_.push_back(page);
+    tabs_->addTab(page, QString::fromStdString(page->Caption()));
+    if (pages_.size() == 1)
+        page->EnsureShown();
+}
+
+FormatPage* FormatSheet::Page(const std::string& caption) const {
+    for (FormatPage* page : pages_)
+        if (page->Caption() == caption)
+            return page;
+    return nullptr;
+}
+
+void FormatSheet::ShowPage(FormatPage* page) {
+    tabs_->setCurrentWidget(page);
+}
+
+void FormatSheet::accept() {
+    for (FormatPage* page : pages_)
+        if (page->WasShown())
+            page->OnOK();
+    QDialog::accept();
+}
+
+bool RunFormatSheet(QWidget* parent) {
+    DmControl::Context& context = DmControl::Context::Instance();
+    DmData::SelectionHolder* selection = context.GetSelection();
+    CommandHistory* history = context.GetHistory();
+    if (!selection || !history)
+        return false;
+    FormatSheet sheet(*selection, parent);
+    AddGeometryPages(sheet);
+    if (sheet.PageCount() == 0)
+        return false;
+    history->BeginMacro();
+    if (sheet.exec() == QDialog::Accepted) {
+        history->EndMacro(3012);
+        context.SetModified(true);
+        context.UpdateAllViews();
+    } else {
+        history->CancelMacro();
+    }
+    return true;
+}
+
+SpinEdit MakeSpinEdit(QWidget* parent, int low, int high) {
+    SpinEdit s;
+    s.edit = new QLineEdit(parent);
+    s.spin = new QSpinBox(parent);
+    s.spin->setRange(low, high);
+    s.spin->setFixedWidth(18);
+    QLineEdit* edit = s.edit;
+    QObject::connect(s.spin, &QSpinBox::valueChanged, edit,
+                     [edit](int value) { edit->setText(QString::number(value)); });
+    return s;
+}
+
+std::string PointsText(double points) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%2.2f pt", points);
+    return text;
+}
+
+double ReadNumber(const QLineEdit* edit) {
+    const std::string text = edit->text().toStdString();
+    return std::strtod(text.c_str(), nullptr);
+}
+
+} // namespace DmView

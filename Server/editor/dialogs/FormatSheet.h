@@ -1,0 +1,85 @@
+#pragma once
+#include <QDialog>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+
+namespace DmData {
+class SelectionHolder;
+}
+
+namespace DmView {
+
+class Command;
+class FormatSheet;
+
+// One page of the "Format Shape" sheet. A page reads the selection when it
+// is made and is added only when it applies. Its controls get their values
+// when the page is first shown; OK turns what changed into commands, only
+// for pages that were shown.
+class FormatPage : public QWidget {
+public:
+    FormatPage(FormatSheet& sheet, const char* caption);
+
+    const std::string& Caption() const { return caption_; }
+    bool WasShown() const { return shown_; }
+    // Runs OnInitDialog the first time.
+    void EnsureShown();
+
+    virtual void OnInitDialog() {}
+    virtual void OnOK() {}
+
+protected:
+    FormatSheet& sheet_;
+    DmData::SelectionHolder* Selection() const;
+    // Records a command in the sheet's step.
+    void Execute(std::unique_ptr<Command> command);
+
+private:
+    std::string caption_;
+    bool shown_ = false;
+};
+
+// "Format Shape": the pages that apply to the selection, as tabs; OK runs
+// every shown page's OnOK.
+class FormatSheet : public QDialog {
+public:
+    explicit FormatSheet(DmData::SelectionHolder& selection, QWidget* parent = nullptr);
+
+    void AddPage(FormatPage* page);
+    int PageCount() const { return int(pages_.size()); }
+    FormatPage* Page(const std::string& caption) const;
+    // Shows a page's tab (as a click on it would).
+    void ShowPage(FormatPage* page);
+    DmData::SelectionHolder& Selection() const { return selection_; }
+
+    void accept() override;
+
+private:
+    DmData::SelectionHolder& selection_;
+    QTabWidget* tabs_;
+    std::vector<FormatPage*> pages_;
+};
+
+// Builds the sheet with its pages and runs it: one undo step "Format Object"
+// on OK, the document marked modified and the views updated; Cancel changes
+// nothing. False when no page applies.
+bool RunFormatSheet(QWidget* parent);
+
+// A text edit with spin buttons that write whole numbers into it.
+struct SpinEdit {
+    QLineEdit* edit = nullptr;
+    QSpinBox* spin = nullptr;
+};
+SpinEdit MakeSpinEdit(QWidget* parent, int low, int high);
+// Lengths as the pages show them ("%2.2f pt") and numbers as they read them
+// (strtod: the unit is ignored, no number reads as 0).
+std::string PointsText(double points);
+double ReadNumber(const QLineEdit* edit);
+
+} // namespace DmView
