@@ -5,8 +5,8 @@
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/powerpoint/PPHelperApplication.h"
-#include "Server/powerpoint/PPHelperExports.h"
 #include "Server/powerpoint/PPHelperShapes.h"
+#include "Server/powerpoint/PPHelperSlidePictures.h"
 #include "Server/powerpoint/PPHelperSlides.h"
 
 #include <QButtonGroup>

@@ -8,7 +8,7 @@
 #include "Server/model/Group.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/powerpoint/PPHelperApplication.h"
-#include "Server/powerpoint/PPHelperExports.h"
+#include "Server/powerpoint/PPHelperSlidePictures.h"
 #include "Server/shapes/ShapeObj.h"
 
 #include <gtest/gtest.h>
