@@ -8,8 +8,7 @@
 #include "Server/model/Scene.h"
 #include "Server/model/SceneDocumentXml.h"
 #include "Server/model/base/StringTable.h"
-#include "Server/model/tests/support/ContextDoubles.h"
-#include "Server/model/tests/support/XmlTestItems.h"
+#include "Server/model/tests/support/DescriptionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,40 +20,8 @@ using DmTest::XmlTestItem;
 
 namespace {
 
-// Records the message boxes the loaders show and registers the test item
-// under "Item".
-class DescriptionTest : public ::testing::Test {
-protected:
-    DescriptionTest() { DmControl::SetMessageBoxService(&boxes); }
-    ~DescriptionTest() override { DmControl::SetMessageBoxService(nullptr); }
-
-    DmTest::RecordingMessageBoxes boxes;
-    ScopedItemReader items{"Item", XmlTestItem::Reader()};
-};
-
-class ImageDescriptionTest : public ::testing::Test {
-protected:
-    ImageDescriptionTest() {
-        DmControl::SetMessageBoxService(&boxes);
-        DmControl::Context::Instance().SetDocument(&document);
-    }
-    ~ImageDescriptionTest() override { DmControl::SetMessageBoxService(nullptr); }
-
-    Dioramix& Description() { return *DmControl::Context::Instance().GetImageDescription(); }
-    Scene& TheScene() { return *DmControl::Context::Instance().GetScene(); }
-
-    std::vector<std::string> Texts(std::initializer_list<unsigned> ids) {
-        std::vector<std::string> texts;
-        for (unsigned id : ids)
-            texts.push_back(DmControl::LoadResourceString(id));
-        return texts;
-    }
-
-    DmTest::ContextFixture fixture;
-    DmTest::RecordingMessageBoxes boxes;
-    DmTest::RecordingDocument document;
-    ScopedItemReader items{"Item", DmTest::XmlTestItem::Reader()};
-};
+using DescriptionTest = DmTest::DescriptionFixture;
+using ImageDescriptionTest = DmTest::ImageDescriptionFixture;
 
 } // namespace
 

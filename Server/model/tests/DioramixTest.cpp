@@ -4,8 +4,7 @@
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
 #include "Server/model/base/StringTable.h"
-#include "Server/model/tests/support/ContextDoubles.h"
-#include "Server/model/tests/support/XmlTestItems.h"
+#include "Server/model/tests/support/DescriptionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +15,7 @@ using namespace DmData;
 
 namespace {
 
-class ImageDescriptionTest : public ::testing::Test {
-protected:
-    ImageDescriptionTest() {
-        DmControl::SetMessageBoxService(&boxes);
-        DmControl::Context::Instance().SetDocument(&document);
-    }
-    ~ImageDescriptionTest() override { DmControl::SetMessageBoxService(nullptr); }
-
-    Dioramix& Description() { return *DmControl::Context::Instance().GetImageDescription(); }
-    Scene& TheScene() { return *DmControl::Context::Instance().GetScene(); }
-
-    std::vector<std::string> Texts(std::initializer_list<unsigned> ids) {
-        std::vector<std::string> texts;
-        for (unsigned id : ids)
-            texts.push_back(DmControl::LoadResourceString(id));
-        return texts;
-    }
-
-    DmTest::ContextFixture fixture;
-    DmTest::RecordingMessageBoxes boxes;
-    DmTest::RecordingDocument document;
-    ScopedItemReader items{"Item", DmTest::XmlTestItem::Reader()};
-};
+using ImageDescriptionTest = DmTest::ImageDescriptionFixture;
 
 } // namespace
 

@@ -7,8 +7,7 @@
 #include "Server/model/Scene.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/base/XmlHelpers.h"
-#include "Server/model/tests/support/ContextDoubles.h"
-#include "Server/model/tests/support/XmlTestItems.h"
+#include "Server/model/tests/support/DescriptionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +22,8 @@ using DmTest::XmlTestItem;
 
 namespace {
 
-// Records the message boxes the loaders show and registers the test item
-// under "Item".
-class DescriptionTest : public ::testing::Test {
+class DescriptionTest : public DmTest::DescriptionFixture {
 protected:
-    DescriptionTest() { DmControl::SetMessageBoxService(&boxes); }
-    ~DescriptionTest() override { DmControl::SetMessageBoxService(nullptr); }
-
     // The numbers of the messages shown, by their texts.
     std::vector<unsigned> Shown() const {
         std::vector<unsigned> ids;
@@ -51,9 +45,6 @@ protected:
         EXPECT_EQ(0u, text.find(DescriptionPrefix));
         return FindSceneElement(text);
     }
-
-    DmTest::RecordingMessageBoxes boxes;
-    ScopedItemReader items{"Item", XmlTestItem::Reader()};
 };
 
 std::vector<int> ActiveIds(const Scene& scene) {
