@@ -3,14 +3,10 @@
 
 #include "Server/editor/EditTextState.h"
 #include "Server/editor/EditorSelectionCommands.h"
-#include "Server/editor/ReadyState.h"
-#include "Server/link/LinkRenderer.h"
-#include "Server/model/Dioramix.h"
-#include "Server/model/MessageBoxService.h"
+#include "Server/editor/EditorServices.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
-#include "Server/model/services/CommandHistory.h"
 #include "Server/render/components/ShapeComponentFactory.h"
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/SceneView.h"
@@ -71,34 +67,10 @@ public:
 
 ProductRendererHost productRendererHost;
 
-class ProductServices : public ContextServices {
-public:
-    std::unique_ptr<DmView::ControlState> MakeReadyState() override {
-        return std::make_unique<DmView::ReadyState>();
-    }
-    std::unique_ptr<DmView::CommandHistory> MakeHistory() override {
-        return std::make_unique<DmView::CommandHistory>();
-    }
-    std::unique_ptr<DmRenderer::Renderer> MakeRenderer() override {
-        DmRenderer::OpenGLRenderer::Setup setup;
-        setup.host = &productRendererHost;
-        return std::make_unique<DmRenderer::OpenGLRenderer>(setup);
-    }
-    std::unique_ptr<DmRenderer::PPTRenderer> MakePPTRenderer() override {
-        return std::make_unique<DmRenderer::LinkRenderer>();
-    }
-    std::unique_ptr<DmData::Dioramix> MakeImageDescription() override {
-        return std::make_unique<DmData::Dioramix>();
-    }
-    std::unique_ptr<DmData::Scene> MakeScene() override { return std::make_unique<DmData::Scene>(true); }
-    std::unique_ptr<UserOptions> MakeUserOptions() override { return std::make_unique<UserOptions>(); }
-    ReporterPtr MakeReporter() override { return std::make_unique<Reporter>(GetMessageBoxService()); }
-};
-
 } // namespace
 
 std::unique_ptr<ContextServices> MakeProductServices() {
-    return std::make_unique<ProductServices>();
+    return std::make_unique<DmView::EditorServices>(productRendererHost);
 }
 
 void InstallProductServices() {

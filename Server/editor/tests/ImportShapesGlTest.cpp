@@ -26,7 +26,6 @@ struct ImportShapesGl : DmTest::EditorFixture {
         EditorFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        DmControl::SetMessageBoxService(&boxes);
         app = PPHelper::GetApplication();
         ASSERT_FALSE(app.IsEmpty());
         deck = HostTest::OpenImportDeck(app);
@@ -34,7 +33,6 @@ struct ImportShapesGl : DmTest::EditorFixture {
     void TearDown() override {
         if (!deck.IsEmpty())
             deck.Close();
-        DmControl::SetMessageBoxService(nullptr);
         EditorFixture::TearDown();
     }
     // Top-level items other than the dissolved group that remembers them.

@@ -6,6 +6,7 @@
 #include "Platform/desktop/Keyboard.h"
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Server/editor/EditorSelectionCommands.h"
+#include "Server/editor/EditorServices.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
@@ -121,37 +122,6 @@ public:
     DmView::EditorView* view = nullptr;
 };
 
-class EditorServices : public DmControl::ContextServices {
-public:
-    EditorServices(EditorTestHost& host, DmControl::MessageBoxService& boxes) : host_(host), boxes_(boxes) {}
-    std::unique_ptr<DmView::ControlState> MakeReadyState() override {
-        return std::make_unique<DmView::ReadyState>();
-    }
-    std::unique_ptr<DmView::CommandHistory> MakeHistory() override {
-        return std::make_unique<DmView::CommandHistory>();
-    }
-    std::unique_ptr<DmRenderer::Renderer> MakeRenderer() override {
-        DmRenderer::OpenGLRenderer::Setup setup;
-        setup.host = &host_;
-        return std::make_unique<DmRenderer::OpenGLRenderer>(setup);
-    }
-    std::unique_ptr<DmRenderer::PPTRenderer> MakePPTRenderer() override {
-        return std::make_unique<DmRenderer::PPTRenderer>();
-    }
-    std::unique_ptr<DmData::Dioramix> MakeImageDescription() override {
-        return std::make_unique<DmData::Dioramix>();
-    }
-    std::unique_ptr<DmData::Scene> MakeScene() override { return std::make_unique<DmData::Scene>(true); }
-    std::unique_ptr<DmControl::UserOptions> MakeUserOptions() override {
-        return std::make_unique<DmControl::UserOptions>();
-    }
-    DmControl::ReporterPtr MakeReporter() override { return std::make_unique<DmControl::Reporter>(boxes_); }
-
-private:
-    EditorTestHost& host_;
-    DmControl::MessageBoxService& boxes_;
-};
-
 class EditorFixture : public GlTest::GlFixture {
 public:
     static constexpr int kWidth = 320;
@@ -161,8 +131,10 @@ public:
         GlFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The product's services, with the test's message boxes and keys.
+        DmControl::SetMessageBoxService(&boxes);
         DmControl::Context::SetServicesMaker(
-            [this] { return std::make_unique<EditorServices>(host, boxes); });
+            [this] { return std::make_unique<DmView::EditorServices>(host); });
         context = &DmControl::Context::Instance();
         context->SetDocument(&document);
         context->SetView(&view);
@@ -182,6 +154,7 @@ public:
             DmControl::Context::DestroyInstance();
         }
         DmControl::Context::SetServicesMaker(nullptr);
+        DmControl::SetMessageBoxService(nullptr);
     }
 
     DmData::SelectionHolder& Selection() { return *context->GetSelection(); }
