@@ -1,6 +1,6 @@
 // Prints how long the offscreen GL layer takes for the things a render does:
 // making a context, clearing and reading back a picture-sized bitmap target,
-// and one accumulation pass.
+// and the accumulation of a best-quality picture's passes.
 #include "Platform/gl/BitmapTarget.h"
 #include "Platform/gl/Context.h"
 #include "Platform/gl/Error.h"
@@ -37,13 +37,17 @@ int main() {
 
         auto& acc = target.Accumulation();
         acc.Load(1.0f); // first use allocates and compiles
-        auto pass = [&] {
-            target.Bind();
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            acc.Accumulate(0.25f);
+        // A best-quality picture's passes: each cleared and added, 16 in all.
+        auto passes = [&] {
+            for (int i = 0; i < 16; ++i) {
+                target.Bind();
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                i == 0 ? acc.Load(1 / 16.0f) : acc.Accumulate(1 / 16.0f);
+            }
             glFinish();
         };
-        std::printf("1000x1000 accumulation pass (clear + accumulate): %.2f ms\n", Bench::MedianMs(21, pass));
+        std::printf("1000x1000 accumulation of 16 passes (clear + load or accumulate), a pass: %.2f ms\n",
+                    Bench::MedianMs(7, passes) / 16);
         std::printf("1000x1000 return: %.2f ms\n", Bench::MedianMs(21, [&] {
                         acc.Return(1.0f);
                         glFinish();

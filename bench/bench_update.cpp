@@ -6,6 +6,9 @@
 // LibreOffice converts the updated deck to PDF. Bars: under 10 s, and at
 // least 3 times faster than LibreOffice.
 // Usage: bench_update [PICTURES]   (default 50)
+// DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice; DIORAMIX_BENCH_WRAP, words
+// put before Dioramix1's command (e.g. "perf record -g"), runs it under a
+// profiler.
 #include "BenchTiming.h"
 #include "Platform/office/host/tests/HostProcess.h"
 #include "Server/powerpoint/PPHelperApplication.h"
@@ -17,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -64,9 +69,16 @@ int main(int argc, char** argv) {
     presentation.SaveAs(deck.string());
     app.GetActiveWindow().GetView().GotoSlide(1);
 
+    std::vector<std::string> command;
+    if (const char* wrap = std::getenv("DIORAMIX_BENCH_WRAP")) {
+        std::istringstream words(wrap);
+        for (std::string word; words >> word;)
+            command.push_back(word);
+    }
+    command.insert(command.end(), {DM_DIORAMIX1, "/UpdateAndImproveAll"});
     int code = 0;
     std::string output;
-    const double ours = TimeRun({DM_DIORAMIX1, "/UpdateAndImproveAll"}, code, output);
+    const double ours = TimeRun(command, code, output);
     if (code != 0) {
         std::fprintf(stderr, "bench_update: Dioramix1 failed (%d):\n%s", code, output.c_str());
         return 1;
@@ -74,6 +86,14 @@ int main(int argc, char** argv) {
     presentation.SaveAs(updated.string());
     host.Stop();
 
+    const char* noOffice = std::getenv("DIORAMIX_BENCH_NO_OFFICE");
+    if (noOffice && *noOffice && std::string(noOffice) != "0") {
+        std::printf("batch update, %d pictures at best quality: Dioramix1 /UpdateAndImproveAll %.2f s "
+                    "(%.3f s a picture)\n",
+                    pictures, ours, ours / pictures);
+        fs::remove_all(work);
+        return 0;
+    }
     const std::string profile = "-env:UserInstallation=file://" + (work / "lo-profile").string();
     const double office = TimeRun({"/usr/bin/soffice", profile, "--headless", "--convert-to", "pdf",
                                    "--outdir", work.string(), updated.string()},

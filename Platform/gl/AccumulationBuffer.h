@@ -16,6 +16,11 @@ class RenderTarget;
 // matrices, capabilities, blending, colour mask, textures). The context must
 // be current on the calling thread. After a resize of the target the buffer
 // is made again, cleared to 0.
+//
+// Load and Accumulate copy the back buffer aside and add a batch of such
+// copies in one draw, so that a run of passes costs one full-screen float
+// draw per batch rather than per pass; Multiply and Return add what is
+// pending first.
 class AccumulationBuffer {
 public:
     ~AccumulationBuffer();
@@ -35,8 +40,16 @@ private:
     friend class RenderTarget;
     explicit AccumulationBuffer(RenderTarget& target);
 
-    enum class Op { Load, Accumulate, Multiply, Return };
-    void Apply(Op op, float value);
+    // Colours added in one draw: the copies set aside and the back buffer.
+    static constexpr int kBatch = 4;
+
+    void Stage(float value, bool load);
+    void Flush();
+    void DrawStaged(const unsigned* textures, int count);
+    // Draws a full-screen quad into `framebuffer`: the sum of the textures
+    // times their weights (none: weights[0] alone), added to what is there
+    // when blend is set.
+    void Draw(unsigned framebuffer, const unsigned* textures, const float* weights, int count, bool blend);
     void EnsureStorage();
     unsigned Program();
 
@@ -45,7 +58,17 @@ private:
     unsigned framebuffer_ = 0;
     unsigned texture_ = 0;
     int width_ = 0, height_ = 0;
-    int scaleLocation_ = -1, useSourceLocation_ = -1, sourceLocation_ = -1;
+    int weightsLocation_ = -1, countLocation_ = -1;
+    int sourceLocations_[kBatch] = {-1, -1, -1, -1};
+    // Copies of the back buffer not yet added, with their weights; the
+    // batch replaces the buffer when it began with Load. It is added with
+    // the scissor box it was staged under.
+    unsigned copies_[kBatch - 1] = {};
+    float weights_[kBatch] = {};
+    int staged_ = 0;
+    bool stagedLoad_ = false;
+    bool stagedScissor_ = false;
+    int stagedBox_[4] = {};
 };
 
 } // namespace Gl

@@ -52,6 +52,8 @@ void Functions::Load() {
     Fetch(GetUniformLocation, "glGetUniformLocation");
     Fetch(Uniform1f, "glUniform1f");
     Fetch(Uniform1i, "glUniform1i");
+    Fetch(Uniform4f, "glUniform4f");
+    CopyImageSubData = reinterpret_cast<PFNGLCOPYIMAGESUBDATAPROC>(eglGetProcAddress("glCopyImageSubData"));
 }
 
 } // namespace Gl

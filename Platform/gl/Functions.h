@@ -40,6 +40,9 @@ struct Functions {
     PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
     PFNGLUNIFORM1FPROC Uniform1f = nullptr;
     PFNGLUNIFORM1IPROC Uniform1i = nullptr;
+    PFNGLUNIFORM4FPROC Uniform4f = nullptr;
+    // Optional (OpenGL 4.3): null when the driver lacks it.
+    PFNGLCOPYIMAGESUBDATAPROC CopyImageSubData = nullptr;
 
     // Fills the table; raises Gl::Error naming the first entry point missing.
     // Needs a current context.

@@ -274,3 +274,57 @@ TEST_F(AccumulationTest, StartsClearedAndFollowsItsTargetsSize) {
         EXPECT_EQ((Rgb{45, 45, 45}), PixelAt(window, 11, 9, Gl::ColorBuffer::Back));
     });
 }
+
+// Passes are added in batches; each must still keep to the scissor box it was
+// given, and a load inside a box must keep what was added outside it.
+TEST_F(AccumulationTest, EachPassKeepsToItsOwnScissorBox) {
+    enum Box { Whole, Left, Right };
+    struct Step {
+        bool load;
+        Box box;
+        Rgb frame;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        Rgb left, right;
+    };
+    const Case cases[] = {
+        {"boxes change within a run",
+         {{true, Whole, {50, 50, 50}}, {false, Left, {100, 0, 0}}, {false, Right, {0, 100, 0}}},
+         {150, 50, 50},
+         {50, 150, 50}},
+        {"a load inside a box",
+         {{true, Whole, {50, 50, 50}}, {false, Whole, {0, 0, 100}}, {true, Left, {9, 9, 9}}},
+         {9, 9, 9},
+         {50, 50, 150}},
+        {"more passes than a batch",
+         {{true, Whole, {10, 10, 10}},
+          {false, Whole, {10, 10, 10}},
+          {false, Left, {10, 10, 10}},
+          {false, Left, {10, 10, 10}},
+          {false, Left, {10, 10, 10}},
+          {false, Right, {10, 10, 10}}},
+         {50, 50, 50},
+         {30, 30, 30}},
+    };
+    OnGlThread([&](Gl::Context& c) {
+        Gl::BitmapTarget target(c, 8, 8);
+        auto& acc = target.Accumulation();
+        for (const auto& k : cases) {
+            for (const auto& s : k.steps) {
+                ClearTo(target, s.frame);
+                if (s.box != Whole) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(s.box == Left ? 0 : 4, 0, 4, 8);
+                }
+                s.load ? acc.Load(1) : acc.Accumulate(1);
+                glDisable(GL_SCISSOR_TEST);
+            }
+            ClearTo(target, {77, 77, 77});
+            acc.Return(1);
+            EXPECT_EQ(k.left, PixelAt(target, 1, 4)) << k.what;
+            EXPECT_EQ(k.right, PixelAt(target, 6, 4)) << k.what;
+        }
+    });
+}
