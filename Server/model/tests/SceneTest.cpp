@@ -565,8 +565,8 @@ private:
 } // namespace
 
 TEST(SceneObservers, HearItemAndSelectionChangesInOrderUntilDetached) {
+    LoggingObserver first("1"), second("2"); // outlive the scene they watch
     Scene scene(false);
-    LoggingObserver first("1"), second("2");
     scene.AttachObserver(&first);
     scene.AttachObserver(&second);
     scene.AttachObserver(&first); // once is enough
