@@ -35,12 +35,6 @@ public:
         c = AddShape(230, 100, 290, 180, 45);
     }
 
-    void SelectOnly(std::initializer_list<DisplayItem*> items) {
-        Selection().Clear();
-        for (DisplayItem* item : items)
-            Selection().ToggleItem(item);
-    }
-
     Desktop::Point Projected(DisplayItem* item) { return renderer->Project(item->GetCenter()); }
 
     ShapeObj* a = nullptr;

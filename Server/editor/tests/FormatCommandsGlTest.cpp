@@ -45,12 +45,6 @@ public:
         c->SetFillColor(Color(kBlue));
     }
 
-    void SelectOnly(std::initializer_list<DisplayItem*> items) {
-        Selection().Clear();
-        for (DisplayItem* item : items)
-            Selection().ToggleItem(item);
-    }
-
     DmData::Connector* AddConnector() {
         const DmData::Area from(*renderer, {20, 220});
         const DmData::Area to(*renderer, {300, 220});

@@ -30,12 +30,6 @@ public:
         ASSERT_NE(nullptr, shape);
     }
 
-    void SelectOnly(std::initializer_list<DisplayItem*> items) {
-        Selection().Clear();
-        for (DisplayItem* item : items)
-            Selection().ToggleItem(item);
-    }
-
     DisplayItem* Member(int k) const { return list->GetChildren().at(static_cast<std::size_t>(k)); }
 
     static std::string Text(DisplayItem* item) {

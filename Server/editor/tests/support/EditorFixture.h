@@ -26,6 +26,7 @@
 #include "Server/shapes/ShapeObj.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -158,6 +159,13 @@ public:
     }
 
     DmData::SelectionHolder& Selection() { return *context->GetSelection(); }
+
+    // Exactly these items selected, in this order.
+    void SelectOnly(std::initializer_list<DmData::DisplayItem*> items) {
+        Selection().Clear();
+        for (DmData::DisplayItem* item : items)
+            Selection().ToggleItem(item);
+    }
 
     // A shape of the kind covering the window rectangle (client pixels),
     // on the top level of the scene.
