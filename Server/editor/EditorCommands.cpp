@@ -7,6 +7,7 @@
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/FormatPainterState.h"
 #include "Server/editor/TransformCommands.h"
+#include "Server/editor/dialogs/FormatBackgroundDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/dialogs/FrameAnimationDlg.h"
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
@@ -445,7 +446,7 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40017, "Font Color", {});
     Add(40039, "Set Shape &Defaults", {});
     Add(40043, "F&ormat Shape...", {}, [this] { RunFormatSheet(owner_); }, needsSelection);
-    Add(40082, "Bac&kground...", {});
+    Add(40082, "Bac&kground...", {}, [this] { FormatBackgroundDlg(owner_).exec(); });
 
     // Shine, text contrast and colour ranges.
     const char* finishes[] = {"&Matte", "&Eggshell", "&Semi-gloss", "&Full-gloss"};

@@ -1,14 +1,22 @@
 #include "Server/editor/dialogs/FormatSheet.h"
 
+#include "Server/editor/dialogs/ColorsAndLinesPropertyPage.h"
 #include "Server/editor/dialogs/GeometryPages.h"
+#include "Server/editor/dialogs/MaterialPropertyPage.h"
+#include "Server/editor/dialogs/PicturePropertyPage.h"
+#include "Server/editor/dialogs/TextBoxPropertyPage.h"
 #include "Server/model/Context.h"
+#include "Server/model/List.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/services/Command.h"
 #include "Server/model/services/CommandHistory.h"
 
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,7 +26,10 @@
 
 namespace DmView {
 
-FormatPage::FormatPage(FormatSheet& sheet, const char* caption) : sheet_(sheet), caption_(caption) {}
+FormatPage::FormatPage(FormatSheet& sheet, const char* caption)
+    : QWidget(&sheet), sheet_(sheet), caption_(caption) {
+    hide();
+}
 
 void FormatPage::EnsureShown() {
     if (shown_)
@@ -77,6 +88,15 @@ void FormatSheet::accept() {
     QDialog::accept();
 }
 
+void AddFormatPages(FormatSheet& sheet) {
+    // Each page adds itself when it applies; the sheet owns them all.
+    new ColorsAndLinesPropertyPage(sheet);
+    new MaterialPropertyPage(sheet);
+    AddGeometryPages(sheet);
+    new PicturePropertyPage(sheet);
+    new TextBoxPropertyPage(sheet);
+}
+
 bool RunFormatSheet(QWidget* parent) {
     DmControl::Context& context = DmControl::Context::Instance();
     DmData::SelectionHolder* selection = context.GetSelection();
@@ -84,12 +104,18 @@ bool RunFormatSheet(QWidget* parent) {
     if (!selection || !history)
         return false;
     FormatSheet sheet(*selection, parent);
-    AddGeometryPages(sheet);
+    AddFormatPages(sheet);
     if (sheet.PageCount() == 0)
         return false;
     history->BeginMacro();
     if (sheet.exec() == QDialog::Accepted) {
         history->EndMacro(3012);
+        if (auto* colours = static_cast<ColorsAndLinesPropertyPage*>(sheet.Page("Colors and Lines"))) {
+            if (colours->fillChanged)
+                DmData::RedistributeListColors(*selection, true, false, false);
+            if (colours->lineChanged)
+                DmData::RedistributeListColors(*selection, false, true, false);
+        }
         context.SetModified(true);
         context.UpdateAllViews();
     } else {
@@ -108,6 +134,46 @@ SpinEdit MakeSpinEdit(QWidget* parent, int low, int high) {
     QObject::connect(s.spin, &QSpinBox::valueChanged, edit,
                      [edit](int value) { edit->setText(QString::number(value)); });
     return s;
+}
+
+PercentBar MakePercentBar(QWidget* parent) {
+    PercentBar p;
+    p.bar = new QScrollBar(Qt::Horizontal, parent);
+    p.bar->setRange(0, 100);
+    p.bar->setSingleStep(1);
+    p.bar->setPageStep(1);
+    p.bar->setTracking(true);
+    p.number = new QLineEdit(parent);
+    p.number->setReadOnly(true);
+    p.number->setFixedWidth(40);
+    QLineEdit* number = p.number;
+    QObject::connect(p.bar, &QScrollBar::valueChanged, number,
+                     [number](int value) { number->setText(QString::number(value)); });
+    return p;
+}
+
+QWidget* MakeHeading(const char* text) {
+    auto* heading = new QWidget;
+    auto* row = new QHBoxLayout(heading);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(text));
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    row->addWidget(line, 1);
+    return heading;
+}
+
+void SetSpinText(const SpinEdit& s, const std::string& text) {
+    s.edit->setText(QString::fromStdString(text));
+    const QSignalBlocker block(s.spin);
+    s.spin->setValue(int(std::strtod(text.c_str(), nullptr)));
+}
+
+std::string PercentText(double percent) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%2.0f %%", percent);
+    return text;
 }
 
 std::string PointsText(double points) {

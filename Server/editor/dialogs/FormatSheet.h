@@ -6,6 +6,7 @@
 #include <vector>
 
 class QLineEdit;
+class QScrollBar;
 class QSpinBox;
 class QTabWidget;
 
@@ -66,8 +67,12 @@ private:
     std::vector<FormatPage*> pages_;
 };
 
+// Adds the pages that apply to the selection, in the sheet's order.
+void AddFormatPages(FormatSheet& sheet);
+
 // Builds the sheet with its pages and runs it: one undo step "Format Object"
-// on OK, the document marked modified and the views updated; Cancel changes
+// on OK, a recoloured end of an automatically coloured list spreads its
+// colour along the list, the document is marked modified and the views updated; Cancel changes
 // nothing. False when no page applies.
 bool RunFormatSheet(QWidget* parent);
 
@@ -77,6 +82,19 @@ struct SpinEdit {
     QSpinBox* spin = nullptr;
 };
 SpinEdit MakeSpinEdit(QWidget* parent, int low, int high);
+// Sets the edit's text and the spin's position without the spin writing.
+void SetSpinText(const SpinEdit& s, const std::string& text);
+// A bar of 0 to 100 in steps of 1 with a read-only number beside it that
+// follows it.
+struct PercentBar {
+    QScrollBar* bar = nullptr;
+    QLineEdit* number = nullptr;
+};
+PercentBar MakePercentBar(QWidget* parent);
+// A section heading: its text and a line to the right.
+QWidget* MakeHeading(const char* text);
+// Percentages as the pages show them ("%2.0f %%").
+std::string PercentText(double percent);
 // Lengths as the pages show them ("%2.2f pt") and numbers as they read them
 // (strtod: the unit is ignored, no number reads as 0).
 std::string PointsText(double points);

@@ -31,12 +31,6 @@ void AddRow(QFormLayout* form, const char* label, const SpinEdit& s) {
     form->addRow(label, row);
 }
 
-void SetText(const SpinEdit& s, const std::string& text) {
-    s.edit->setText(QString::fromStdString(text));
-    const QSignalBlocker block(s.spin);
-    s.spin->setValue(int(std::strtod(text.c_str(), nullptr)));
-}
-
 std::string DegreesText(double degrees) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", degrees);
@@ -75,9 +69,9 @@ SizePropertyPage::SizePropertyPage(FormatSheet& sheet) : FormatPage(sheet, "Size
 }
 
 void SizePropertyPage::OnInitDialog() {
-    SetText(width_, PointsText(initial_[0]));
-    SetText(height_, PointsText(initial_[1]));
-    SetText(depth_, PointsText(initial_[2]));
+    SetSpinText(width_, PointsText(initial_[0]));
+    SetSpinText(height_, PointsText(initial_[1]));
+    SetSpinText(depth_, PointsText(initial_[2]));
 }
 
 void SizePropertyPage::OnOK() {
@@ -110,9 +104,9 @@ PositionPropertyPage::PositionPropertyPage(FormatSheet& sheet) : FormatPage(shee
 }
 
 void PositionPropertyPage::OnInitDialog() {
-    SetText(x_, PointsText(initialCenter_.x));
-    SetText(y_, PointsText(initialCenter_.y));
-    SetText(z_, PointsText(initialCenter_.z));
+    SetSpinText(x_, PointsText(initialCenter_.x));
+    SetSpinText(y_, PointsText(initialCenter_.y));
+    SetSpinText(z_, PointsText(initialCenter_.z));
 }
 
 void PositionPropertyPage::OnOK() {
@@ -176,8 +170,8 @@ std::array<QLineEdit*, 6> RotationPropertyPage::Edits() const {
 
 void RotationPropertyPage::OnInitDialog() {
     for (int i = 0; i < 3; ++i) {
-        SetText(global_[i], DegreesText(initial_[i]));
-        SetText(own_[i], DegreesText(0));
+        SetSpinText(global_[i], DegreesText(initial_[i]));
+        SetSpinText(own_[i], DegreesText(0));
     }
 }
 
@@ -202,15 +196,9 @@ void RotationPropertyPage::OnOK() {
 
 void AddGeometryPages(FormatSheet& sheet) {
     // Built in the sheet's order; each adds itself when it applies.
-    auto keep = [&sheet](FormatPage* page) {
-        if (!page->parent()) {
-            page->setParent(&sheet);
-            page->hide();
-        }
-    };
-    keep(new SizePropertyPage(sheet));
-    keep(new RotationPropertyPage(sheet));
-    keep(new PositionPropertyPage(sheet));
+    new SizePropertyPage(sheet);
+    new RotationPropertyPage(sheet);
+    new PositionPropertyPage(sheet);
 }
 
 } // namespace DmView

@@ -1,0 +1,236 @@
+// The colours and lines, surface, picture and text box pages and the
+// background dialog over real shapes, filled and confirmed as a user would,
+// and undone.
+#include "Platform/ui/ColourPicker.h"
+#include "Server/editor/FormatCommands.h"
+#include "Server/editor/dialogs/ColorsAndLinesPropertyPage.h"
+#include "Server/editor/dialogs/FormatBackgroundDlg.h"
+#include "Server/editor/dialogs/MaterialPropertyPage.h"
+#include "Server/editor/dialogs/PicturePropertyPage.h"
+#include "Server/editor/dialogs/TextBoxPropertyPage.h"
+#include "Server/editor/tests/support/EditorFixture.h"
+#include "Server/shapes/Connector.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace DmView;
+
+namespace {
+
+class FormatPages : public DmTest::EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+        shape = AddShape(100, 80, 200, 160);
+        Selection().Select(shape, false);
+    }
+    void TearDown() override {
+        app.reset();
+        EditorFixture::TearDown();
+    }
+    // Builds the sheet's pages and shows the named one.
+    template <typename Page> Page* Open(FormatSheet& sheet, const char* caption) {
+        AddFormatPages(sheet);
+        auto* page = static_cast<Page*>(sheet.Page(caption));
+        if (page)
+            sheet.ShowPage(page);
+        return page;
+    }
+    // OK on the sheet inside its one step, as RunFormatSheet runs it.
+    void Confirm(FormatSheet& sheet) {
+        history->BeginMacro();
+        sheet.accept();
+        history->EndMacro(3012);
+    }
+    // Chooses a palette entry of a picker through its drop-down.
+    static void Pick(QWidget* control, int entry) {
+        auto* picker = static_cast<Ui::ColourPicker*>(control);
+        picker->click();
+        picker->Popup()->findChild<QToolButton*>(QString("colour%1").arg(entry))->click();
+    }
+    static std::uint32_t Rgb(DmData::Color color) {
+        color.Resolve();
+        return color.GetRgb();
+    }
+
+    int argc = 1;
+    char name[8] = "dialogs";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    DmData::ShapeObj* shape = nullptr;
+};
+
+TEST_F(FormatPages, ColorsAndLinesInOneStep) {
+    const std::string before = Description();
+    FormatSheet sheet(Selection());
+    auto* page = Open<ColorsAndLinesPropertyPage>(sheet, "Colors and Lines");
+    ASSERT_NE(page, nullptr);
+    Pick(page->Control(ColorsAndLinesPropertyPage::IdFillColor), 13);
+    static_cast<QScrollBar*>(page->Control(ColorsAndLinesPropertyPage::IdTransparency))->setValue(100);
+    static_cast<QLineEdit*>(page->Control(ColorsAndLinesPropertyPage::IdWeight))->setText("12 pt");
+    Confirm(sheet);
+    EXPECT_EQ(Rgb(shape->GetFillColor()), Ui::ColourPicker::PaletteColours()[13]);
+    EXPECT_EQ(shape->GetTransparency(), 0.0);
+    EXPECT_DOUBLE_EQ(shape->GetLineWidth(), 12);
+    EXPECT_TRUE(page->fillChanged);
+    EXPECT_FALSE(page->lineChanged);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Format Object"});
+    history->Undo();
+    EXPECT_EQ(Description(), before);
+
+    // A transparency set here reads back as the same percentage.
+    history->ExecuteAndRecord(std::make_unique<TransparencyCmd>(Selection(), 0.3), 3012);
+    FormatSheet again(Selection());
+    auto* reopened = Open<ColorsAndLinesPropertyPage>(again, "Colors and Lines");
+    EXPECT_EQ(
+        static_cast<QScrollBar*>(reopened->Control(ColorsAndLinesPropertyPage::IdTransparency))->value(), 30);
+}
+
+TEST_F(FormatPages, ConnectorFillWaitsForAnAreaEnd) {
+    const DmData::Area from(*renderer, {20, 220});
+    const DmData::Area to(*renderer, {300, 220});
+    auto* connector = new DmData::Connector(scene, 34101, {&from, &to});
+    scene->AddItem(connector);
+    scene->AddTopLevel(connector);
+    SelectOnly({connector});
+    FormatSheet sheet(Selection());
+    auto* page = Open<ColorsAndLinesPropertyPage>(sheet, "Colors and Lines");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(sheet.Page("Size"), nullptr);
+    QWidget* fill = page->Control(ColorsAndLinesPropertyPage::IdFillColor);
+    EXPECT_FALSE(fill->isEnabled());
+    auto* end = static_cast<QComboBox*>(page->Control(ColorsAndLinesPropertyPage::IdEndStyle));
+    end->setCurrentIndex(3);
+    emit end->activated(3);
+    EXPECT_TRUE(fill->isEnabled());
+    Confirm(sheet);
+    EXPECT_EQ(connector->GetEndArrowheadStyle(), 4);
+}
+
+TEST_F(FormatPages, SurfaceShineAndItsNames) {
+    const std::string before = Description();
+    FormatSheet sheet(Selection());
+    auto* page = Open<MaterialPropertyPage>(sheet, "Surface");
+    ASSERT_NE(page, nullptr);
+    auto* bar = static_cast<QScrollBar*>(page->Control(MaterialPropertyPage::IdShininess));
+    auto* description = static_cast<QLabel*>(page->Control(MaterialPropertyPage::IdDescription));
+    bar->setValue(30);
+    EXPECT_EQ(description->text(), "Eggshell");
+    bar->setValue(31);
+    EXPECT_EQ(description->text(), "");
+    bar->setValue(60);
+    Pick(page->Control(MaterialPropertyPage::IdShineColor), 16);
+    Confirm(sheet);
+    DmData::DisplayProperties* properties = shape->GetDisplayProperties();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->GetShininess(), 60);
+    DmData::COLORREF rgb = 0;
+    EXPECT_TRUE(properties->GetShineColor(rgb));
+    EXPECT_EQ(rgb, Ui::ColourPicker::PaletteColours()[16]);
+    history->Undo();
+    EXPECT_EQ(Description(), before);
+}
+
+TEST_F(FormatPages, TextBoxAnchorAndOffsets) {
+    const std::string before = Description();
+    FormatSheet sheet(Selection());
+    auto* page = Open<TextBoxPropertyPage>(sheet, "Text Box");
+    ASSERT_NE(page, nullptr);
+    static_cast<QComboBox*>(page->Control(TextBoxPropertyPage::IdAnchor))->setCurrentIndex(2);
+    static_cast<QLineEdit*>(page->Control(TextBoxPropertyPage::IdHorizontal))->setText("7.5");
+    static_cast<QLineEdit*>(page->Control(TextBoxPropertyPage::IdVertical))->setText("-4");
+    Confirm(sheet);
+    int alignment = -1;
+    EXPECT_TRUE(shape->GetVerticalAlignment(alignment));
+    EXPECT_EQ(alignment, 2);
+    double x = 0, y = 0;
+    shape->GetTextOffset(x, y);
+    EXPECT_DOUBLE_EQ(x, 7.5);
+    EXPECT_DOUBLE_EQ(y, -4);
+    history->Undo();
+    EXPECT_EQ(Description(), before);
+}
+
+TEST_F(FormatPages, PictureLinkTypedRemovedAndWrapped) {
+    QTemporaryDir dir;
+    QImage red(8, 4, QImage::Format_RGB32), blue(4, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    const std::string redPath = dir.filePath("red.png").toStdString();
+    const std::string bluePath = dir.filePath("blue.png").toStdString();
+    ASSERT_TRUE(red.save(QString::fromStdString(redPath)));
+    ASSERT_TRUE(blue.save(QString::fromStdString(bluePath)));
+    auto link = std::make_unique<SetPictureFillCmd>(Selection());
+    ASSERT_TRUE(link->SetPicture(redPath, true));
+    history->ExecuteAndRecord(std::move(link), 3009);
+    const std::string linked = Description();
+
+    {
+        // The link's path in an enabled name edit, the store's picture as
+        // preview; typing another path previews that file.
+        FormatSheet sheet(Selection());
+        auto* page = Open<PicturePropertyPage>(sheet, "Picture");
+        ASSERT_NE(page, nullptr);
+        auto* name = static_cast<QLineEdit*>(page->Control(PicturePropertyPage::IdName));
+        EXPECT_EQ(name->text().toStdString(), redPath);
+        EXPECT_TRUE(name->isEnabled());
+        EXPECT_EQ(page->Preview().width(), 8);
+        name->setText(QString::fromStdString(bluePath));
+        emit name->textEdited(name->text());
+        EXPECT_EQ(page->Preview().width(), 4);
+        static_cast<QCheckBox*>(page->Control(PicturePropertyPage::IdWrap))->setChecked(true);
+        Confirm(sheet);
+        EXPECT_EQ(shape->GetPictureId(), "_file " + bluePath);
+        EXPECT_TRUE(shape->GetPictureWrap());
+        history->Undo();
+        EXPECT_EQ(Description(), linked);
+    }
+
+    // Removing the picture empties the fill, and undo brings it back.
+    FormatSheet sheet(Selection());
+    auto* page = Open<PicturePropertyPage>(sheet, "Picture");
+    page->OnRemove();
+    EXPECT_FALSE(page->Control(PicturePropertyPage::IdRemove)->isEnabled());
+    EXPECT_TRUE(static_cast<QLineEdit*>(page->Control(PicturePropertyPage::IdName))->text().isEmpty());
+    Confirm(sheet);
+    EXPECT_EQ(shape->GetPictureId(), "");
+    history->Undo();
+    EXPECT_EQ(Description(), linked);
+}
+
+TEST_F(FormatPages, BackgroundColourIsOneUndoableStep) {
+    const std::string before = Description();
+    {
+        FormatBackgroundDlg unchanged;
+        unchanged.accept();
+        EXPECT_TRUE(UndoNames().empty());
+    }
+    FormatBackgroundDlg dialog;
+    Pick(dialog.Control(FormatBackgroundDlg::IdColor), 5);
+    static_cast<QCheckBox*>(dialog.Control(FormatBackgroundDlg::IdTransparent))->setChecked(true);
+    dialog.accept();
+    DmData::COLORREF colour = 0;
+    EXPECT_TRUE(scene->GetBackgroundColor(colour));
+    EXPECT_EQ(colour, Ui::ColourPicker::PaletteColours()[5]);
+    EXPECT_TRUE(scene->GetTransparentBackground());
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Set Background"});
+    history->Undo();
+    EXPECT_EQ(Description(), before);
+}
+
+} // namespace
