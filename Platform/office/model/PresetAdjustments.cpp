@@ -1,7 +1,10 @@
 #include "Platform/office/model/PresetAdjustments.h"
 
+#include "Platform/office/model/Xml.h"
+
+#include <algorithm>
 #include <map>
-#include <vector>
+#include <string>
 
 namespace Office {
 
@@ -63,8 +66,28 @@ const Table& Presets() {
         {"pie", {{"adj1", 0, Angle}, {"adj2", 16200000, Angle}}},
         {"chord", {{"adj1", 2700000, Angle}, {"adj2", 16200000, Angle}}},
         {"blockArc", {{"adj1", 10800000, Angle}, {"adj2", 0, Angle}, {"adj3", 25000}}},
+        {"bentConnector3", {{"adj1", 50000}}},
+        {"bentConnector4", {{"adj1", 50000}, {"adj2", 50000}}},
+        {"bentConnector5", {{"adj1", 50000}, {"adj2", 50000}, {"adj3", 50000}}},
+        {"curvedConnector3", {{"adj1", 50000}}},
+        {"curvedConnector4", {{"adj1", 50000}, {"adj2", 50000}}},
+        {"curvedConnector5", {{"adj1", 50000}, {"adj2", 50000}, {"adj3", 50000}}},
     };
     return table;
+}
+
+// Reads a guide's "val N" formula into `value`; false leaves it alone.
+bool Stated(pugi::xml_node gd, long long& value) {
+    const std::string_view f = gd.attribute("fmla").value();
+    long long v = 0;
+    if (!f.starts_with("val ") || !ParseInt(f.substr(4), v))
+        return false;
+    value = v;
+    return true;
+}
+
+double InAutomationUnits(const PresetAdjustment& a) {
+    return static_cast<double>(a.value) / (a.angle ? 60000.0 : 100000.0);
 }
 
 } // namespace
@@ -77,8 +100,28 @@ std::span<const PresetAdjustment> PresetAdjustments(std::string_view preset) {
     return it->second;
 }
 
-double AdjustmentValue(const PresetAdjustment& definition, long long fileValue) {
-    return static_cast<double>(fileValue) / (definition.angle ? 60000.0 : 100000.0);
+double Adjustment(pugi::xml_node geom, std::string_view preset, std::string_view name) {
+    const std::span<const PresetAdjustment> list = PresetAdjustments(preset);
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const PresetAdjustment& a) { return a.name == name; });
+    PresetAdjustment definition = it == list.end() ? PresetAdjustment{name, 0} : *it;
+    const std::string key(name);
+    Stated(geom.child("a:avLst").find_child_by_attribute("a:gd", "name", key.c_str()), definition.value);
+    return InAutomationUnits(definition);
+}
+
+std::vector<double> Adjustments(pugi::xml_node geom, std::string_view preset) {
+    std::vector<double> out;
+    const std::span<const PresetAdjustment> list = PresetAdjustments(preset);
+    if (list.empty()) {
+        for (pugi::xml_node gd : geom.child("a:avLst").children("a:gd"))
+            if (PresetAdjustment stated{{}, 0}; Stated(gd, stated.value))
+                out.push_back(InAutomationUnits(stated));
+        return out;
+    }
+    for (const PresetAdjustment& definition : list)
+        out.push_back(Adjustment(geom, preset, definition.name));
+    return out;
 }
 
 } // namespace Office

@@ -1,6 +1,9 @@
 #pragma once
+#include <pugixml.hpp>
+
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace Office {
 
@@ -18,8 +21,15 @@ struct PresetAdjustment {
 // (their stated values are taken as they come).
 std::span<const PresetAdjustment> PresetAdjustments(std::string_view preset);
 
-// A stated or default value in the automation layer's units: degrees for
-// angles, a fraction of the size otherwise.
-double AdjustmentValue(const PresetAdjustment& definition, long long fileValue);
+// The adjustment `name` of `geom` (an a:prstGeom) drawn as `preset`: the
+// value its a:avLst states ("val N"), else the preset's default, else 0; in
+// the automation layer's units (degrees for angles, a fraction of the size
+// otherwise).
+double Adjustment(pugi::xml_node geom, std::string_view preset, std::string_view name);
+
+// Every adjustment of `geom` drawn as `preset`, in the preset's order with
+// its defaults for values left out; for presets not listed, the stated
+// values in the file's order.
+std::vector<double> Adjustments(pugi::xml_node geom, std::string_view preset);
 
 } // namespace Office

@@ -538,30 +538,7 @@ pugi::xml_node Shape::TxBody(bool create) const {
 }
 
 std::vector<double> Shape::Adjustments() const {
-    pugi::xml_node list = Props().child("a:prstGeom").child("a:avLst");
-    auto stated = [](pugi::xml_node gd, long long& v) {
-        const std::string f = gd.attribute("fmla").value();
-        return f.starts_with("val ") && ParseInt(std::string_view(f).substr(4), v);
-    };
-    std::vector<double> out;
-    const auto presetList = PresetAdjustments(PresetGeometry());
-    if (presetList.empty()) {
-        for (pugi::xml_node gd : list.children("a:gd"))
-            if (long long v = 0; stated(gd, v))
-                out.push_back(static_cast<double>(v) / 100000.0);
-        return out;
-    }
-    // The preset's order, whatever the file's; values it leaves out are the
-    // preset's defaults.
-    for (const PresetAdjustment& adjustment : presetList) {
-        long long v = adjustment.value;
-        const std::string name(adjustment.name);
-        if (pugi::xml_node gd = list.find_child_by_attribute("a:gd", "name", name.c_str()); gd)
-            if (long long given = 0; stated(gd, given))
-                v = given;
-        out.push_back(AdjustmentValue(adjustment, v));
-    }
-    return out;
+    return Office::Adjustments(Props().child("a:prstGeom"), PresetGeometry());
 }
 
 } // namespace Office

@@ -1,5 +1,6 @@
 #include "Platform/office/render/ShapeGeometry.h"
 
+#include "Platform/office/model/PresetAdjustments.h"
 #include "Platform/office/model/Xml.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@
 namespace Office {
 
 namespace {
-
-// The adjustment named `name` as a fraction (fmla "val N" / 100000), or `fallback`.
-double Adjust(pugi::xml_node geom, const char* name, double fallback) {
-    for (pugi::xml_node gd : geom.child("a:avLst").children("a:gd"))
-        if (std::strcmp(gd.attribute("name").value(), name) == 0) {
-            const std::string f = gd.attribute("fmla").value();
-            long long v = 0;
-            if (f.rfind("val ", 0) == 0 && ParseInt(f.substr(4), v))
-                return static_cast<double>(v) / 100000.0;
-        }
-    return fallback;
-}
 
 QPainterPath Polygon(std::initializer_list<QPointF> points) {
     QPainterPath p;
@@ -117,38 +106,38 @@ ShapeGeometry ShapeGeometry::Of(pugi::xml_node props, double w, double h) {
     if (prst == "ellipse" || prst == "flowChartConnector")
         p.addEllipse(QRectF(0, 0, w, h));
     else if (prst == "roundRect" || prst == "flowChartAlternateProcess") {
-        const double r = m * std::clamp(Adjust(geom, "adj", 0.16667), 0.0, 0.5);
+        const double r = m * std::clamp(Adjustment(geom, "roundRect", "adj"), 0.0, 0.5);
         p.addRoundedRect(QRectF(0, 0, w, h), r, r);
     } else if (prst == "flowChartTerminator") {
         p.addRoundedRect(QRectF(0, 0, w, h), std::min(w, h) / 2, h / 2);
     } else if (prst == "triangle" || prst == "flowChartExtract") {
-        const double a = std::clamp(Adjust(geom, "adj", 0.5), 0.0, 1.0);
+        const double a = std::clamp(Adjustment(geom, "triangle", "adj"), 0.0, 1.0);
         p = Polygon({{w * a, 0}, {w, h}, {0, h}});
     } else if (prst == "rtTriangle")
         p = Polygon({{0, 0}, {w, h}, {0, h}});
     else if (prst == "diamond" || prst == "flowChartDecision")
         p = Polygon({{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}});
     else if (prst == "parallelogram" || prst == "flowChartInputOutput") {
-        const double a = m * std::clamp(Adjust(geom, "adj", 0.25), 0.0, w / std::max(m, 1e-9));
+        const double a = m * std::clamp(Adjustment(geom, "parallelogram", "adj"), 0.0, w / std::max(m, 1e-9));
         p = Polygon({{a, 0}, {w, 0}, {w - a, h}, {0, h}});
     } else if (prst == "trapezoid") {
-        const double a = m * std::clamp(Adjust(geom, "adj", 0.25), 0.0, w / std::max(2 * m, 1e-9));
+        const double a = m * std::clamp(Adjustment(geom, "trapezoid", "adj"), 0.0, w / std::max(2 * m, 1e-9));
         p = Polygon({{a, 0}, {w - a, 0}, {w, h}, {0, h}});
     } else if (prst == "pentagon" || prst == "homePlate") {
         if (prst == "pentagon")
             p = Radial(w, h, 5, -M_PI / 2, 1.0);
         else {
-            const double a = std::min(w, m * Adjust(geom, "adj", 0.5));
+            const double a = std::min(w, m * Adjustment(geom, "homePlate", "adj"));
             p = Polygon({{0, 0}, {w - a, 0}, {w, h / 2}, {w - a, h}, {0, h}});
         }
     } else if (prst == "chevron") {
-        const double a = std::min(w, m * Adjust(geom, "adj", 0.5));
+        const double a = std::min(w, m * Adjustment(geom, "chevron", "adj"));
         p = Polygon({{0, 0}, {w - a, 0}, {w, h / 2}, {w - a, h}, {0, h}, {a, h / 2}});
     } else if (prst == "hexagon") {
-        const double a = m * Adjust(geom, "adj", 0.25);
+        const double a = m * Adjustment(geom, "hexagon", "adj");
         p = Polygon({{a, 0}, {w - a, 0}, {w, h / 2}, {w - a, h}, {a, h}, {0, h / 2}});
     } else if (prst == "octagon") {
-        const double a = m * Adjust(geom, "adj", 0.29289);
+        const double a = m * Adjustment(geom, "octagon", "adj");
         p = Polygon({{a, 0}, {w - a, 0}, {w, a}, {w, h - a}, {w - a, h}, {a, h}, {0, h - a}, {0, a}});
     } else if (prst == "star4")
         p = Star(w, h, 4, 0.25);
@@ -157,7 +146,7 @@ ShapeGeometry ShapeGeometry::Of(pugi::xml_node props, double w, double h) {
     else if (prst == "star6")
         p = Star(w, h, 6, 0.58);
     else if (prst == "plus" || prst == "mathPlus") {
-        const double a = m * Adjust(geom, "adj", 0.25);
+        const double a = m * Adjustment(geom, "plus", "adj");
         p = Polygon({{a, 0},
                      {w - a, 0},
                      {w - a, a},
@@ -171,7 +160,8 @@ ShapeGeometry ShapeGeometry::Of(pugi::xml_node props, double w, double h) {
                      {0, a},
                      {a, a}});
     } else if (prst == "rightArrow" || prst == "leftArrow" || prst == "upArrow" || prst == "downArrow") {
-        const double shaft = Adjust(geom, "adj1", 0.5), head = Adjust(geom, "adj2", 0.5);
+        const double shaft = Adjustment(geom, "rightArrow", "adj1"),
+                     head = Adjustment(geom, "rightArrow", "adj2");
         const bool vertical = prst == "upArrow" || prst == "downArrow";
         p = vertical ? RightArrow(h, w, shaft, head * m) : RightArrow(w, h, shaft, head * m);
         QTransform t;
@@ -187,7 +177,7 @@ ShapeGeometry ShapeGeometry::Of(pugi::xml_node props, double w, double h) {
         p.lineTo(w, h);
         g.open = true;
     } else if (prst.rfind("bentConnector", 0) == 0) {
-        const double a = w * Adjust(geom, "adj1", 0.5);
+        const double a = w * Adjustment(geom, "bentConnector3", "adj1");
         p.moveTo(0, 0);
         if (prst == "bentConnector2")
             p.lineTo(w, 0);
