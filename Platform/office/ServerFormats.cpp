@@ -1,6 +1,7 @@
 // Automation objects of fills, lines, colours, tags, text and other shape formats.
 #include "Platform/office/ServerObjects.h"
 #include "Platform/office/model/ShapeAction.h"
+#include "Platform/office/model/TextTransfer.h"
 
 #include <array>
 #include <cmath>
@@ -385,10 +386,10 @@ std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape)
                         rr = Variant::Long(a->SoundType());
                     else if (cc.Get("Name"))
                         rr = Variant::Text(a->SoundName());
-                    else if (cc.Put("Type") && cc.Value().ToLong() == a->SoundType())
-                        return true;
-                    else if (cc.Put("Type") || cc.Put("Name"))
-                        Fail("Sounds cannot be changed here.");
+                    else if (cc.Put("Type"))
+                        a->SetSoundType(cc.Value().ToLong());
+                    else if (cc.Put("Name"))
+                        a->SetSoundName(cc.Value().ToText());
                     else
                         return false;
                     return true;
@@ -413,6 +414,13 @@ std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape)
 }
 
 // -------------------------------------------------------------- text objects
+
+Desktop::Clipboard& UserClipboard(const Call& c) {
+    Desktop::Clipboard* clipboard = c.server.GetApplication()->textClipboard;
+    if (!clipboard)
+        Fail("No clipboard is available.");
+    return *clipboard;
+}
 
 std::shared_ptr<ServerObject> FontObject(TextRange range) {
     return MakeObject("Font", [range](const Call& c, Variant& r) {
@@ -598,7 +606,9 @@ public:
         else if (c.Get("BoundHeight"))
             r = Variant::Double(t_.Bounds().height);
         else if (c.Method("Copy"))
-            Fail("Text cannot be copied to the clipboard here.");
+            CopyTextRange(t_, UserClipboard(c));
+        else if (c.Method("Paste"))
+            r = c.Object(MakeTextRangeObject(PasteTextRange(t_, UserClipboard(c))));
         else
             return false;
         return true;

@@ -1,5 +1,6 @@
 #include "Platform/office/host/Host.h"
 
+#include "Platform/desktop/Clipboard.h"
 #include "Platform/office/package/OfficeError.h"
 #include "Platform/office/render/PictureFileExporter.h"
 
@@ -14,6 +15,7 @@ Host::Host(const std::string& socketPath)
     : app_(std::make_shared<Application>()), server_(std::make_shared<AutomationServer>(app_)),
       socket_(socketPath), broker_(socket_) {
     app_->exporter = std::make_shared<PictureFileExporter>();
+    app_->textClipboard = &Desktop::SystemClipboard();
     socket_.Publish("Powerpoint.Application", server_, server_->RootId());
     frame_ =
         broker_.RegisterLocal(FrameClass, FrameTitle, DefaultFrame, true, [](const Windows::Message&) {});

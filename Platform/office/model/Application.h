@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace Desktop {
+class Clipboard;
+}
+
 namespace Office {
 
 // A document window of a presentation: what it shows and what is selected.
@@ -30,6 +34,8 @@ public:
     bool quitRequested = false;
     // Draws the pictures of Slide.Export and Shape.Export; none: refused.
     std::shared_ptr<PictureExporter> exporter;
+    // The user's clipboard, which TextRange.Copy and Paste use; none: refused.
+    Desktop::Clipboard* textClipboard = nullptr;
 
     std::vector<std::shared_ptr<Presentation>> presentations;
     std::vector<std::shared_ptr<DocumentWindow>> windows; // the last is the active one

@@ -14,6 +14,8 @@ namespace {
 constexpr const char* HyperlinkRel =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
 
+constexpr const char* AudioRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/audio";
+
 const char* const Jumps[] = {"nextslide", "previousslide",   "firstslide",
                              "lastslide", "lastslideviewed", "endshow"};
 
@@ -297,7 +299,81 @@ void ShapeAction::SetHighlight(bool highlight) {
 }
 
 int ShapeAction::SoundType() const {
-    return Link().child("a:snd") ? 2 : 0;
+    if (Link().child("a:snd"))
+        return 2;
+    return Link().attribute("endSnd").as_bool() ? 1 : 0;
+}
+
+void ShapeAction::DropSound() {
+    pugi::xml_node link = Link();
+    pugi::xml_node sound = link.child("a:snd");
+    const std::string id = sound.attribute("r:embed").value();
+    if (!sound)
+        return;
+    link.remove_child(sound);
+    shape_->Changed();
+    // The relationship goes with its last user in the part.
+    const auto uses = [&](pugi::xml_node n) {
+        for (pugi::xml_attribute a : n.attributes())
+            if (std::string_view(a.name()).starts_with("r:") && id == a.value())
+                return true;
+        return false;
+    };
+    if (!id.empty() && !shape_->Owner().Root().find_node(uses))
+        shape_->Pres().Pkg().RemoveRelationship(shape_->Owner().PartName(), id);
+}
+
+void ShapeAction::SetSoundType(int type) {
+    if (type == 2 || type == SoundType())
+        return;
+    if (type != 0 && type != 1)
+        throw Error("The sound type " + std::to_string(type) + " is not available.");
+    DropSound();
+    if (type == 0 && Link()) {
+        RemoveAttr(Link(), "endSnd");
+        shape_->Changed();
+    } else if (type == 1) {
+        if (!Link())
+            MakeLink("ppaction://noaction");
+        SetAttr(Link(), "endSnd", "1");
+    }
+}
+
+void ShapeAction::SetSoundName(const std::string& name) {
+    if (name.empty()) {
+        DropSound();
+        return;
+    }
+    if (name == SoundName())
+        return;
+    // The sounds of the presentation: a:snd of actions, p:snd of transitions.
+    Package& pkg = shape_->Pres().Pkg();
+    std::string media;
+    for (const std::string& part : pkg.PartNames()) {
+        if (!part.ends_with(".xml") ||
+            !(part.starts_with("ppt/slides/") || part.starts_with("ppt/slideLayouts/") ||
+              part.starts_with("ppt/slideMasters/")))
+            continue;
+        pugi::xml_node sound = pkg.Xml(part).find_node([&](pugi::xml_node n) {
+            const std::string_view element = n.name();
+            return (element == "a:snd" || element == "p:snd") && name == n.attribute("name").value();
+        });
+        if (sound)
+            media = pkg.Target(part, sound.attribute("r:embed").value());
+        if (!media.empty() && pkg.Has(media))
+            break;
+        media.clear();
+    }
+    if (media.empty())
+        throw Error("The presentation has no sound named \"" + name + "\".");
+    if (!Link())
+        MakeLink("ppaction://noaction");
+    DropSound();
+    RemoveAttr(Link(), "endSnd");
+    pugi::xml_node sound = EnsureChild(Link(), "a:snd", {"a:snd", "a:extLst"});
+    SetAttr(sound, "r:embed", pkg.AddRelationship(shape_->Owner().PartName(), AudioRel, media));
+    SetAttr(sound, "name", name);
+    shape_->Changed();
 }
 
 std::string ShapeAction::SoundName() const {

@@ -53,9 +53,16 @@ public:
     void SetVerb(const std::string& verb);
     bool Highlight() const;
     void SetHighlight(bool highlight);
-    // 0 no sound, 2 a sound of the presentation.
+    // 0 no sound, 1 stop the sound playing, 2 a sound of the presentation.
     int SoundType() const;
     std::string SoundName() const;
+    // 0 and 1 drop the shape's sound; 2 keeps it (a new sound comes with its
+    // name). Raises Office::Error for other types.
+    void SetSoundType(int type);
+    // Plays the presentation's sound of that name (any slide, layout or
+    // master may hold it); "" drops the sound. Raises Office::Error when no
+    // sound has the name.
+    void SetSoundName(const std::string& name);
 
 private:
     pugi::xml_node Link() const;
@@ -63,6 +70,7 @@ private:
     std::string ExternalTarget() const;
     void SetExternalTarget(const std::string& target);
     std::string ActionParameter(const char* name) const;
+    void DropSound();
 
     std::shared_ptr<Shape> shape_;
     bool hover_;

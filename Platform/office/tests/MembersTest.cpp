@@ -1,10 +1,14 @@
-// Tags of slides and presentations, actions with hyperlinks, animation
-// sequences and windowless presentations, on decks made by other tools.
+// Tags of slides and presentations, actions with hyperlinks and sounds,
+// animation, text through the clipboard and windowless presentations, on
+// decks made by other tools.
+#include "Platform/desktop/Clipboard.h"
 #include "Platform/office/model/Presentation.h"
 #include "Platform/office/model/Xml.h"
 #include "Platform/office/tests/OfficeTestSupport.h"
+#include "Platform/richtext/RtfReader.h"
 
 #include <set>
+#include <tuple>
 
 using namespace OfficeTest;
 
@@ -15,8 +19,8 @@ const std::filesystem::path Decks =
 
 struct Members : ::testing::TestWithParam<const char*> {
     std::filesystem::path dir = TempDir();
-    Office::AutomationServer::Running running =
-        Office::AutomationServer::Start(std::make_shared<Office::Application>());
+    std::shared_ptr<Office::Application> model = std::make_shared<Office::Application>();
+    Office::AutomationServer::Running running = Office::AutomationServer::Start(model);
     Dispatch app = running.application;
     std::filesystem::path deck = dir / "deck.pptx";
 
@@ -122,6 +126,109 @@ TEST_P(Members, ActionsWithHyperlinksAreReadWrittenAndKept) {
         0,
         Item(Obj(Named(pres, 2, "Triangle"), {"ActionSettings"}), Variant::Long(2)).Get("Action").ToLong());
     EXPECT_THROW(click.Put("Action", Variant::Long(42)), Automation::DispatchException);
+}
+
+TEST_P(Members, ActionSoundsAreCopiedByTheirName) {
+    // Box plays a sound of the deck when clicked.
+    {
+        auto p = Office::Presentation::Open(deck.string());
+        auto slide = p->SlideAt(2);
+        Office::Package& pkg = p->Pkg();
+        pkg.SetBytes("ppt/media/chime.wav", std::string("RIFF\x04\0\0\0WAVE", 12));
+        pkg.EnsureDefault("wav", "audio/x-wav");
+        const std::string id = pkg.AddRelationship(
+            slide->PartName(), "http://schemas.openxmlformats.org/officeDocument/2006/relationships/audio",
+            "ppt/media/chime.wav");
+        for (const auto& s : slide->Shapes())
+            if (s->Name() == "Box") {
+                pugi::xml_node link = s->CNvPr().append_child("a:hlinkClick");
+                link.append_attribute("r:id") = "";
+                link.append_attribute("action") = "ppaction://noaction";
+                pugi::xml_node snd = link.append_child("a:snd");
+                snd.append_attribute("r:embed") = id.c_str();
+                snd.append_attribute("name") = "chime.wav";
+                s->Changed();
+            }
+        p->Save();
+    }
+    Dispatch pres = Open(deck);
+    auto sound = [&](int slide, const char* shape, int item) {
+        return Obj(Item(Obj(Named(pres, slide, shape), {"ActionSettings"}), Variant::Long(item)),
+                   {"SoundEffect"});
+    };
+    EXPECT_EQ(2, sound(2, "Box", 1).Get("Type").ToLong());
+    // Copied as the editor copies a replaced picture's actions: the type,
+    // then the name; on the same slide and on another one.
+    for (auto [slide, shape, item] : {std::tuple{2, "Oval", 1}, {2, "Diamond", 2}, {3, "Photo", 1}}) {
+        Dispatch to = sound(slide, shape, item);
+        to.Put("Type", Variant::Long(2));
+        to.Put("Name", Variant::Text("chime.wav"));
+    }
+    // Stopping other sounds, and dropping a sound.
+    sound(2, "Triangle", 1).Put("Type", Variant::Long(1));
+    sound(2, "Oval", 1).Put("Type", Variant::Long(0));
+    EXPECT_THROW(sound(2, "Label", 1).Put("Name", Variant::Text("missing.wav")),
+                 Automation::DispatchException);
+    EXPECT_THROW(sound(2, "Label", 1).Put("Type", Variant::Long(7)), Automation::DispatchException);
+
+    pres = SaveAndReopen(pres);
+    for (auto [slide, shape, item, type] : {std::tuple{2, "Box", 1, 2},
+                                            {2, "Diamond", 2, 2},
+                                            {3, "Photo", 1, 2},
+                                            {2, "Oval", 1, 0},
+                                            {2, "Triangle", 1, 1}}) {
+        Dispatch s = sound(slide, shape, item);
+        EXPECT_EQ(type, s.Get("Type").ToLong()) << shape;
+        EXPECT_EQ(type == 2 ? "chime.wav" : "", s.Get("Name").ToText()) << shape;
+    }
+    EXPECT_EQ(
+        0,
+        Item(Obj(Named(pres, 2, "Triangle"), {"ActionSettings"}), Variant::Long(1)).Get("Action").ToLong());
+    auto p = Office::Presentation::Open((dir / "saved.pptx").string());
+    EXPECT_TRUE(p->Pkg().Has("ppt/media/chime.wav"));
+    EXPECT_EQ(
+        "ppt/media/chime.wav",
+        p->Pkg().TargetOfType(p->SlideAt(3)->PartName(),
+                              "http://schemas.openxmlformats.org/officeDocument/2006/relationships/audio"));
+}
+
+TEST_P(Members, TextRangesCopyToAndPasteFromTheClipboard) {
+    Dispatch pres = Open(deck);
+    auto text = [&](int slide, const char* name) {
+        return Obj(Named(pres, slide, name), {"TextFrame", "TextRange"});
+    };
+    EXPECT_THROW(text(2, "Label").Call("Copy"), Automation::DispatchException); // no clipboard
+    Desktop::MemoryClipboard clipboard;
+    model->textClipboard = &clipboard;
+    clipboard.Put("Picture", "the user's", true);
+
+    // The RTF reads back as the shape's text with its alignment and font.
+    text(2, "Label").Call("Copy");
+    EXPECT_FALSE(clipboard.Has("Picture"));
+    EXPECT_EQ("Centred label", clipboard.Get(Desktop::PlainTextFormat).value_or(""));
+    const auto label = RichText::ReadRtf(clipboard.Get(Desktop::RichTextFormat).value_or("")).Paragraphs();
+    ASSERT_EQ(1u, label.size());
+    EXPECT_EQ(RichText::PFA_CENTER, label[0].format.wAlignment);
+    ASSERT_EQ(1u, label[0].runs.size());
+    EXPECT_EQ("Centred label", label[0].runs[0].text);
+    EXPECT_EQ("Arial", label[0].runs[0].format.szFaceName);
+    EXPECT_EQ(20 * 20, label[0].runs[0].format.yHeight);
+
+    text(1, "Bullets").Call("Copy");
+    const auto bullets = RichText::ReadRtf(clipboard.Get(Desktop::RichTextFormat).value_or("")).Paragraphs();
+    ASSERT_EQ(3u, bullets.size());
+    EXPECT_EQ("Third point", bullets[2].runs.at(0).text);
+    EXPECT_EQ("First point\nSecond point\nThird point", clipboard.Get(Desktop::PlainTextFormat).value_or(""));
+
+    // Pasting replaces the range; "\r\n" and "\n" both end paragraphs.
+    clipboard.Put(Desktop::PlainTextFormat, "one\r\ntwo\nthree", true);
+    Dispatch label2 = text(2, "Label");
+    EXPECT_EQ("one\rtwo\rthree", label2.Wrap(label2.Call("Paste")).Get("Text").ToText());
+    pres = SaveAndReopen(pres);
+    EXPECT_EQ("one\rtwo\rthree", text(2, "Label").Get("Text").ToText());
+    clipboard.Clear();
+    EXPECT_THROW(text(2, "Label").Call("Paste"), Automation::DispatchException);
+    EXPECT_EQ("one\rtwo\rthree", text(2, "Label").Get("Text").ToText());
 }
 
 TEST_P(Members, AnimationIsCopiedAsTheEffectsAreCloned) {

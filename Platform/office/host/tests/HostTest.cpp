@@ -2,6 +2,7 @@
 
 #include "Platform/automation/DispatchException.h"
 #include "Platform/automation/HostSocket.h"
+#include "Platform/desktop/SharedClipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,24 @@ TEST_F(HostFixture, SecondProcessReadsTagsTheFirstWrote) {
     Dispatch tags = Obj(ShapeNamed(HostProcess::Attach(), 2, "Box"), "Tags");
     EXPECT_EQ("Scene", tags.Get("Item", {Variant::Text("DIORAMIX-TYPE")}).ToText());
     EXPECT_EQ(big, tags.Get("Item", {Variant::Text("Dioramix-Data")}).ToText());
+}
+
+TEST_F(HostFixture, TextGoesThroughTheClipboardTheUsersProcessesShare) {
+    const fs::path folder = work / "clipboard";
+    setenv("DIORAMIX_CLIPBOARD_DIR", folder.c_str(), 1);
+    HostProcess host({deck.string()});
+    unsetenv("DIORAMIX_CLIPBOARD_DIR");
+    Dispatch app = HostProcess::Attach();
+    ASSERT_FALSE(app.IsEmpty());
+    Dispatch label = Obj(Obj(ShapeNamed(app, 2, "Label"), "TextFrame"), "TextRange");
+    label.Call("Copy");
+    Desktop::SharedClipboard clipboard(folder);
+    EXPECT_EQ("Centred label", clipboard.Get(Desktop::PlainTextFormat).value_or(""));
+    EXPECT_NE(std::string::npos, clipboard.Get(Desktop::RichTextFormat).value_or("").find("Centred label"));
+    clipboard.Put(Desktop::PlainTextFormat, "From another process", true);
+    label.Call("Paste");
+    EXPECT_EQ("From another process",
+              Obj(Obj(ShapeNamed(app, 2, "Label"), "TextFrame"), "TextRange").Get("Text").ToText());
 }
 
 TEST_F(HostFixture, FailedCallRaisesTheDispatchExceptionWithTheHostsText) {
