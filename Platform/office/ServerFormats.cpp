@@ -1,6 +1,7 @@
 // Automation objects of fills, lines, colours, tags, text and other shape formats.
 #include "Platform/office/ServerObjects.h"
 #include "Platform/office/model/ShapeAction.h"
+#include "Platform/office/model/ShapeAnimation.h"
 #include "Platform/office/model/TextTransfer.h"
 
 #include <array>
@@ -413,6 +414,103 @@ std::shared_ptr<ServerObject> ActionSettingsObject(std::shared_ptr<Shape> shape)
     });
 }
 
+// Members the stand-in keeps at one value: read as that value, written only
+// with it (a copy from another shape writes what it read).
+struct FixedValue {
+    const char* member;
+    long value;
+};
+
+template <size_t N> bool InvokeFixed(const Call& c, Variant& r, const FixedValue (&values)[N]) {
+    for (const FixedValue& v : values)
+        if (c.Get(v.member)) {
+            r = Variant::Long(v.value);
+            return true;
+        } else if (c.Put(v.member)) {
+            if (c.Value().ToLong() != v.value)
+                Fail(std::string(v.member) + " cannot be changed here.");
+            return true;
+        }
+    return false;
+}
+
+std::shared_ptr<ServerObject> AnimationSettingsObject(std::shared_ptr<Shape> shape) {
+    auto a = std::make_shared<ShapeAnimation>(shape);
+    return MakeObject("AnimationSettings", [a](const Call& c, Variant& r) {
+        // After the effect nothing happens; text and charts are built whole.
+        static const FixedValue fixed[] = {
+            {"AfterEffect", 1}, {"TextLevelEffect", 0}, {"TextUnitEffect", 0}, {"ChartUnitEffect", 0}};
+        if (InvokeFixed(c, r, fixed))
+            return true;
+        if (c.Get("Animate"))
+            r = Bool(a->Animated());
+        else if (c.Put("Animate"))
+            a->SetAnimated(c.Value().ToLong() != 0);
+        else if (c.Get("EntryEffect"))
+            r = Variant::Long(a->EffectNumber());
+        else if (c.Put("EntryEffect"))
+            a->SetEffectNumber(c.Value().ToLong());
+        else if (c.Get("AnimationOrder"))
+            r = Variant::Long(a->Order());
+        else if (c.Put("AnimationOrder"))
+            a->SetOrder(c.Value().ToLong());
+        else if (c.Get("AdvanceTime"))
+            r = Variant::Double(a->AdvanceTime());
+        else if (c.Put("AdvanceTime"))
+            a->SetAdvanceTime(c.Value().ToDouble());
+        else if (c.Get("AdvanceMode") || c.Put("AdvanceMode") || c.Get("AnimateBackground") ||
+                 c.Put("AnimateBackground") || c.Get("AnimateTextInReverse") ||
+                 c.Put("AnimateTextInReverse")) {
+            // What the effect's place in the time line and its build decide.
+            const FixedValue derived[] = {{"AdvanceMode", a->AdvanceMode()},
+                                          {"AnimateBackground", a->AnimateBackground() ? -1 : 0},
+                                          {"AnimateTextInReverse", a->TextInReverse() ? -1 : 0}};
+            return InvokeFixed(c, r, derived);
+        } else if (c.Get("DimColor"))
+            r = c.Object(MakeObject("ColorFormat", [](const Call& cc, Variant& rr) {
+                static const FixedValue color[] = {{"RGB", 0}, {"Type", 1}};
+                if (InvokeFixed(cc, rr, color))
+                    return true;
+                if (cc.Get("SchemeColor"))
+                    Fail("The colour is no scheme colour.");
+                return false;
+            }));
+        else if (c.Get("SoundEffect"))
+            r = c.Object(MakeObject("SoundEffect", [](const Call& cc, Variant& rr) {
+                static const FixedValue sound[] = {{"Type", 0}};
+                if (InvokeFixed(cc, rr, sound))
+                    return true;
+                if (cc.Get("Name"))
+                    rr = Variant::Text("");
+                else if (cc.Put("Name")) {
+                    if (!cc.Value().ToText().empty())
+                        Fail("Animation sounds cannot be changed here.");
+                } else
+                    return false;
+                return true;
+            }));
+        else if (c.Get("PlaySettings"))
+            r = c.Object(MakeObject("PlaySettings", [](const Call& cc, Variant& rr) {
+                static const FixedValue play[] = {{"HideWhileNotPlaying", 0}, {"LoopUntilStopped", 0},
+                                                  {"PauseAnimation", 0},      {"PlayOnEntry", 0},
+                                                  {"RewindMovie", 0},         {"StopAfterSlides", 0}};
+                if (InvokeFixed(cc, rr, play))
+                    return true;
+                if (cc.Get("ActionVerb"))
+                    rr = Variant::Text("");
+                else if (cc.Put("ActionVerb")) {
+                    if (!cc.Value().ToText().empty())
+                        Fail("Media play settings cannot be changed here.");
+                } else
+                    return false;
+                return true;
+            }));
+        else
+            return false;
+        return true;
+    });
+}
+
 // -------------------------------------------------------------- text objects
 
 Desktop::Clipboard& UserClipboard(const Call& c) {
@@ -715,6 +813,8 @@ bool InvokeShapeFormats(const std::shared_ptr<Shape>& shape, const Call& c, Vari
         r = c.Object(NodesObject(shape));
     else if (c.Get("ActionSettings"))
         r = c.Object(ActionSettingsObject(shape));
+    else if (c.Get("AnimationSettings"))
+        r = c.Object(AnimationSettingsObject(shape));
     else if (c.Get("PlaceholderFormat")) {
         const int type = shape->PlaceholderTypeCode();
         r = c.Object(MakeObject("PlaceholderFormat", [type](const Call& cc, Variant& rr) {

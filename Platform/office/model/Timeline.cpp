@@ -40,6 +40,57 @@ long long MaxTimeNodeId(pugi::xml_node timing) {
     return top;
 }
 
+// Removes the groups left empty above a list of time nodes, up to the main
+// sequence.
+void PruneEmptyGroups(pugi::xml_node list) {
+    while (list && Is(list, "p:childTnLst") && !FirstElement(list)) {
+        pugi::xml_node group = list.parent().parent();
+        if (!Is(group, "p:par"))
+            break;
+        list = group.parent();
+        list.remove_child(group);
+    }
+}
+
+// A time tree holding an empty main sequence.
+constexpr const char* EmptyTiming =
+    "<p:timing xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:tnLst><p:par>"
+    "<p:cTn id=\"1\" dur=\"indefinite\" restart=\"never\" nodeType=\"tmRoot\"><p:childTnLst>"
+    "<p:seq concurrent=\"1\" nextAc=\"seek\"><p:cTn id=\"2\" dur=\"indefinite\" nodeType=\"mainSeq\">"
+    "<p:childTnLst/></p:cTn><p:prevCondLst><p:cond evt=\"onPrev\" delay=\"0\"><p:tgtEl><p:sldTgt/>"
+    "</p:tgtEl></p:cond></p:prevCondLst><p:nextCondLst><p:cond evt=\"onNext\" delay=\"0\"><p:tgtEl>"
+    "<p:sldTgt/></p:tgtEl></p:cond></p:nextCondLst></p:seq></p:childTnLst></p:cTn></p:par></p:tnLst>"
+    "</p:timing>";
+
+// An effect that sets the shape visible at once.
+constexpr const char* AppearEffect =
+    "<p:par xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cTn id=\"0\" "
+    "presetID=\"1\" "
+    "presetClass=\"entr\" presetSubtype=\"0\" fill=\"hold\" nodeType=\"clickEffect\"><p:stCondLst>"
+    "<p:cond delay=\"0\"/></p:stCondLst><p:childTnLst><p:set><p:cBhvr><p:cTn id=\"0\" dur=\"1\" "
+    "fill=\"hold\">"
+    "<p:stCondLst><p:cond delay=\"0\"/></p:stCondLst></p:cTn><p:tgtEl><p:spTgt/></p:tgtEl><p:attrNameLst>"
+    "<p:attrName>style.visibility</p:attrName></p:attrNameLst></p:cBhvr><p:to><p:strVal val=\"visible\"/>"
+    "</p:to></p:set></p:childTnLst></p:cTn></p:par>";
+
+// A group of time nodes started by `delay` ("indefinite": by a click).
+constexpr const char* Group =
+    "<p:par xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cTn id=\"0\" "
+    "fill=\"hold\">"
+    "<p:stCondLst><p:cond/></p:stCondLst><p:childTnLst/></p:cTn></p:par>";
+
+pugi::xml_node Parse(pugi::xml_document& doc, const char* xml) {
+    doc.load_string(xml);
+    pugi::xml_node n = doc.first_child();
+    n.remove_attribute("xmlns:p");
+    return n;
+}
+
+void Renumber(pugi::xml_node node, long long& next) {
+    for (pugi::xpath_node n : node.select_nodes("descendant-or-self::p:cTn"))
+        SetAttrInt(n.node(), "id", next++);
+}
+
 } // namespace
 
 std::vector<pugi::xml_node> MainSequence::Effects() const {
@@ -124,6 +175,92 @@ pugi::xml_node MainSequence::Clone(pugi::xml_node effect, int index) {
     return copy;
 }
 
+pugi::xml_node MainSequence::Clicks() const {
+    return MainSequenceNode(slide_->Root().child("p:timing")).child("p:childTnLst");
+}
+
+int MainSequence::ClickCount() const {
+    int n = 0;
+    for (pugi::xml_node g = FirstElement(Clicks()); g; g = NextElement(g))
+        ++n;
+    return n;
+}
+
+int MainSequence::ClickOf(pugi::xml_node effect) const {
+    const pugi::xml_node clicks = Clicks();
+    pugi::xml_node group = effect;
+    while (group && group.parent() != clicks)
+        group = group.parent();
+    if (!group || IndexOf(effect) == 0)
+        return 0;
+    int n = 1;
+    for (pugi::xml_node g = FirstElement(clicks); g != group; g = NextElement(g))
+        ++n;
+    return n;
+}
+
+pugi::xml_node MainSequence::MakeClickGroup(pugi::xml_node& effects) const {
+    pugi::xml_document doc, inner;
+    pugi::xml_node click = Parse(doc, Group);
+    SetAttr(click.child("p:cTn").child("p:stCondLst").child("p:cond"), "delay", "indefinite");
+    pugi::xml_node with = click.child("p:cTn").child("p:childTnLst").append_copy(Parse(inner, Group));
+    SetAttr(with.child("p:cTn").child("p:stCondLst").child("p:cond"), "delay", "0");
+    long long next = MaxTimeNodeId(slide_->Root().child("p:timing")) + 1;
+    Renumber(click, next);
+    pugi::xml_node placed = Clicks().append_copy(click);
+    effects = placed.child("p:cTn").child("p:childTnLst").first_child().child("p:cTn").child("p:childTnLst");
+    return placed;
+}
+
+pugi::xml_node MainSequence::AppendAppear(const Shape& shape) {
+    pugi::xml_node root = slide_->Root();
+    if (!MainSequenceNode(root.child("p:timing"))) {
+        if (root.child("p:timing"))
+            throw Error("The slide's time tree has no main sequence.");
+        pugi::xml_document doc;
+        pugi::xml_node timing = EnsureChild(root, "p:timing",
+                                            {"p:cSld", "p:clrMapOvr", "p:clrMap", "p:sldLayoutIdLst",
+                                             "p:transition", "p:timing", "p:hf", "p:txStyles", "p:extLst"});
+        for (pugi::xml_node n : Parse(doc, EmptyTiming).children())
+            timing.append_copy(n);
+    }
+    pugi::xml_node effects;
+    MakeClickGroup(effects);
+    pugi::xml_document doc;
+    pugi::xml_node effect = effects.append_copy(Parse(doc, AppearEffect));
+    SetAttrInt(effect.select_node(".//p:spTgt").node(), "spid", shape.Id());
+    long long next = MaxTimeNodeId(root.child("p:timing")) + 1;
+    Renumber(effect, next);
+    slide_->Changed();
+    return effect;
+}
+
+void MainSequence::MoveToClick(pugi::xml_node effect, int click) {
+    if (IndexOf(effect) == 0)
+        throw Error("The effect is not in this sequence.");
+    pugi::xml_node old = effect.parent();
+    pugi::xml_node effects;
+    pugi::xml_node group = MakeClickGroup(effects);
+    effects.append_move(effect);
+    SetAttr(effect.child("p:cTn"), "nodeType", "clickEffect");
+    PruneEmptyGroups(old);
+    pugi::xml_node at = FirstElement(Clicks());
+    for (int n = 1; at && n < click; ++n)
+        at = NextElement(at);
+    if (at && at != group)
+        Clicks().insert_move_before(group, at);
+    slide_->Changed();
+}
+
+void MainSequence::Remove(pugi::xml_node effect) {
+    if (IndexOf(effect) == 0)
+        throw Error("The effect is not in this sequence.");
+    pugi::xml_node list = effect.parent();
+    list.remove_child(effect);
+    PruneEmptyGroups(list);
+    slide_->Changed();
+}
+
 void RemoveShapeAnimation(pugi::xml_node slideRoot, long long shapeId) {
     pugi::xml_node timing = slideRoot.child("p:timing");
     if (!timing)
@@ -134,18 +271,9 @@ void RemoveShapeAnimation(pugi::xml_node slideRoot, long long shapeId) {
     for (pugi::xml_node effect : effects) {
         if (id != effect.select_node(".//p:spTgt").node().attribute("spid").value())
             continue;
-        // Up through the groups that held only this effect.
-        pugi::xml_node gone = effect;
-        for (pugi::xml_node list = gone.parent(); list && Is(list, "p:childTnLst");) {
-            pugi::xml_node group = list.parent().parent();
-            if (!Is(group, "p:par") ||
-                group.child("p:cTn").attribute("nodeType").value() == std::string("mainSeq") ||
-                FirstElement(list) != gone || NextElement(gone))
-                break;
-            gone = group;
-            list = gone.parent();
-        }
-        gone.parent().remove_child(gone);
+        pugi::xml_node list = effect.parent();
+        list.remove_child(effect);
+        PruneEmptyGroups(list);
     }
     for (pugi::xpath_node build : timing.select_nodes(".//p:bldP"))
         if (id == build.node().attribute("spid").value())

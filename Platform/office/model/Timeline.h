@@ -31,7 +31,24 @@ public:
     // after the last), with time nodes of its own.
     pugi::xml_node Clone(pugi::xml_node effect, int index);
 
+    // Click groups: the time nodes a click starts, in order.
+    int ClickCount() const;
+    // The 1-based click group holding the effect (0 when not in the sequence).
+    int ClickOf(pugi::xml_node effect) const;
+    // An effect that makes the shape appear, on a click of its own after the
+    // last; the slide gains a time tree when it has none.
+    pugi::xml_node AppendAppear(const Shape& shape);
+    // Moves the effect into a click group of its own, placed as click
+    // `click` (after the last when beyond it).
+    void MoveToClick(pugi::xml_node effect, int click);
+    // Takes the effect out, with the groups that held only it.
+    void Remove(pugi::xml_node effect);
+
 private:
+    pugi::xml_node Clicks() const; // the main sequence's list of click groups
+    // A click group (p:par > p:cTn > ... > p:par) with fresh time node ids,
+    // its inner list of effects returned in `effects`.
+    pugi::xml_node MakeClickGroup(pugi::xml_node& effects) const;
     std::shared_ptr<SlideBase> slide_;
 };
 

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <tuple>
 
 using Automation::Dispatch;
 using Automation::Variant;
@@ -165,6 +166,61 @@ TEST_F(HostFixture, SecondProcessReadsTagsTheFirstWrote) {
     Dispatch tags = Obj(ShapeNamed(HostProcess::Attach(), 2, "Box"), "Tags");
     EXPECT_EQ("Scene", tags.Get("Item", {Variant::Text("DIORAMIX-TYPE")}).ToText());
     EXPECT_EQ(big, tags.Get("Item", {Variant::Text("Dioramix-Data")}).ToText());
+}
+
+TEST_F(HostFixture, AnimationSettingsAndTheTimeLineShowOneAnimation) {
+    const fs::path saved = work / "animated.pptx";
+    {
+        HostProcess host({deck.string()});
+        Dispatch app = HostProcess::Attach();
+        auto settings = [&](const char* name) { return Obj(ShapeNamed(app, 2, name), "AnimationSettings"); };
+        Dispatch sequence = Obj(Obj(Slide(app, 2), "TimeLine"), "MainSequence");
+        auto shapeAt = [&](int i) {
+            return Obj(Obj(sequence, "Item", {Variant::Long(i)}), "Shape").Get("Name").ToText();
+        };
+        EXPECT_EQ(0, settings("Box").Get("Animate").ToLong());
+        EXPECT_EQ(0, settings("Box").Get("EntryEffect").ToLong());
+
+        // A shape made to animate appears on a click of its own, last.
+        settings("Box").Put("Animate", Variant::Long(-1));
+        settings("Oval").Put("Animate", Variant::Long(-1));
+        EXPECT_EQ(2, settings("Oval").Get("AnimationOrder").ToLong());
+        EXPECT_EQ(1, settings("Oval").Get("AdvanceMode").ToLong());
+        ASSERT_EQ(2, sequence.Get("Count").ToLong());
+        EXPECT_EQ("Oval", shapeAt(2));
+        settings("Oval").Put("AnimationOrder", Variant::Long(1));
+        EXPECT_EQ("Oval", shapeAt(1));
+        EXPECT_EQ(2, settings("Box").Get("AnimationOrder").ToLong());
+        settings("Box").Put("AdvanceTime", Variant::Double(1.5));
+
+        // An effect number of the slide copies the first effect that has it;
+        // the copy plays with it.
+        settings("Diamond").Put("EntryEffect", settings("Box").Get("EntryEffect"));
+        EXPECT_EQ(3, sequence.Get("Count").ToLong());
+        EXPECT_EQ("Diamond", shapeAt(1));
+        EXPECT_EQ(1, settings("Diamond").Get("AnimationOrder").ToLong());
+        EXPECT_THROW(settings("Label").Put("EntryEffect", Variant::Long(2010000)),
+                     Automation::DispatchException);
+        EXPECT_THROW(settings("Box").Put("AdvanceMode", Variant::Long(2)), Automation::DispatchException);
+        EXPECT_EQ(0, settings("Label").Get("Animate").ToLong());
+
+        settings("Oval").Put("Animate", Variant::Long(0));
+        EXPECT_TRUE(
+            sequence.Wrap(sequence.Call("FindFirstAnimationFor", {ShapeNamed(app, 2, "Oval").AsArgument()}))
+                .IsEmpty());
+        EXPECT_EQ(2, settings("Box").Get("AnimationOrder").ToLong());
+        Obj(app, "ActivePresentation").Call("SaveAs", {Variant::Text(saved.string())});
+    }
+    HostProcess host({saved.string()});
+    Dispatch app = HostProcess::Attach();
+    Dispatch sequence = Obj(Obj(Slide(app, 2), "TimeLine"), "MainSequence");
+    ASSERT_EQ(2, sequence.Get("Count").ToLong());
+    for (auto [name, order, seconds] : {std::tuple{"Diamond", 1, 0.0}, {"Box", 2, 1.5}}) {
+        Dispatch settings = Obj(ShapeNamed(app, 2, name), "AnimationSettings");
+        EXPECT_EQ(-1, settings.Get("Animate").ToLong()) << name;
+        EXPECT_EQ(order, settings.Get("AnimationOrder").ToLong()) << name;
+        EXPECT_DOUBLE_EQ(seconds, settings.Get("AdvanceTime").ToDouble()) << name;
+    }
 }
 
 TEST_F(HostFixture, TextGoesThroughTheClipboardTheUsersProcessesShare) {

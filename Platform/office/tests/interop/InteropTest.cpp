@@ -273,3 +273,49 @@ TEST_F(Interop, DeletedSlideTakesItsNotesAndPicturesAlong) {
     EXPECT_EQ(20u, modified.size()) << modified;
     EXPECT_GT(modified, "2026") << modified;
 }
+
+TEST_F(Interop, AnimationSetOnADeckFromAnotherToolSurvivesAnOfficeSuite) {
+    REQUIRE_TOOL("node");
+    REQUIRE_TOOL("npm");
+    REQUIRE_TOOL("soffice");
+    const fs::path deck = dir / "generated.pptx";
+    ASSERT_NO_FATAL_FAILURE(
+        Generate("const s = p.addSlide();\n"
+                 "s.addShape(p.ShapeType.rect, {x: 1, y: 1, w: 2, h: 1, fill: {color: 'FF0000'}});\n"
+                 "s.addShape(p.ShapeType.ellipse, {x: 4, y: 1, w: 2, h: 1, fill: {color: '00FF00'}});\n",
+                 deck));
+    Dispatch presentations = Obj(running.application, "Presentations");
+    Dispatch pres = presentations.Wrap(presentations.Call("Open", {Variant::Text(deck.string())}));
+    Dispatch slide = Obj(pres, "Slides").Wrap(Obj(pres, "Slides").Call("Item", {Variant::Long(1)}));
+    auto settings = [&](Dispatch& s, int shape) {
+        Dispatch shapes = Obj(s, "Shapes");
+        return Obj(shapes.Wrap(shapes.Call("Item", {Variant::Long(shape)})), "AnimationSettings");
+    };
+    settings(slide, 1).Put("Animate", Variant::Long(-1));
+    settings(slide, 2).Put("Animate", Variant::Long(-1));
+    settings(slide, 2).Put("AnimationOrder", Variant::Long(1));
+    settings(slide, 1).Put("AdvanceTime", Variant::Double(0.5));
+    const fs::path saved = dir / "animated.pptx";
+    pres.Call("SaveAs", {Variant::Text(saved.string())});
+    pres.Call("Close");
+
+    // The suite reads the time line and writes it back.
+    const fs::path out = dir / "suite";
+    std::string output;
+    ASSERT_EQ(0, Shell("timeout 240 soffice --headless --norestore -env:UserInstallation=" +
+                           Quote("file://" + (dir / "profile").string()) + " --convert-to pptx --outdir " +
+                           Quote(out.string()) + " " + Quote(saved.string()),
+                       output))
+        << output;
+    Dispatch again =
+        presentations.Wrap(presentations.Call("Open", {Variant::Text((out / "animated.pptx").string())}));
+    Dispatch slide2 = Obj(again, "Slides").Wrap(Obj(again, "Slides").Call("Item", {Variant::Long(1)}));
+    EXPECT_EQ(2, Obj(Obj(slide2, "TimeLine"), "MainSequence").Get("Count").ToLong());
+    for (auto [shape, order] : {std::pair{1, 2}, {2, 1}}) {
+        Dispatch s = settings(slide2, shape);
+        EXPECT_EQ(-1, s.Get("Animate").ToLong()) << shape;
+        EXPECT_EQ(1001000, s.Get("EntryEffect").ToLong()) << shape; // entrance, preset 1 (appear)
+        EXPECT_EQ(order, s.Get("AnimationOrder").ToLong()) << shape;
+    }
+    EXPECT_DOUBLE_EQ(0.5, settings(slide2, 1).Get("AdvanceTime").ToDouble());
+}
