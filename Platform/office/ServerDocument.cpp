@@ -335,7 +335,14 @@ std::shared_ptr<ServerObject> ViewObject(std::shared_ptr<DocumentWindow> w) {
             w->selectedShapes.clear();
         } else if (c.Get("Type"))
             r = Variant::Long(w->viewType);
-        else
+        else if (c.Get("Zoom"))
+            r = Variant::Long(static_cast<std::int32_t>(std::lround(w->zoom * 100.0)));
+        else if (c.Put("Zoom")) {
+            const int percent = c.Value().ToLong();
+            if (percent < 10 || percent > 400)
+                Fail("The zoom must lie between 10 and 400.");
+            w->zoom = percent / 100.0;
+        } else
             return false;
         return true;
     });
@@ -378,6 +385,15 @@ std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
         else if (c.Method("PointsToScreenPixelsY"))
             r = Variant::Long(static_cast<std::int32_t>(
                 std::lround(w->originY + c.Arg(0).ToDouble() * w->zoom * 96.0 / 72.0)));
+        else if (c.Get("Left"))
+            r = Variant::Double(w->originX * 72.0 / 96.0);
+        else if (c.Get("Top"))
+            r = Variant::Double(w->originY * 72.0 / 96.0);
+        // The slide's top-left corner stands at the window's position.
+        else if (c.Put("Left"))
+            w->originX = c.Value().ToDouble() * 96.0 / 72.0;
+        else if (c.Put("Top"))
+            w->originY = c.Value().ToDouble() * 96.0 / 72.0;
         else if (c.Get("ViewType"))
             r = Variant::Long(w->viewType);
         else if (c.Put("ViewType")) {

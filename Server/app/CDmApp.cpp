@@ -2,6 +2,7 @@
 
 #include "Platform/automation/DispatchException.h"
 #include "Platform/windows/WindowFunctions.h"
+#include "Server/editor/EditorWindowRect.h"
 #include "Server/link/BatchProgress.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
@@ -151,6 +152,9 @@ bool CDmApp::ActivateResidentEditor() {
     const Windows::Handle frame = Windows::FindWindow(std::string(FrameWindowClass), std::nullopt);
     if (!frame)
         return false;
+    // Over the picture to edit now; the resident editor takes its place from
+    // its window's rectangle when it is shown.
+    Windows::MoveWindow(frame, DmView::ComputeEditorWindowRect());
     Windows::ShowWindow(frame, true);
     // The resident editor learns it is shown as a window does: it is sent
     // WM_SHOWWINDOW.

@@ -31,6 +31,9 @@ namespace DmControl {
 namespace {
 
 constexpr std::uint32_t kShowWindow = 0x0018; // sent by a start that hands over
+// Posted by the presentation program when its frame window moved or changed
+// state, and when it came to the front.
+constexpr std::uint32_t kFrameChanged = Windows::WM_APP;
 constexpr std::uint32_t kFrameFocused = Windows::WM_APP + 3;
 // How often the editor looks whether the presentation host is still there.
 constexpr int kHostCheckMs = 1000;
@@ -88,21 +91,25 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
 
     // The frame as other processes see it: a later start finds it by class
     // and posts it WM_SHOWWINDOW; the add-in sends WM_CLOSE.
-    const QRect at = frame.geometry();
-    Windows::TitledWindow registered(FrameWindowClass, "Dioramix Editor",
-                                     Desktop::Rect{at.left(), at.top(), at.right() + 1, at.bottom() + 1},
-                                     false);
+    // Its rectangle is the picture area: a start that hands over moves it
+    // over the next picture before showing it.
+    Windows::TitledWindow registered(FrameWindowClass, "Dioramix Editor", frame.GetInnerWindowRect(), false);
     QPointer<DmView::MainFrame> target(&frame);
     auto drain = [&registered, target] {
         while (std::optional<Windows::Message> m = registered.PeekMessage()) {
             if (!target)
                 return;
             if (m->message == kShowWindow && m->wParam != 0) {
+                Desktop::Rect area;
+                if (!target->isVisible() && Windows::GetWindowRect(registered.GetHandle(), area))
+                    target->PlaceOver(area);
                 target->show();
                 target->raise();
                 target->activateWindow();
+            } else if (m->message == kFrameChanged) {
+                target->OnPresentationFrameChanged();
             } else if (m->message == kFrameFocused) {
-                target->raise();
+                target->OnPresentationFrameFocused();
             } else if (m->message == Windows::WM_CLOSE) {
                 if (target->isVisible())
                     target->GetView().DiscardChanges();
@@ -137,9 +144,14 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
         if (handle)
             Windows::ShowWindow(handle, visible);
     });
+    frame.SetMovedNotice([handle, &frame] {
+        if (handle)
+            Windows::MoveWindow(handle, frame.GetInnerWindowRect());
+    });
     frame.show();
     const int code = QApplication::exec();
     frame.SetVisibilityNotice({});
+    frame.SetMovedNotice({});
     frame.GetView().SetSessionLink(nullptr);
     return code;
 }

@@ -7,8 +7,10 @@
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/EditorFrame.h"
+#include "Server/editor/EditorWindowRect.h"
 #include "Server/editor/MoveCameraCmd.h"
 #include "Server/editor/SessionLink.h"
+#include "Server/editor/SetLightingCmd.h"
 #include "Server/editor/dialogs/DiagnosticInfoDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/model/Context.h"
@@ -587,12 +589,37 @@ void DmViewWindow::SetAutosize(bool autosize) {
         return;
     context_.EnterReadyState(0);
     scene->SetAutosize(autosize);
-    // The frame keeps its place: the slide's place on the screen and the
-    // items' screen bounds are not known to the view.
+    // Automatic size: the frame covers the slide; manual: the items with
+    // room around them.
+    Desktop::Rect next;
+    bool move = false;
+    if (autosize) {
+        move = GetSlideScreenRect(next);
+    } else if (!scene->IsEmpty() && scene->GetScreenBounds(next)) {
+        constexpr int kRoom = 40;
+        next = {next.left - kRoom, next.top - kRoom, next.right + kRoom, next.bottom + kRoom};
+        move = true;
+    }
     if (frame_)
         frame_->SetAutoSized(autosize);
+    PictureFollowsFrame();
+    if (move && frame_) {
+        const Desktop::Rect old = frame_->GetInnerWindowRect();
+        frame_->PlaceOver(next);
+        // The items keep their place on the screen while the edges move.
+        if (DmRenderer::Renderer* renderer = context_.GetRenderer())
+            renderer->MoveFrameEdges(
+                scene, static_cast<float>(next.left - old.left), static_cast<float>(next.right - old.right),
+                static_cast<float>(next.top - old.top), static_cast<float>(next.bottom - old.bottom));
+        UpdateViewport();
+    }
     context_.SetModified(true);
     context_.UpdateAllViews();
+}
+
+void DmViewWindow::PictureFollowsFrame() {
+    if (link_)
+        link_->PictureFollowsFrame();
 }
 
 // ---- side views and camera --------------------------------------------------------------------
@@ -680,6 +707,39 @@ void DmViewWindow::ResetCameraPosition() {
         history->RecordAndCaptureBefore(std::move(command), kMoveCameraText);
     context_.SetModified(true);
     context_.UpdateAllViews();
+}
+
+void DmViewWindow::ChangeLighting(const std::function<void(DmData::Scene&)>& change, unsigned undoTextId) {
+    DmData::Scene* scene = context_.GetScene();
+    if (!scene)
+        return;
+    auto command = std::make_unique<SetLightingCmd>(scene);
+    command->CaptureBefore();
+    change(*scene);
+    command->CaptureAfter();
+    if (CommandHistory* history = context_.GetHistory())
+        history->Record(std::move(command), undoTextId);
+    context_.SetModified(true);
+    context_.UpdateAllViews();
+}
+
+void DmViewWindow::SetAmbientLight(double strength) {
+    ChangeLighting([strength](DmData::Scene& scene) { scene.SetAmbientLightStrength(strength); }, 3060);
+}
+
+void DmViewWindow::SetLightStrength(int light, double strength) {
+    ChangeLighting([=](DmData::Scene& scene) { scene.SetLightStrength(light, strength); }, 3061);
+}
+
+void DmViewWindow::SetLightPosition(int light, double x, double y, double z) {
+    ChangeLighting(
+        [=](DmData::Scene& scene) {
+            scene.SetLightDirection(light, x, y, z);
+            // Exactly off: a medium light, so that the new position shows.
+            if (scene.GetLightStrength(light) == 0.0)
+                scene.SetLightStrength(light, 0.3);
+        },
+        3062);
 }
 
 // ---- help ------------------------------------------------------------------------------------

@@ -13,6 +13,9 @@ class QTimer;
 namespace DmControl {
 class Context;
 }
+namespace DmData {
+class Scene;
+}
 
 namespace DmView {
 
@@ -59,6 +62,9 @@ public:
     // presentation as it was.
     void RefuseEdit();
     virtual void FinishSession(bool force, bool draft);
+    // The user moved or resized the frame: the picture goes where the view
+    // is.
+    void PictureFollowsFrame();
     // Help and About.
     void ShowHelp();
     void ShowAbout();
@@ -92,6 +98,11 @@ public:
     // step; CanResetCamera ignores the perspective.
     void ResetCameraPosition();
     bool CanResetCamera() const;
+    // Lighting presets, each one undo step. A position chosen for a light
+    // that is off switches it on.
+    void SetAmbientLight(double strength);
+    void SetLightStrength(int light, double strength);
+    void SetLightPosition(int light, double x, double y, double z);
 
     // Pictures shown so far, and whether the last one is the refined one.
     long ShownPictureSerial() const { return shownSerial_; }
@@ -147,6 +158,7 @@ private:
     void UpdateCursor();
     void KeyEvent(QKeyEvent* event);
     void RouteButton(QMouseEvent* event, bool down);
+    void ChangeLighting(const std::function<void(DmData::Scene&)>& change, unsigned undoTextId);
 
     DmDoc& document_;
     DmControl::Context& context_;

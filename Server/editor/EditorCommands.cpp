@@ -7,6 +7,7 @@
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/FormatPainterState.h"
 #include "Server/editor/TransformCommands.h"
+#include "Server/editor/ViewPresetCommands.h"
 #include "Server/editor/dialogs/FormatBackgroundDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/dialogs/FrameAnimationDlg.h"
@@ -130,6 +131,7 @@ const Submenu& SubmenuContents(int index) {
 
 EditorCommands::EditorCommands(DmViewWindow& view, QWidget* owner) : view_(view), owner_(owner) {
     AddCommandsOfTheView();
+    AddLightingCommands(*this, view_);
 }
 
 QAction* EditorCommands::Action(int id) const {

@@ -48,9 +48,11 @@ public:
     // 248 list, 142 item); null for an unknown one.
     std::unique_ptr<QMenu> MakePopup(int menu, QWidget* parent) const;
 
-private:
+    // A command with its menu text, shortcuts, handler and update rule.
     void Add(int id, std::string text, std::vector<std::string> keys = {}, std::function<void()> run = {},
              std::function<void(QAction&)> update = {}, bool checkable = false);
+
+private:
     void AddCommandsOfTheView();
 
     DmViewWindow& view_;

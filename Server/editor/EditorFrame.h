@@ -20,6 +20,8 @@ public:
     virtual bool WasResized() const = 0;
     // Without a sizing border while the picture is sized automatically.
     virtual void SetAutoSized(bool autoSized) = 0;
+    // Moves the frame so that the picture area covers the rectangle.
+    virtual void PlaceOver(const Desktop::Rect& rect) = 0;
 };
 
 } // namespace DmView

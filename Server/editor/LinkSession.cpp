@@ -50,4 +50,8 @@ bool LinkSession::GetBackgroundColor(unsigned& colorref) {
     return true;
 }
 
+void LinkSession::PictureFollowsFrame() {
+    link_.SetEditingExisting(false);
+}
+
 } // namespace DmView

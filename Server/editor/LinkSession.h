@@ -17,6 +17,7 @@ public:
     bool PlacePicture(bool best, const Desktop::Rect& area) override;
     void RestoreEditedPicture() override;
     void RemoveFrameMarker() override;
+    void PictureFollowsFrame() override;
     void AddFrameMarker(const Desktop::Rect& area) override;
     bool GetBackgroundColor(unsigned& colorref) override;
 

@@ -1,9 +1,12 @@
 #include "Server/editor/MainFrame.h"
 
+#include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/CommandBarsText.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/EditorCommands.h"
+#include "Server/editor/EditorWindowRect.h"
+#include "Server/editor/ViewPresetCommands.h"
 #include "Server/model/Context.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/UserOptions.h"
@@ -13,9 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <iterator>
+#include <numeric>
 
 namespace DmView {
 
@@ -44,7 +51,7 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     });
     idle->start(kIdleUpdateMs);
     commands_->UpdateAll();
-    resize(640, 520);
+    PlaceOver(ComputeEditorWindowRect());
 }
 
 MainFrame::~MainFrame() = default;
@@ -58,6 +65,18 @@ void MainFrame::BuildMenus() {
     QMenu* view = bar->addMenu("&View");
     add(view, {40133, 40006, 40016, 0, 40139, 40135, 40136, 40137, 40138, 40140, 0});
     add(view->addMenu("&Perspective"), {40110, 40111, 40112, 40113, 40114, 40115, 40116, 40117, 40118});
+    QMenu* lighting = view->addMenu("&Lighting");
+    add(lighting->addMenu("&Ambient Lighting"),
+        std::vector<int>(std::begin(kAmbientLightIds), std::end(kAmbientLightIds)));
+    for (int light = 0; light < 4; ++light) {
+        const QString number = QString::number(light + 1);
+        QMenu* menu = lighting->addMenu("Light &" + number);
+        std::vector<int> strengths(4), positions(9);
+        std::iota(strengths.begin(), strengths.end(), kLightStrengthIds[light]);
+        std::iota(positions.begin(), positions.end(), kLightPositionIds[light]);
+        add(menu, strengths);
+        add(menu->addMenu("Position of Light " + number), positions);
+    }
     QMenu* format = bar->addMenu("&Format");
     add(format,
         {40043, 40082, 40038, 40315, 0, 40028, 40029, 40033, 40034, 0, 40035, 40037, 40036, 0, 40039});
@@ -131,6 +150,76 @@ Desktop::Rect MainFrame::GetInnerWindowRect() const {
     return {origin.x(), origin.y(), origin.x() + view_->width(), origin.y() + view_->height()};
 }
 
+void MainFrame::PlaceOver(const Desktop::Rect& rect) {
+    placed_ = rect;
+    FitWindowToBorders();
+}
+
+Desktop::Rect MainFrame::InflateByBordersAndCaption(const Desktop::Rect& rect) const {
+    // Qt's geometry leaves out the window manager's caption and borders: the
+    // frame's geometry grows by the bars and margins around the view.
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    const QPoint at = view_->mapTo(this, QPoint(0, 0));
+    return {rect.left - at.x(), rect.top - at.y(), rect.right + (width() - at.x() - view_->width()),
+            rect.bottom + (height() - at.y() - view_->height())};
+}
+
+void MainFrame::FitWindowToBorders() {
+    if (placed_.Width() <= 0 || placed_.Height() <= 0)
+        return;
+    placing_ = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Twice: the bars lay out anew at the new width, which may change the
+    // room they take.
+    for (int pass = 0; pass < 2; ++pass) {
+        const Desktop::Rect outer = InflateByBordersAndCaption(placed_);
+        setGeometry(outer.left, outer.top, outer.Width(), outer.Height());
+    }
+    if (autoSized_)
+        setFixedSize(size());
+    placing_ = false;
+    resized_ = false;
+}
+
+void MainFrame::OnPresentationFrameChanged() {
+    static const char* const classes[] = {"PP12FrameClass", "PP11FrameClass", "PP10FrameClass",
+                                          "PP9FrameClass",  "PP13FrameClass", "PP14FrameClass",
+                                          "PP15FrameClass"};
+    Windows::Handle program = 0;
+    for (const char* name : classes)
+        if ((program = Windows::FindWindow(std::string(name), std::nullopt)))
+            break;
+    const std::optional<Windows::WindowInfo> info = program ? Windows::GetWindowInfo(program) : std::nullopt;
+    if (!info)
+        return;
+    // A hidden program window is a minimised one.
+    if (!info->visible) {
+        hide();
+    } else if (shown_) {
+        show();
+        OnPresentationFrameFocused();
+    }
+}
+
+void MainFrame::OnPresentationFrameFocused() {
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
+void MainFrame::UserMovedFrame() {
+    if (!shown_ || placing_ || !isVisible() || GetInnerWindowRect() == placed_)
+        return;
+    placed_ = GetInnerWindowRect();
+    resized_ = true;
+    view_->PictureFollowsFrame();
+    if (movedNotice_)
+        movedNotice_();
+}
+
 void MainFrame::BeginSession() {
     shown_ = false;
     sessionActive_ = true;
@@ -138,6 +227,7 @@ void MainFrame::BeginSession() {
 
 void MainFrame::SetAutoSized(bool autoSized) {
     // Without a sizing border while the picture follows its content.
+    autoSized_ = autoSized;
     if (autoSized)
         setFixedSize(size());
     else {
@@ -154,7 +244,7 @@ void MainFrame::showEvent(QShowEvent* event) {
             ApplyLayoutText(options->LoadCommandBarsLayout());
     menuBar()->setVisible(true);
     if (!shown_)
-        resized_ = false;
+        FitWindowToBorders();
     shown_ = true;
     if (visibilityNotice_)
         visibilityNotice_(true);
@@ -189,14 +279,12 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 
 void MainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    if (shown_ && !placing_)
-        resized_ = true;
+    UserMovedFrame();
 }
 
 void MainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (shown_ && !placing_)
-        resized_ = true;
+    UserMovedFrame();
 }
 
 } // namespace DmView

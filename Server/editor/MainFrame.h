@@ -37,6 +37,20 @@ public:
     // Told each time the frame is shown or hidden.
     void SetVisibilityNotice(std::function<void(bool)> notice) { visibilityNotice_ = std::move(notice); }
 
+    // Moves the frame so that the view covers the rectangle (screen pixels):
+    // the frame grows around it by its caption, borders and docked bars.
+    void PlaceOver(const Desktop::Rect& rect) override;
+    // The frame's rectangle around a picture area of the view.
+    Desktop::Rect InflateByBordersAndCaption(const Desktop::Rect& rect) const;
+    // Told by the presentation program that its frame window changed:
+    // minimised, the editor hides; shown again, the editor comes back when
+    // it was shown in this edit. It never moves with the program's window.
+    void OnPresentationFrameChanged();
+    // The presentation program's frame came to the front.
+    void OnPresentationFrameFocused();
+    // Told when the user moves or resizes the frame during an edit.
+    void SetMovedNotice(std::function<void()> notice) { movedNotice_ = std::move(notice); }
+
     // The layout of the bars as a line of text, and back.
     std::string LayoutText() const;
     bool ApplyLayoutText(const std::string& text);
@@ -62,6 +76,8 @@ protected:
 private:
     void BuildMenus();
     void BuildToolbars();
+    void FitWindowToBorders();
+    void UserMovedFrame();
     QToolBar* AddBar(int id, const char* title, Qt::ToolBarArea area, std::initializer_list<int> commands);
 
     DmViewWindow* view_;
@@ -70,7 +86,11 @@ private:
     bool shown_ = false;
     bool resized_ = false;
     bool placing_ = false;
+    bool autoSized_ = false;
     std::function<void(bool)> visibilityNotice_;
+    std::function<void()> movedNotice_;
+    // The picture area the view covers once the frame is shown.
+    Desktop::Rect placed_;
 };
 
 } // namespace DmView

@@ -21,6 +21,10 @@ public:
     // Shows the edited picture again where it was.
     virtual void RestoreEditedPicture() {}
     virtual void RemoveFrameMarker() {}
+    // The user moved or resized the frame, or the picture's size mode
+    // changed: the new picture goes where the view is, not where the edited
+    // picture was.
+    virtual void PictureFollowsFrame() {}
     // Marks the picture's place on the slide while it is edited (area in
     // screen pixels).
     virtual void AddFrameMarker(const Desktop::Rect& /*area*/) {}

@@ -368,3 +368,37 @@ TEST_F(EditorFrame, AHeldArrowKeyNudgesUntilItIsReleased) {
     EXPECT_EQ(TheBox()->GetCenter().x, moved); // released: no more steps
     EXPECT_EQ(view.GetRenderMode(), DmView::DmViewWindow::kRenderIdle);
 }
+
+TEST_F(EditorFrame, LightingPresetsAreUndoneAndShowTheScenesLights) {
+    StartEdit();
+    DmData::Scene& scene = *Ctx().GetScene();
+    scene.SetLightStrength(2, 0.0);
+    // Light 3 off: none of its positions is checked.
+    for (int id = 40238; id <= 40246; ++id)
+        EXPECT_FALSE(Enabled(id) && frame->GetCommands().Action(id)->isChecked()) << id;
+
+    // Top-Left for Light 3 switches it on as well; one undo restores both.
+    frame->GetCommands().Run(40238);
+    double x = 0, y = 0, z = 0;
+    const std::array<double, 3> topLeft{-1.5, 1.0, 1.0};
+    scene.GetLightDirection(2, x, y, z);
+    EXPECT_EQ((std::array<double, 3>{x, y, z}), topLeft);
+    EXPECT_EQ(scene.GetLightStrength(2), 0.3);
+    EXPECT_TRUE(Enabled(40238) && frame->GetCommands().Action(40238)->isChecked());
+    EXPECT_TRUE(frame->GetCommands().Action(40236)->isChecked()); // Medium
+    EXPECT_EQ(Ctx().GetHistory()->GetNames(false), std::vector<std::string>{"Light Position"});
+    frame->GetCommands().Run(57643);
+    EXPECT_EQ(scene.GetLightStrength(2), 0.0);
+    scene.GetLightDirection(2, x, y, z);
+    EXPECT_NE((std::array<double, 3>{x, y, z}), topLeft);
+
+    // The ambient presets: exactly the chosen one is checked.
+    frame->GetCommands().Run(40203);
+    EXPECT_EQ(scene.GetAmbientLightStrength(), 0.75);
+    for (int id : {40207, 40202, 40203, 40204})
+        EXPECT_EQ(Enabled(id) && frame->GetCommands().Action(id)->isChecked(), id == 40203) << id;
+    frame->GetCommands().Run(40211); // Light 1 High
+    EXPECT_EQ(scene.GetLightStrength(0), 1.0);
+    EXPECT_EQ(Ctx().GetHistory()->GetNames(false),
+              (std::vector<std::string>{"Light Strength", "Ambient Light Strength"}));
+}

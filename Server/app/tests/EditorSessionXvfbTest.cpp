@@ -192,9 +192,26 @@ template <class F> bool WaitFor(F condition, int ms = 30000) {
     return condition();
 }
 
+Windows::Handle EditorFrame() {
+    return Windows::FindWindow(std::string(DmControl::FrameWindowClass), std::nullopt);
+}
+
 bool EditorShown() {
-    const Windows::Handle frame = Windows::FindWindow(std::string(DmControl::FrameWindowClass), std::nullopt);
+    const Windows::Handle frame = EditorFrame();
     return frame && Windows::IsWindowVisible(frame);
+}
+
+// The editor's picture area as other programs see it.
+std::optional<Desktop::Rect> EditorArea() {
+    Desktop::Rect area;
+    if (!Windows::GetWindowRect(EditorFrame(), area))
+        return std::nullopt;
+    return area;
+}
+
+bool Inside(const std::pair<int, int>& point, const Desktop::Rect& rect) {
+    return point.first > rect.left && point.first < rect.right && point.second > rect.top &&
+           point.second < rect.bottom;
 }
 
 // The box of the fixture's description on the screen.
@@ -242,6 +259,15 @@ struct EditorSession : HostDeckFixture {
         host.reset();
         display.reset();
         HostDeckFixture::TearDown();
+    }
+    // Where the active window shows the slide: its top-left corner in points
+    // and the zoom in percent.
+    static void PlaceSlide(double left, double top, long zoom) {
+        const Automation::Dispatch app = PPHelper::GetRunningApplicationDispatch();
+        const Automation::Dispatch window = app.Wrap(app.Get("ActiveWindow"));
+        window.Put("Left", Automation::Variant::Double(left));
+        window.Put("Top", Automation::Variant::Double(top));
+        window.Wrap(window.Get("View")).Put("Zoom", Automation::Variant::Long(zoom));
     }
 };
 
@@ -318,6 +344,42 @@ TEST_F(EditorSession, DraggingTheBoxWithTheMouseMovesItInTheAppliedPicture) {
     ASSERT_TRUE(x) << description;
     // The box started at x 0 and went right on the screen.
     EXPECT_GT(*x, 0.5) << description;
+}
+
+TEST_F(EditorSession, TheViewStandsOverThePictureAndFollowsTheHost) {
+    Tag(2, "Turned",
+        LinkTest::ReadText(LinkTest::fs::path(DM_SOURCE_DIR) / "Server/app/tests/testdata/one-box.xml"));
+    // At 75% a point is a pixel; the slide's corner at (80, 200) pixels.
+    PlaceSlide(60, 150, 75);
+    EditorProcess editor(display->Name(), {"/Edit"});
+    ASSERT_TRUE(WaitFor(EditorShown)) << "the editor's frame did not appear";
+    // A picture with a scene is edited over the whole slide.
+    const Desktop::Rect slide{80, 200, 800, 740};
+    EXPECT_TRUE(WaitFor([&] { return EditorArea() == slide; }, 10000));
+    EXPECT_TRUE(Inside(WaitForTheBox(), slide));
+
+    // The host minimised and restored: the editor hides and comes back.
+    const Windows::Handle hostFrame = Windows::FindWindow(std::string("PP12FrameClass"), std::nullopt);
+    ASSERT_NE(hostFrame, 0u);
+    Windows::ShowWindow(hostFrame, false);
+    Windows::PostMessage(EditorFrame(), Windows::WM_APP);
+    EXPECT_TRUE(WaitFor([] { return !EditorShown(); }, 10000)) << "the editor stayed over a minimised host";
+    Windows::ShowWindow(hostFrame, true);
+    Windows::PostMessage(EditorFrame(), Windows::WM_APP);
+    EXPECT_TRUE(WaitFor(EditorShown, 10000)) << "the editor did not come back";
+
+    // Applied, then edited again at another zoom: the next start hands over
+    // to the resident editor and moves it over the slide's new place.
+    display->Press(XK_i, XK_Alt_L);
+    display->Press(XK_Return);
+    ASSERT_TRUE(WaitFor([] { return !EditorShown(); }, 60000)) << "the edit did not end";
+    PlaceSlide(0, 0, 100);
+    EditorProcess second(display->Name(), {"/Edit"});
+    EXPECT_EQ(HostTest::WaitExit(second.Pid(), 30000), 0);
+    ASSERT_TRUE(WaitFor(EditorShown)) << "the resident editor was not shown";
+    const Desktop::Rect wholeSlide{0, 0, 960, 720};
+    EXPECT_TRUE(WaitFor([&] { return EditorArea() == wholeSlide; }, 10000));
+    EXPECT_TRUE(Inside(WaitForTheBox(), wholeSlide));
 }
 
 TEST_F(EditorSession, ADamagedDescriptionDoesNotStartTheEditAndLeavesTheDeck) {
