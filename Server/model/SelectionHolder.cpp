@@ -295,7 +295,7 @@ void SelectionHolder::ConvertSlides() {
     for (Slide* slide : GetSlides()) {
         if (slide->GetPpSlideId() == -1)
             continue;
-        if (auto command = commands->MakeConvertSlide(slide))
+        if (auto command = commands->MakeConvertSlide(*this, slide))
             history->ExecuteAndRecord(std::move(command), 0);
     }
     history->EndMacro(3046); // "Convert Slide"
@@ -447,6 +447,9 @@ void SelectionHolder::Resize(int modeX, double factorX, int modeY, double factor
 void SelectionHolder::Duplicate(const Vertex& offset, bool flag, int undoTextId) {
     if (!scene_)
         return;
+    // The offset may belong to a handle of the selection, which the paste
+    // replaces.
+    const Vertex shift = offset;
     ItemSet whole;
     GetItems(whole, false, true);
     if (whole.empty())
@@ -454,7 +457,7 @@ void SelectionHolder::Duplicate(const Vertex& offset, bool flag, int undoTextId)
     Clipboard temporary(false);
     temporary.Copy(*scene_, whole, !flag);
     temporary.PasteInto(*scene_, *this);
-    MoveBy(offset);
+    MoveBy(shift);
     DmView::CommandHistory* history = HistoryOf(scene_);
     SelectionCommands* commands = SelectionCommands::Get();
     if (history && commands)

@@ -294,4 +294,16 @@ TEST_F(SelectionEditing, ASlideIsSelectedWithItsHandlesAndEachDragIsOneStep) {
     bar.EndDrag({0, 0}, {0, 5});
     ExpectNear(Vertex(2, 6, 0), slide->GetCenter());
     EXPECT_EQ(2, history.GetCount());
+
+    // With Ctrl the bar leaves the slide and selects a moved copy.
+    keyboard.control = true;
+    bar.BeginDrag({0, 0});
+    bar.DragTo({0, 0}, {3, 0});
+    bar.EndDrag({0, 0}, {3, 0});
+    ExpectNear(Vertex(2, 6, 0), slide->GetCenter());
+    ASSERT_EQ(1, selection.GetCount());
+    DisplayItem* copy = selection.GetFirstItem();
+    ASSERT_NE(slide, copy);
+    ExpectNear(Vertex(5, 6, 0), copy->GetCenter());
+    EXPECT_EQ("Copy Object", UndoNames().front());
 }
