@@ -21,10 +21,13 @@ namespace {
 
 using DmTest::Rgb;
 
-template <typename T> T* ComponentOf(DmData::DisplayItem& owner) {
+template <typename T, typename Owner> T* ComponentOf(Owner& owner) {
     DmData::ComponentSet set;
     owner.CollectComponents(set);
-    return set.empty() ? nullptr : dynamic_cast<T*>(*set.begin());
+    for (auto* c : set)
+        if (auto* found = dynamic_cast<T*>(c))
+            return found;
+    return nullptr;
 }
 
 class SelectionGlRender : public DmTest::ShapeRenderFixture {
@@ -177,12 +180,7 @@ TEST_F(SelectionGlRender, ASelectedConnectorShowsItsDashedPathAndRedEnds) {
     scene.AddTopLevel(connector);
     auto* selection = Select(std::make_unique<DmData::ConnectorSelection>(&scene, connector));
     const DeviceContext::Picture picture = RenderIdle();
-    DmData::ComponentSet set;
-    selection->CollectComponents(set);
-    DmRenderer::ConnectorSelectionComponent* path = nullptr;
-    for (auto* c : set)
-        if (auto* p = dynamic_cast<DmRenderer::ConnectorSelectionComponent*>(c))
-            path = p;
+    auto* path = ComponentOf<DmRenderer::ConnectorSelectionComponent>(*selection);
     ASSERT_NE(path, nullptr);
     const std::vector<Vertex> lines = path->PathSegments();
     ASSERT_EQ(lines.size(), 2u);
