@@ -3,9 +3,11 @@
 #include "Server/editor/DistributeColorsCmd.h"
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/InsertRemoveCommands.h"
+#include "Server/editor/SetSlideCmd.h"
 #include "Server/editor/TextCommands.h"
 #include "Server/editor/TransformCommands.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/Slide.h"
 #include "Server/shapes/Area.h"
 
 namespace DmView {
@@ -48,6 +50,15 @@ std::unique_ptr<Command> EditorSelectionCommands::MakeSetAdjustment(DmData::Shap
     return std::make_unique<SetAdjustmentCmd>(shape, index,
                                               SetAdjustmentCmd::Value{before.x, before.y, before.z},
                                               SetAdjustmentCmd::Value{after.x, after.y, after.z});
+}
+
+std::unique_ptr<Command> EditorSelectionCommands::MakeConvertSlide(DmData::SelectionHolder& selection,
+                                                                   DmData::Slide* slide) {
+    auto command =
+        std::make_unique<SetSlideCmd>(slide, slide->GetPpSlideId(), slide->IsCropped(),
+                                      slide->GetIncludeBackground(), slide->IncludesMaster(), &selection);
+    command->SetImportShapes();
+    return command;
 }
 
 std::unique_ptr<Command>

@@ -17,6 +17,8 @@ public:
     std::unique_ptr<Command> MakePaste(DmData::SelectionHolder& selection) override;
     std::unique_ptr<Command> MakeSetAdjustment(DmData::ShapeObjBase* shape, int index,
                                                const DmData::XYZ& before, const DmData::XYZ& after) override;
+    std::unique_ptr<Command> MakeConvertSlide(DmData::SelectionHolder& selection,
+                                              DmData::Slide* slide) override;
     std::unique_ptr<Command> MakeSetConnectorEnds(DmData::Connector* connector,
                                                   std::vector<std::unique_ptr<DmData::Area>> ends) override;
     std::unique_ptr<Command> MakeCharFormat(DmData::SelectionHolder* selection, DmData::Scene* scene,

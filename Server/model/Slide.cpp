@@ -20,12 +20,16 @@
 #include "Server/model/base/XmlHelpers.h"
 #include "Server/model/services/ComponentFactory.h"
 #include "Server/model/services/Renderer.h"
+#include "Server/powerpoint/DrawingSurface.h"
 #include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/powerpoint/PPHelperSlidePictures.h"
 #include "Server/powerpoint/PPHelperSlides.h"
 #include "Server/shapes/SelectionDrag.h"
+#include "Server/shapes/ShapeObj.h"
 #include "Server/shapes/SlideArea.h"
+#include "Server/shapes/SurfaceImport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +67,10 @@ constexpr int CopyObjectTextId = 3014;
 constexpr unsigned MsgNoPowerPoint = 2018;
 constexpr unsigned MsgNoPresentation = 2025;
 constexpr unsigned MsgNoSlide = 2026;
+// The depth of the surface the slide's shapes are made on, and the kind of
+// the rectangle that stands for the slide's background.
+constexpr double ShapesDepth = 0.2;
+constexpr int BackgroundKind = 5;
 // The fill a picture slide without fill gets: the scheme's fifth colour.
 constexpr int PictureFillSchemeIndex = 5;
 
@@ -959,16 +967,49 @@ Area* Slide::CreateConnectionArea(Desktop::Point point, bool freePoint) {
 Group* Slide::ConvertToShapes() {
     WaitCursor wait(scene_ ? scene_->GetContext() : nullptr);
     const PptApplication app = PPHelper::GetApplication();
+    PptSlide slide;
     try {
-        if (app && PPHelper::GetSlideByID(app, linkedSlideId_))
-            return nullptr; // the slide's shapes come through the shape import
+        if (app)
+            slide = PPHelper::GetSlideByID(app, linkedSlideId_);
     } catch (const PPHelper::PPSlideNotFound&) {
     } catch (const Automation::Exception& e) {
         ShowText(e.what());
         return nullptr;
     }
-    ShowResource(MsgNoSlide);
-    return nullptr;
+    if (!slide || !scene_) {
+        ShowResource(MsgNoSlide);
+        return nullptr;
+    }
+    DrawingSurface surface(position_.GetCenter(), position_.GetRightOffset(), position_.GetTopOffset());
+    surface.SetDepth(ShapesDepth);
+    const Vertex offset = surface.GetDepthOffset();
+    surface.SetScale(textFactor_);
+    surface.Translate(offset * -2.0);
+    auto group = std::make_unique<Group>(scene_);
+    SurfaceImport import(surface);
+    if (!import.ImportSlide(scene_, group.get(), false, isCropped_, IncludesMaster(), false, app, slide))
+        return nullptr;
+    surface.Translate(offset * 2.0);
+    Group* converted = group.release();
+    scene_->AddItem(converted);
+    if (Group* parent = GetParentGroupItem())
+        parent->AddChild(converted);
+    else
+        scene_->AddTopLevel(converted);
+    if (includeBackground_) {
+        auto* background = new ShapeObj(scene_, BackgroundKind);
+        background->PlaceOnSurface(false, surface, 0, 1, 0, 1);
+        try {
+            background->SetFillColor(Color(PPHelper::GetSlideBackgroundColor(slide)));
+        } catch (const Automation::Exception& e) {
+            ShowText(e.what());
+        }
+        scene_->AddItem(background);
+        converted->AddChild(background);
+    }
+    converted->FinishGrouping();
+    converted->UpdateBounds();
+    return converted;
 }
 
 } // namespace DmData

@@ -6,6 +6,8 @@
 #include "Server/editor/ImportShapesCmd.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/model/Group.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/model/Slide.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperSlidePictures.h"
@@ -90,6 +92,52 @@ TEST_F(ImportShapesGl, NoSlideLeavesNoUndoStep) {
     EXPECT_TRUE(UndoNames().empty());
     ASSERT_EQ(1u, boxes.shown.size());
     EXPECT_EQ(DmView::ImportShapesCmd::NoSlideText, boxes.shown[0]);
+}
+
+// A slide item linked to the deck's second slide, placed to fill the view.
+TEST_F(ImportShapesGl, ConvertingASlideItemReplacesItByItsShapesAndUndoBringsItBack) {
+    auto* item = new DmData::Slide(scene);
+    scene->AddItem(item);
+    scene->AddTopLevel(item);
+    item->UpdateGeometry();
+    item->LinkToSlide(static_cast<int>(SlideId(2)));
+    SelectOnly({item});
+    const std::string linked = Description();
+
+    Selection().ConvertSlides();
+    EXPECT_EQ((std::vector<std::string>{"Convert Slide"}), UndoNames());
+    EXPECT_TRUE(item->IsRemoved());
+    ASSERT_EQ(1, Selection().GetCount());
+    auto* group = dynamic_cast<DmData::Group*>(Selection().GetFirstItem());
+    ASSERT_NE(nullptr, group);
+    // Two boxes, the one of no width and the background filling the slide.
+    ASSERT_EQ(4, group->GetChildCount());
+    int backgrounds = 0;
+    for (DmData::DisplayItem* child : group->GetChildren())
+        if ((child->GetRightAxis() - item->GetRightAxis()).Length() < 1e-6 &&
+            (child->GetUpAxis() - item->GetUpAxis()).Length() < 1e-6)
+            ++backgrounds;
+    EXPECT_EQ(1, backgrounds);
+    const std::string converted = Description();
+
+    ASSERT_NE(nullptr, history->Undo());
+    EXPECT_EQ(linked, Description());
+    EXPECT_TRUE(Selection().IsSelected(item));
+    ASSERT_NE(nullptr, history->Redo());
+    EXPECT_EQ(converted, Description());
+    EXPECT_TRUE(Selection().IsSelected(group));
+}
+
+TEST_F(ImportShapesGl, ASlideThatIsGoneIsNotConverted) {
+    auto* item = new DmData::Slide(scene);
+    scene->AddItem(item);
+    scene->AddTopLevel(item);
+    item->LinkToSlide(987654);
+    SelectOnly({item});
+    Selection().ConvertSlides();
+    EXPECT_FALSE(item->IsRemoved());
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ("Unable to access slide", boxes.shown[0]);
 }
 
 // Draws the first slide imported and the host's picture of it into the

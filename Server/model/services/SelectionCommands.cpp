@@ -10,7 +10,7 @@ namespace {
 std::atomic<SelectionCommands*> installed{nullptr};
 } // namespace
 
-std::unique_ptr<DmView::Command> SelectionCommands::MakeConvertSlide(Slide*) {
+std::unique_ptr<DmView::Command> SelectionCommands::MakeConvertSlide(SelectionHolder&, Slide*) {
     return nullptr;
 }
 

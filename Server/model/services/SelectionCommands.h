@@ -53,8 +53,9 @@ public:
     virtual std::unique_ptr<DmView::Command>
     MakeSetConnectorEnds(Connector* connector, std::vector<std::unique_ptr<Area>> ends) = 0;
 
-    // Converts a linked slide into shapes; null when the editor cannot.
-    virtual std::unique_ptr<DmView::Command> MakeConvertSlide(Slide* slide);
+    // Converts a linked slide into shapes with its current link settings;
+    // null when the editor cannot.
+    virtual std::unique_ptr<DmView::Command> MakeConvertSlide(SelectionHolder& selection, Slide* slide);
     // A character format for the selected items' texts, or, without a
     // selection, for the scene's default format of new text.
     virtual std::unique_ptr<DmView::Command> MakeCharFormat(SelectionHolder* selection, Scene* scene,
