@@ -450,6 +450,40 @@ std::shared_ptr<ServerObject> PresentationObject(std::shared_ptr<Application> ap
     });
 }
 
+// An add-in by its position (from 1) or program identifier.
+size_t AddInIndex(const Application& app, const Variant& which) {
+    const int count = static_cast<int>(app.addIns.size());
+    if (which.GetType() == Variant::Type::Text) {
+        for (size_t i = 0; i < app.addIns.size(); ++i)
+            if (app.addIns[i].progId == which.ToText())
+                return i;
+        Fail("No add-in is registered as \"" + which.ToText() + "\".");
+    }
+    const int i = which.ToLong();
+    if (i < 1 || i > count)
+        OutOfRange(i, count);
+    return static_cast<size_t>(i - 1);
+}
+
+std::shared_ptr<ServerObject> AddInObject(std::shared_ptr<Application> app, size_t index) {
+    return MakeObject("COMAddIn", [app, index](const Call& c, Variant& r) {
+        if (index >= app->addIns.size())
+            Fail("The add-in is no longer registered.");
+        Application::AddIn& addIn = app->addIns[index];
+        if (c.Get("ProgId"))
+            r = Variant::Text(addIn.progId);
+        else if (c.Get("Description"))
+            r = Variant::Text(addIn.description);
+        else if (c.Get("Connect"))
+            r = Bool(addIn.connected);
+        else if (c.Put("Connect"))
+            addIn.connected = c.Value().ToLong() != 0;
+        else
+            return false;
+        return true;
+    });
+}
+
 class ApplicationObject : public ServerObject {
 public:
     explicit ApplicationObject(std::shared_ptr<Application> app) : app_(std::move(app)) {}
@@ -488,6 +522,17 @@ public:
                         OutOfRange(i, count);
                     rr = cc.Object(WindowObject(app, app->windows[static_cast<size_t>(i - 1)]));
                 } else
+                    return false;
+                return true;
+            }));
+        else if (c.Get("COMAddIns"))
+            r = c.Object(MakeObject("COMAddIns", [app](const Call& cc, Variant& rr) {
+                const int count = static_cast<int>(app->addIns.size());
+                if (cc.Get("Count"))
+                    rr = Variant::Long(count);
+                else if (cc.Method("Item"))
+                    rr = cc.Object(AddInObject(app, AddInIndex(*app, cc.Arg(0))));
+                else
                     return false;
                 return true;
             }));

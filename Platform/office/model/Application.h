@@ -37,6 +37,14 @@ public:
     // The user's clipboard, which TextRange.Copy and Paste use; none: refused.
     Desktop::Clipboard* textClipboard = nullptr;
 
+    // The COM add-ins registered for the user when the program started;
+    // connected ones are loaded.
+    struct AddIn {
+        std::string progId, description;
+        bool connected = false;
+    };
+    std::vector<AddIn> addIns;
+
     std::vector<std::shared_ptr<Presentation>> presentations;
     std::vector<std::shared_ptr<DocumentWindow>> windows; // the last is the active one
 

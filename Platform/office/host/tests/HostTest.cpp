@@ -3,6 +3,7 @@
 #include "Platform/automation/DispatchException.h"
 #include "Platform/automation/HostSocket.h"
 #include "Platform/desktop/SharedClipboard.h"
+#include "Platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,33 @@ TEST_F(HostFixture, AnimationSettingsAndTheTimeLineShowOneAnimation) {
         EXPECT_EQ(order, settings.Get("AnimationOrder").ToLong()) << name;
         EXPECT_DOUBLE_EQ(seconds, settings.Get("AdvanceTime").ToDouble()) << name;
     }
+}
+
+TEST_F(HostFixture, AddInsRegisteredForTheUserAreListedAndConnected) {
+    const fs::path registry = work / "registry.json";
+    {
+        Registry::Store store(registry);
+        const std::string key = "Software\\Microsoft\\Office\\PowerPoint\\Addins\\";
+        store.SetDword(key + "DioramixAddIn.PP10AddInDesigner", "LoadBehavior", 3);
+        store.SetString(key + "DioramixAddIn.PP10AddInDesigner", "Description", "COM Add-in for PowerPoint");
+        store.SetDword(key + "Other.AddIn", "LoadBehavior", 2); // loaded on demand only
+    }
+    setenv("DIORAMIX_REGISTRY", registry.c_str(), 1);
+    HostProcess host;
+    unsetenv("DIORAMIX_REGISTRY");
+    Dispatch addIns = Obj(HostProcess::Attach(), "COMAddIns");
+    ASSERT_EQ(2, addIns.Get("Count").ToLong());
+    Dispatch ours = Obj(addIns, "Item", {Variant::Long(1)});
+    EXPECT_EQ("DioramixAddIn.PP10AddInDesigner", ours.Get("ProgId").ToText());
+    EXPECT_EQ("COM Add-in for PowerPoint", ours.Get("Description").ToText());
+    EXPECT_TRUE(ours.Get("Connect").ToBool());
+    Dispatch other = Obj(addIns, "Item", {Variant::Text("Other.AddIn")});
+    EXPECT_FALSE(other.Get("Connect").ToBool());
+    other.Put("Connect", Variant::Bool(true));
+    EXPECT_TRUE(Obj(addIns, "Item", {Variant::Long(2)}).Get("Connect").ToBool());
+    EXPECT_THROW(addIns.Get("Item", {Variant::Text("dioramixaddin.pp10addindesigner")}),
+                 Automation::DispatchException); // identifiers compare exactly
+    EXPECT_THROW(addIns.Get("Item", {Variant::Long(3)}), Automation::DispatchException);
 }
 
 TEST_F(HostFixture, TextGoesThroughTheClipboardTheUsersProcessesShare) {
