@@ -93,11 +93,18 @@ std::vector<std::shared_ptr<Shape>> Application::Paste(SlideBase& slide) {
             pugi::xml_attribute attr = a.attribute();
             std::string sourceTarget;
             std::string type;
+            bool external = false;
             for (const auto& r : item.source->Pkg().Relationships(item.sourcePart))
-                if (r.id == attr.value() && !r.external) {
-                    sourceTarget = Package::ResolveTarget(item.sourcePart, r.target);
+                if (r.id == attr.value()) {
                     type = r.type;
+                    external = r.external;
+                    sourceTarget = external ? r.target : Package::ResolveTarget(item.sourcePart, r.target);
                 }
+            if (external) {
+                // Web and mail links, programs: the same target outside the package.
+                attr.set_value(pkg.AddExternalRelationship(slide.PartName(), type, sourceTarget).c_str());
+                continue;
+            }
             if (sourceTarget.empty()) {
                 attr.set_value("");
                 continue;
@@ -112,6 +119,11 @@ std::vector<std::shared_ptr<Shape>> Application::Paste(SlideBase& slide) {
                 } else if (type == RelType::Image) {
                     const std::string ext = sourceTarget.substr(sourceTarget.rfind('.') + 1);
                     part = target.AddMedia(bytes, ext);
+                } else if (type.ends_with("/audio") || type.ends_with("/video") || type.ends_with("/media")) {
+                    const std::string ext = sourceTarget.substr(sourceTarget.rfind('.') + 1);
+                    part = pkg.UniqueName("ppt/media/media", "." + ext);
+                    pkg.SetBytes(part, bytes);
+                    pkg.EnsureDefault(ext, item.source->Pkg().ContentType(sourceTarget));
                 } else {
                     attr.set_value("");
                     continue;

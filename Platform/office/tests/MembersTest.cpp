@@ -184,6 +184,19 @@ TEST_P(Members, ActionSoundsAreCopiedByTheirName) {
     EXPECT_EQ(
         0,
         Item(Obj(Named(pres, 2, "Triangle"), {"ActionSettings"}), Variant::Long(1)).Get("Action").ToLong());
+    // A copy in another presentation brings its sound along.
+    Named(pres, 2, "Box").Call("Copy");
+    Dispatch presentations = Obj(app, {"Presentations"});
+    Dispatch other = presentations.Wrap(presentations.Call("Add", {Variant::Long(0)}));
+    Dispatch slides = Obj(other, {"Slides"});
+    Dispatch pasted = Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
+    pasted.Call("Paste");
+    Dispatch copied =
+        Obj(Item(Obj(Item(pasted, Variant::Long(1)), {"ActionSettings"}), Variant::Long(1)), {"SoundEffect"});
+    EXPECT_EQ("chime.wav", copied.Get("Name").ToText());
+    other.Call("SaveAs", {Variant::Text((dir / "other.pptx").string())});
+    EXPECT_EQ(std::string("RIFF\x04\0\0\0WAVE", 12),
+              Office::Package::Open((dir / "other.pptx").string()).Bytes("ppt/media/media1.wav"));
     auto p = Office::Presentation::Open((dir / "saved.pptx").string());
     EXPECT_TRUE(p->Pkg().Has("ppt/media/chime.wav"));
     EXPECT_EQ(
@@ -316,6 +329,51 @@ TEST_P(Members, AnimationIsCopiedAsTheEffectsAreCloned) {
         ++count;
     }
     EXPECT_EQ(count, ids.size());
+}
+
+TEST_P(Members, ShapesPastedIntoAnotherPresentationKeepTagsPicturesTextAndLinks) {
+    Dispatch pres = Open(deck);
+    Dispatch label = Named(pres, 2, "Label");
+    Obj(label, {"Tags"}).Call("Add", {Variant::Text("Dioramix-Data"), Variant::Text("<Dioramix/>")});
+    Dispatch click = Item(Obj(label, {"ActionSettings"}), Variant::Long(1));
+    click.Put("Action", Variant::Long(7));
+    Obj(click, {"Hyperlink"}).Put("Address", Variant::Text("https://example.org/"));
+    Dispatch presentations = Obj(app, {"Presentations"});
+    Dispatch scratch = presentations.Wrap(presentations.Call("Add", {Variant::Long(0)}));
+    Dispatch slides = Obj(scratch, {"Slides"});
+    Dispatch shapes = Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
+    Named(pres, 3, "Photo").Call("Copy");
+    EXPECT_EQ(1, shapes.Wrap(shapes.Call("Paste")).Get("Count").ToLong());
+    Dispatch source = Obj(Slide(pres, 2), {"Shapes"});
+    const long sourceCount = source.Get("Count").ToLong();
+    source.Wrap(source.Call("Range")).Call("Copy");
+    EXPECT_EQ(sourceCount, shapes.Wrap(shapes.Call("Paste")).Get("Count").ToLong());
+    const auto copy = dir / "copy.pptx";
+    scratch.Call("SaveAs", {Variant::Text(copy.string())});
+    scratch.Call("Close");
+    pres.Call("Close");
+
+    // The copy stands alone: its picture, text, tag and link are its own.
+    Dispatch again = Open(copy);
+    Dispatch pasted = Obj(Slide(again, 1), {"Shapes"});
+    const long count = pasted.Get("Count").ToLong();
+    ASSERT_EQ(1 + sourceCount, count);
+    Dispatch photo = Item(pasted, Variant::Long(1)), text = Item(pasted, Variant::Long(count));
+    EXPECT_EQ(13, photo.Get("Type").ToLong());
+    EXPECT_EQ("Centred label", Obj(text, {"TextFrame", "TextRange"}).Get("Text").ToText());
+    EXPECT_EQ("<Dioramix/>", Obj(text, {"Tags"}).Call("Item", {Variant::Text("Dioramix-Data")}).ToText());
+    EXPECT_EQ(
+        "https://example.org/",
+        Obj(Item(Obj(text, {"ActionSettings"}), Variant::Long(1)), {"Hyperlink"}).Get("Address").ToText());
+    Office::Package pkg = Office::Package::Open(copy.string());
+    size_t pictures = 0;
+    for (const auto& r : pkg.Relationships("ppt/slides/slide1.xml"))
+        if (r.type.ends_with("/image")) {
+            EXPECT_TRUE(pkg.Has(Office::Package::ResolveTarget("ppt/slides/slide1.xml", r.target)))
+                << r.target;
+            ++pictures;
+        }
+    EXPECT_EQ(1u, pictures);
 }
 
 TEST_P(Members, PresentationWithoutAWindow) {
