@@ -38,6 +38,27 @@ bool IsSelectionPass(int passType) {
     return passType > kPassAnimatedMask;
 }
 
+// ---- HandleMark ----
+
+HandleMark::Copy HandleMark::Of(DmData::Handle& handle) {
+    return {handle.GetLocation(), handle.GetScreenSize(), handle.GetOuterColor(), handle.GetInnerColor()};
+}
+
+bool HandleMark::Build(const OpenGLRenderingThread& thread, const DmData::Vertex& point, const Copy& copy) {
+    octagon_ = BuildHandleOctagon(thread, point, copy.size / 2, copy.size);
+    fill_ = copy.fill;
+    outline_ = copy.outline;
+    return thread.IsSphereVisible(point, 0.0);
+}
+
+void HandleMark::Draw(OpenGLRenderingThread& thread) const {
+    DrawHandleOctagon(thread, octagon_, fill_, outline_);
+}
+
+void HandleMark::DrawShape() const {
+    Loop(GL_POLYGON, octagon_);
+}
+
 // ---- HandleComponent ----
 
 HandleComponent::HandleComponent(DmData::Handle& handle) : SelectionComponent(&handle), handle_(handle) {}
@@ -46,11 +67,8 @@ void HandleComponent::PrepareOnUiThread(OpenGLRenderingThread&) {
     Copy c;
     c.visible = handle_.IsVisible();
     if (c.visible) {
-        c.location = handle_.GetLocation();
+        c.look = HandleMark::Of(handle_);
         c.depth = handle_.GetDrawDepth();
-        c.size = handle_.GetScreenSize();
-        c.fill = handle_.GetOuterColor();
-        c.outline = handle_.GetInnerColor();
     }
     std::lock_guard hold(lock_);
     copy_ = c;
@@ -67,11 +85,7 @@ bool HandleComponent::Refresh(OpenGLRenderingThread& thread) {
         shown_ = false;
         return true;
     }
-    const DmData::Vertex point = thread.MoveToDepth(c.location, c.depth);
-    octagon_ = BuildHandleOctagon(thread, point, c.size / 2, c.size);
-    fill_ = c.fill;
-    outline_ = c.outline;
-    shown_ = thread.IsSphereVisible(point, 0.0);
+    shown_ = mark_.Build(thread, thread.MoveToDepth(c.look.location, c.depth), c.look);
     return true;
 }
 
@@ -81,10 +95,10 @@ bool HandleComponent::IsDrawnInPass(int passType) const {
 
 void HandleComponent::Draw(OpenGLRenderingThread& thread, int passType) {
     if (IsScreenPass(passType)) {
-        DrawHandleOctagon(thread, octagon_, fill_, outline_);
+        mark_.Draw(thread);
     } else if (IsPickPass(passType)) {
         thread.RegisterPickable(&handle_);
-        Loop(GL_POLYGON, octagon_);
+        mark_.DrawShape();
     }
 }
 
@@ -152,12 +166,7 @@ RotationHandleComponent::RotationHandleComponent(DmData::SlideRotationHandle& ha
     : SelectionComponent(&handle), handle_(handle) {}
 
 void RotationHandleComponent::PrepareOnUiThread(OpenGLRenderingThread&) {
-    Copy c;
-    c.location = handle_.GetLocation();
-    c.pivot = handle_.GetAxisEnd();
-    c.size = handle_.GetScreenSize();
-    c.fill = handle_.GetOuterColor();
-    c.outline = handle_.GetInnerColor();
+    const Copy c{HandleMark::Of(handle_), handle_.GetAxisEnd()};
     std::lock_guard hold(lock_);
     copy_ = c;
 }
@@ -169,12 +178,9 @@ bool RotationHandleComponent::Refresh(OpenGLRenderingThread& thread) {
         std::lock_guard hold(lock_);
         c = copy_;
     }
-    point_ = thread.MoveToDepth(c.location, kRotationHandleDepth);
+    point_ = thread.MoveToDepth(c.look.location, kRotationHandleDepth);
     pivot_ = thread.MoveToDepth(c.pivot, kRotationHandleDepth);
-    octagon_ = BuildHandleOctagon(thread, point_, c.size / 2, c.size);
-    fill_ = c.fill;
-    outline_ = c.outline;
-    handleVisible_ = thread.IsSphereVisible(point_, 0.0);
+    handleVisible_ = mark_.Build(thread, point_, c.look);
     lineVisible_ = handleVisible_ || thread.IsSphereVisible(pivot_, 0.0);
     return true;
 }
@@ -187,17 +193,17 @@ void RotationHandleComponent::Draw(OpenGLRenderingThread& thread, int passType) 
     if (IsPickPass(passType)) {
         thread.RegisterPickable(&handle_);
         if (handleVisible_)
-            Loop(GL_POLYGON, octagon_);
+            mark_.DrawShape();
     } else if (IsScreenPass(passType)) {
         if (lineVisible_) {
-            thread.SetColor(outline_, 1.0);
+            thread.SetColor(mark_.GetOutline(), 1.0);
             glBegin(GL_LINES);
             glVertex3d(point_.x, point_.y, point_.z);
             glVertex3d(pivot_.x, pivot_.y, pivot_.z);
             glEnd();
         }
         if (handleVisible_)
-            DrawHandleOctagon(thread, octagon_, fill_, outline_);
+            mark_.Draw(thread);
     }
 }
 

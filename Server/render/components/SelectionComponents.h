@@ -30,6 +30,32 @@ namespace DmRenderer {
 // and mask passes (0 to 3).
 bool IsSelectionPass(int passType);
 
+// The octagon of a handle: what the handle shows, copied on the
+// user-interface thread, and the octagon built from that copy.
+class HandleMark {
+public:
+    struct Copy {
+        DmData::Vertex location;
+        int size = 3;
+        DmData::COLORREF fill = 0, outline = 0;
+    };
+    static Copy Of(DmData::Handle& handle);
+
+    // Builds the octagon around the point (the copy's location moved to its
+    // drawing depth); whether the point is in view.
+    bool Build(const OpenGLRenderingThread& thread, const DmData::Vertex& point, const Copy& copy);
+    void Draw(OpenGLRenderingThread& thread) const;
+    // The filled octagon alone, for picking.
+    void DrawShape() const;
+
+    const HandleOctagon& GetOctagon() const { return octagon_; }
+    DmData::COLORREF GetOutline() const { return outline_; }
+
+private:
+    HandleOctagon octagon_{};
+    DmData::COLORREF fill_ = 0, outline_ = 0;
+};
+
 // A square handle drawn as an octagon in its outer colour, edged in its
 // inner colour; named for picking.
 class HandleComponent : public SelectionComponent {
@@ -42,7 +68,7 @@ public:
 
     // What the last refresh built.
     bool IsShown() const { return shown_; }
-    const HandleOctagon& GetOctagon() const { return octagon_; }
+    const HandleOctagon& GetOctagon() const { return mark_.GetOctagon(); }
 
 protected:
     bool NeedsPrepare(OpenGLRenderingThread&) override { return true; }
@@ -51,17 +77,14 @@ protected:
 private:
     struct Copy {
         bool visible = false;
-        DmData::Vertex location;
+        HandleMark::Copy look;
         double depth = 0.0;
-        int size = 3;
-        DmData::COLORREF fill = 0, outline = 0;
     };
 
     DmData::Handle& handle_;
     std::mutex lock_;
     Copy copy_;
-    HandleOctagon octagon_{};
-    DmData::COLORREF fill_ = 0, outline_ = 0;
+    HandleMark mark_;
     bool shown_ = false;
 };
 
@@ -115,17 +138,15 @@ protected:
 
 private:
     struct Copy {
-        DmData::Vertex location, pivot;
-        int size = 3;
-        DmData::COLORREF fill = 0, outline = 0;
+        HandleMark::Copy look;
+        DmData::Vertex pivot;
     };
 
     DmData::SlideRotationHandle& handle_;
     std::mutex lock_;
     Copy copy_;
     DmData::Vertex point_, pivot_;
-    HandleOctagon octagon_{};
-    DmData::COLORREF fill_ = 0, outline_ = 0;
+    HandleMark mark_;
     bool handleVisible_ = false;
     bool lineVisible_ = false;
 };
