@@ -128,6 +128,34 @@ TEST_F(ImportShapesGl, ConvertingASlideItemReplacesItByItsShapesAndUndoBringsItB
     EXPECT_TRUE(Selection().IsSelected(group));
 }
 
+// The shapes of a cropped slide keep their text size on the smaller frame,
+// and undo gives the slide its own text factor back.
+TEST_F(ImportShapesGl, ACroppedSlideScalesTheTextOfItsShapesAndUndoRestoresIt) {
+    auto* item = new DmData::Slide(scene);
+    scene->AddItem(item);
+    scene->AddTopLevel(item);
+    item->UpdateGeometry();
+    item->LinkToSlide(static_cast<int>(SlideId(2)));
+    item->SetCropped(true);
+    float left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(item->GetCropFractions(left, top, right, bottom));
+    ASSERT_LT(right - left, 0.9f);
+    SelectOnly({item});
+    const std::string cropped = Description();
+
+    Selection().ConvertSlides();
+    auto* group = dynamic_cast<DmData::Group*>(Selection().GetFirstItem());
+    ASSERT_NE(nullptr, group);
+    // Every imported shape; the background rectangle spans the slide.
+    for (DmData::DisplayItem* child : group->GetChildren()) {
+        if ((child->GetRightAxis() - item->GetRightAxis()).Length() > 1e-6) {
+            EXPECT_NEAR(1.0 / (right - left), child->GetTextFactor(), 1e-4);
+        }
+    }
+    ASSERT_NE(nullptr, history->Undo());
+    EXPECT_EQ(cropped, Description());
+}
+
 TEST_F(ImportShapesGl, ASlideThatIsGoneIsNotConverted) {
     auto* item = new DmData::Slide(scene);
     scene->AddItem(item);
