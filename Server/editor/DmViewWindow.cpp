@@ -13,6 +13,8 @@
 #include "Server/editor/SetLightingCmd.h"
 #include "Server/editor/dialogs/DiagnosticInfoDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
+#include "Server/editor/dialogs/PictureFileDialogs.h"
+#include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/FileVersion.h"
@@ -23,10 +25,15 @@
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/ColorHelpers.h"
+#include "Server/model/base/FileHelpers.h"
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/ControlState.h"
 #include "Server/model/services/Renderer.h"
+#include "Server/render/windows/SaveAsImageSizeDlg.h"
+#include "Platform/gl/PixelFormatDescriptor.h"
+#include "Platform/ui/Dialog.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -44,6 +51,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <numbers>
 
 namespace DmView {
@@ -622,6 +631,43 @@ void DmViewWindow::PictureFollowsFrame() {
         link_->PictureFollowsFrame();
 }
 
+void DmViewWindow::ApplyTransparentWindow() {
+    if (!frame_)
+        return;
+    const DmControl::UserOptions* options = context_.GetUserOptions();
+    frame_->SetWindowTransparency(viewDirection_ == 0 && options && options->GetUseTransparentWindow());
+}
+
+bool DmViewWindow::SupportsTransparentWindow() const {
+    return frame_ && frame_->SupportsLayeredWindows();
+}
+
+void DmViewWindow::SetWindowTransparency(bool on, int percent) {
+    DmControl::UserOptions* options = context_.GetUserOptions();
+    if (!options)
+        return;
+    options->SetWindowTransparency(on);
+    options->SetWindowTransparencyBrightness(percent);
+    DmControl::GetMessageBoxService().ShowMessage(
+        DmControl::LoadResourceString(62015),
+        DmControl::MbOk | DmControl::MbIconInformation | DmControl::MbDontShowAgain);
+}
+
+bool DmViewWindow::CheckDisplaySettings(bool& noAcceleration, bool& noDoubleBuffer, bool& noAccumulation) const {
+    noAcceleration = noDoubleBuffer = noAccumulation = false;
+    const DmRenderer::Renderer* renderer = context_.GetRenderer();
+    if (!renderer)
+        return false;
+    int index = 0;
+    Gl::PixelFormatDescriptor format;
+    renderer->GetPixelFormat(index, format);
+    using Flag = Gl::PixelFormatDescriptor;
+    noAcceleration = format.Has(Flag::GenericFormat) && !format.Has(Flag::GenericAccelerated);
+    noDoubleBuffer = !format.Has(Flag::DoubleBuffer);
+    noAccumulation = format.accumBits == 0;
+    return noAcceleration || noDoubleBuffer || noAccumulation;
+}
+
 // ---- side views and camera --------------------------------------------------------------------
 
 void DmViewWindow::SetViewDirection(bool flying, int direction, bool apply) {
@@ -651,6 +697,7 @@ void DmViewWindow::SetViewDirection(bool flying, int direction, bool apply) {
         else
             camera.SetPerspective(0.0, 0.0);
     }
+    ApplyTransparentWindow();
     UpdateViewport();
     // The clipboard holds items in camera coordinates.
     scene->ClearClipboard();
@@ -742,12 +789,71 @@ void DmViewWindow::SetLightPosition(int light, double x, double y, double z) {
         3062);
 }
 
+// ---- pictures --------------------------------------------------------------------------------
+
+namespace {
+
+// The picture scaled to the size, in the type of the MIME type; the message
+// id of the step that failed, 0 when written.
+unsigned ConvertPictureFile(const std::string& from, const std::string& to, const std::string& mimeType,
+                            Desktop::Size size) {
+    const std::unique_ptr<DmRenderer::GdiplusBitmap> source = DmRenderer::LoadGdiplusBitmap(from);
+    if (!source)
+        return 2052;
+    std::vector<std::uint8_t> pixels = source->Pixels();
+    const QImage image(pixels.data(), source->Width(), source->Height(), source->Width() * 4,
+                       QImage::Format_ARGB32);
+    QImage scaled = image.scaled(size.cx, size.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32);
+    if (scaled.isNull() || scaled.width() != size.cx || scaled.height() != size.cy)
+        return 2053;
+    std::vector<std::uint8_t> rows(static_cast<size_t>(size.cx) * size.cy * 4);
+    for (int y = 0; y < size.cy; ++y)
+        std::memcpy(rows.data() + static_cast<size_t>(y) * size.cx * 4, scaled.constScanLine(y),
+                    static_cast<size_t>(size.cx) * 4);
+    const std::unique_ptr<DmRenderer::GdiplusBitmap> target =
+        DmRenderer::GdiplusBitmap::FromPixels(size.cx, size.cy, rows.data());
+    if (!target || !DmRenderer::SaveGdiplusImage(target.get(), to, mimeType))
+        return 2054;
+    return 0;
+}
+
+} // namespace
+
+void DmViewWindow::SaveAsPicture() {
+    DmData::Scene* scene = context_.GetScene();
+    if (!scene || !link_ || !frame_ || !frame_->IsFrameVisible())
+        return;
+    Desktop::Size screen, picture;
+    if (!link_->ComputeImagePixelSize(frame_->GetInnerWindowRect(), screen, picture))
+        return;
+    DmRenderer::SaveAsImageSizeDlg sizeDialog(picture.cx, picture.cy);
+    if (sizeDialog.DoModal() != Ui::IdOk)
+        return;
+    const Desktop::Size chosen{sizeDialog.Fields().resultWidth, sizeDialog.Fields().resultHeight};
+    std::string path, mimeType;
+    // An animated picture is written as it is made: a GIF of the size.
+    if (scene->GetAnimationEffect().IsActive()) {
+        if (ShowSavePictureDialog(true, path, mimeType))
+            link_->WriteImageFile(path, screen, chosen);
+        return;
+    }
+    if (!ShowSavePictureDialog(false, path, mimeType))
+        return;
+    const std::string temporary = DmData::MakeTempFileName();
+    if (link_->WriteImageFile(temporary, screen, chosen))
+        if (const unsigned failure = ConvertPictureFile(temporary, path, mimeType, chosen))
+            DmControl::GetMessageBoxService().ShowMessage(DmControl::LoadResourceString(failure),
+                                                          DmControl::MbOk | DmControl::MbIconError);
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+}
+
 // ---- help ------------------------------------------------------------------------------------
 
 void DmViewWindow::ShowHelp() {
     // The help pages lie beside the program and open in the user's browser.
-    const QString page = QCoreApplication::applicationDirPath() + "/help/index.htm";
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    OpenHelpTopic("index");
 }
 
 void DmViewWindow::ShowAbout() {

@@ -65,6 +65,17 @@ public:
     // The user moved or resized the frame: the picture goes where the view
     // is.
     void PictureFollowsFrame();
+    // The frame see-through in the front view when the user asked for it.
+    void ApplyTransparentWindow();
+    bool SupportsTransparentWindow() const;
+    // The see-through background's option; it takes effect at the next
+    // start of the editor.
+    void SetWindowTransparency(bool on, int percent);
+    // What the renderer's pixel format lacks; true when anything.
+    bool CheckDisplaySettings(bool& noAcceleration, bool& noDoubleBuffer, bool& noAccumulation) const;
+    // Writes the picture into a picture file of a size and type the user
+    // chooses.
+    void SaveAsPicture();
     // Help and About.
     void ShowHelp();
     void ShowAbout();

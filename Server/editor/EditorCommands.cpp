@@ -7,6 +7,7 @@
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/FormatPainterState.h"
 #include "Server/editor/TransformCommands.h"
+#include "Server/editor/ViewOptionCommands.h"
 #include "Server/editor/ViewPresetCommands.h"
 #include "Server/editor/dialogs/FormatBackgroundDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
@@ -132,6 +133,8 @@ const Submenu& SubmenuContents(int index) {
 EditorCommands::EditorCommands(DmViewWindow& view, QWidget* owner) : view_(view), owner_(owner) {
     AddCommandsOfTheView();
     AddLightingCommands(*this, view_);
+    AddOptionCommands(*this, view_, owner_);
+    AddHelpCommands(*this);
 }
 
 QAction* EditorCommands::Action(int id) const {
@@ -524,7 +527,6 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(40311, "Chart Data &Values...", {});
     Add(40048, "&Performance Options...", {}, [this] { PerformanceOptionsDlg(owner_).exec(); });
     Add(40163, "A&nimation...", {}, [this] { ShowAnimationDialog(owner_); });
-    Add(40330, "&Save as Picture...", {});
     Add(9, "Dioramix &Help", {"F1"}, [this] { view_.ShowHelp(); });
     Add(57664, "&About Dioramix...", {}, [this] { view_.ShowAbout(); });
     Add(40331, "S&ubscribe to the Dioramix Newsletter", {}, [] { OpenNewsletterSignUpPage(); });

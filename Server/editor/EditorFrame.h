@@ -22,6 +22,10 @@ public:
     virtual void SetAutoSized(bool autoSized) = 0;
     // Moves the frame so that the picture area covers the rectangle.
     virtual void PlaceOver(const Desktop::Rect& rect) = 0;
+    // A see-through frame (the window system blends it with what is
+    // behind); false when the window system cannot.
+    virtual bool SupportsLayeredWindows() const = 0;
+    virtual bool SetWindowTransparency(bool on) = 0;
 };
 
 } // namespace DmView

@@ -54,4 +54,12 @@ void LinkSession::PictureFollowsFrame() {
     link_.SetEditingExisting(false);
 }
 
+bool LinkSession::ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen, Desktop::Size& picture) {
+    return link_.ComputeImagePixelSize(area, screen, picture);
+}
+
+bool LinkSession::WriteImageFile(const std::string& file, Desktop::Size screen, Desktop::Size picture) {
+    return link_.WriteImageFile(file, screen.cx, screen.cy, picture.cx, picture.cy);
+}
+
 } // namespace DmView

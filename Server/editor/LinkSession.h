@@ -20,6 +20,8 @@ public:
     void PictureFollowsFrame() override;
     void AddFrameMarker(const Desktop::Rect& area) override;
     bool GetBackgroundColor(unsigned& colorref) override;
+    bool ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen, Desktop::Size& picture) override;
+    bool WriteImageFile(const std::string& file, Desktop::Size screen, Desktop::Size picture) override;
 
 private:
     DmRenderer::LinkRenderer& link_;

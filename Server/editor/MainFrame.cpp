@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
@@ -59,7 +60,7 @@ MainFrame::~MainFrame() = default;
 void MainFrame::BuildMenus() {
     auto add = [this](QMenu* menu, const std::vector<int>& ids) { commands_->FillMenu(*menu, ids); };
     QMenuBar* bar = menuBar();
-    add(bar->addMenu("&Image"), {40160, 40260, 40131, 0, 40163, 0, 40330});
+    add(bar->addMenu("&Image"), {40160, 40260, 40131, 0, 40304, 40163, 0, 40330});
     add(bar->addMenu("&Edit"), {57643, 57644, 0, 57635, 57634, 57637, 57632, 0, 40040, 40041, 40095, 0, 40023,
                                 40024, 40026, 0, 40008});
     QMenu* view = bar->addMenu("&View");
@@ -84,10 +85,23 @@ void MainFrame::BuildMenus() {
     add(rotate, {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063, 0, 40011});
     QMenu* align = format->addMenu("Align or Distribute");
     add(align, {40141, 40142, 40143, 0, 40144, 40145, 40146, 0, 40318, 40320, 40319, 0, 40147, 40148});
-    add(bar->addMenu("&Tools"), {40076, 40018, 40266, 0, 40181, 0, 40048});
+    QMenu* tools = bar->addMenu("&Tools");
+    add(tools, {40076, 40018, 40266, 0, 40181, 0});
+    QMenu* options = tools->addMenu("&Options");
+    add(options, {40303, 40310, 0, 40262});
+    add(options->addMenu("See-through &Background"), {40298, 40309, 40308, 40307, 40299, 40300});
+    add(options->addMenu("When the Presentation &Colors Change"), {40336, 40334, 40335});
+    add(options->addMenu("&Library Image Colors"), {40339, 40337, 40338});
+    add(options, {0, 40302, 40090});
+    add(tools, {40048, 40053});
     bar->addMenu("&Slides");
     add(bar->addMenu("&Chart"), {40265, 40311});
-    add(bar->addMenu("&Help"), {9, 0, 40331, 0, 57664});
+    QMenu* help = bar->addMenu("&Help");
+    add(help, {9, 40097});
+    std::vector<int> tours(12);
+    std::iota(tours.begin(), tours.end(), 39001);
+    add(help->addMenu("&Tours"), tours);
+    add(help, {0, 40305, 40306, 40331, 0, 57664});
 }
 
 QToolBar* MainFrame::AddBar(int id, const char* title, Qt::ToolBarArea area,
@@ -234,6 +248,20 @@ void MainFrame::SetAutoSized(bool autoSized) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+}
+
+bool MainFrame::SupportsLayeredWindows() const {
+    // Offscreen and minimal platforms draw every window opaque.
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal";
+}
+
+bool MainFrame::SetWindowTransparency(bool on) {
+    if (!SupportsLayeredWindows())
+        return false;
+    // Alpha 208 of 255.
+    setWindowOpacity(on ? 208.0 / 255.0 : 1.0);
+    return true;
 }
 
 void MainFrame::showEvent(QShowEvent* event) {

@@ -65,6 +65,8 @@ public:
     void SetResized(bool resized) override { resized_ = resized; }
     bool WasResized() const override { return resized_; }
     void SetAutoSized(bool autoSized) override;
+    bool SupportsLayeredWindows() const override;
+    bool SetWindowTransparency(bool on) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

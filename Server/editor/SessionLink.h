@@ -1,6 +1,8 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
 
+#include <string>
+
 namespace DmView {
 
 // What an edit asks of the presentation: the picture to open at the start,
@@ -28,6 +30,17 @@ public:
     // Marks the picture's place on the slide while it is edited (area in
     // screen pixels).
     virtual void AddFrameMarker(const Desktop::Rect& /*area*/) {}
+    // The on-screen size the area stands for and the picture size of a best
+    // picture of it; false when they cannot be had (the reason is shown).
+    virtual bool ComputeImagePixelSize(const Desktop::Rect& /*area*/, Desktop::Size& /*screen*/,
+                                       Desktop::Size& /*picture*/) {
+        return false;
+    }
+    // Writes the scene as a best picture file (a BMP, or a GIF when it is
+    // animated); false after a message.
+    virtual bool WriteImageFile(const std::string& /*file*/, Desktop::Size /*screen*/, Desktop::Size /*picture*/) {
+        return false;
+    }
     // The colour behind the scene; false for the window's own.
     virtual bool GetBackgroundColor(unsigned& /*colorref*/) { return false; }
 };

@@ -373,6 +373,38 @@ bool LinkRenderer::WriteImageFile(const std::string& file, int viewWidth, int vi
     return false;
 }
 
+bool LinkRenderer::ComputeImagePixelSize(const Desktop::Rect& windowRect, Desktop::Size& screenSize,
+                                         Desktop::Size& pictureSize) {
+    const PptApplication app = PPHelper::GetApplication();
+    if (!app) {
+        ShowBox(2018);
+        return false;
+    }
+    float width = 0, height = 0;
+    try {
+        if (windowRect.Width() <= 0 || windowRect.Height() <= 0) {
+            if (editedShape_) {
+                width = editedShape_.GetWidth();
+                height = editedShape_.GetHeight();
+            } else {
+                PPHelper::GetSlideSize(app, width, height);
+            }
+            screenSize = {static_cast<int>(PPHelper::ConvertPointsToPixelsX(app, width)),
+                          static_cast<int>(PPHelper::ConvertPointsToPixelsY(app, height))};
+        } else {
+            screenSize = {windowRect.Width(), windowRect.Height()};
+            width = PPHelper::ConvertPixelsToPointsX(app, windowRect.Width());
+            height = PPHelper::ConvertPixelsToPointsY(app, windowRect.Height());
+        }
+    } catch (const Automation::Exception& failure) {
+        ShowFailure(failure);
+        return false;
+    }
+    const double factor = GetResolutionFactor(true);
+    pictureSize = {static_cast<int>(width * factor), static_cast<int>(height * factor)};
+    return true;
+}
+
 bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& slide, const PptMaster& master,
                                          bool improving, bool best, int antialiasLevel,
                                          const Desktop::Rect& windowRect, const std::string& description) {

@@ -66,6 +66,11 @@ public:
     // the on-screen size the picture stands for.
     virtual bool WriteImageFile(const std::string& file, int viewWidth, int viewHeight, int pictureWidth,
                                 int pictureHeight);
+    // The on-screen size of the window rectangle (an empty one: the edited
+    // picture, else the slide) and the best-quality picture size for it.
+    // False, after message 2018, without the presentation program.
+    virtual bool ComputeImagePixelSize(const Desktop::Rect& windowRect, Desktop::Size& screenSize,
+                                       Desktop::Size& pictureSize);
 
     virtual void DeleteEditedShape();
     // Shows the old picture again as it was (and selects it when it was

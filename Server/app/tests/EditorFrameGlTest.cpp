@@ -14,12 +14,17 @@
 #include "Server/model/UserOptions.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/Renderer.h"
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/tests/ScratchFolder.h"
+#include "Server/editor/dialogs/ShellBrowser.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -59,6 +64,18 @@ public:
     }
     void RestoreEditedPicture() override { calls.push_back("restore"); }
     void RemoveFrameMarker() override { calls.push_back("unmark"); }
+    bool ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen, Desktop::Size& picture) override {
+        screen = {area.Width(), area.Height()};
+        picture = {300, 200};
+        return true;
+    }
+    // A plain picture of the size asked for, as the renderer would write it.
+    bool WriteImageFile(const std::string& file, Desktop::Size, Desktop::Size picture) override {
+        calls.push_back("write " + std::to_string(picture.cx) + "x" + std::to_string(picture.cy));
+        const std::vector<std::uint8_t> pixels(static_cast<size_t>(picture.cx) * picture.cy * 4, 0x80);
+        const auto bitmap = DmRenderer::GdiplusBitmap::FromPixels(picture.cx, picture.cy, pixels.data());
+        return DmRenderer::SaveGdiplusImage(bitmap.get(), file, "image/bmp");
+    }
     std::vector<std::string> calls;
     Desktop::Rect lastArea;
 };
@@ -401,4 +418,123 @@ TEST_F(EditorFrame, LightingPresetsAreUndoneAndShowTheScenesLights) {
     EXPECT_EQ(scene.GetLightStrength(0), 1.0);
     EXPECT_EQ(Ctx().GetHistory()->GetNames(false),
               (std::vector<std::string>{"Light Strength", "Ambient Light Strength"}));
+}
+
+TEST_F(EditorFrame, OptionCheckMarksFollowTheStoredAnswers) {
+    StartEdit();
+    DmControl::UserOptions& options = *Ctx().GetUserOptions();
+    auto checked = [&](int id) { return Enabled(id) && frame->GetCommands().Action(id)->isChecked(); };
+    // The image-colour answers act as groups of three; both answers stored
+    // check two items.
+    struct Colours {
+        bool scheme, stored;
+        std::array<bool, 3> marks; // ask, presentation colours, image colours
+    };
+    for (const Colours& c : {Colours{false, false, {true, false, false}}, Colours{true, false, {false, true, false}},
+                             Colours{false, true, {false, false, true}}, Colours{true, true, {false, true, true}}}) {
+        options.SetUseSchemeColors(true, c.scheme);
+        options.SetUseStoredColors(true, c.stored);
+        EXPECT_EQ((std::array<bool, 3>{checked(40339), checked(40337), checked(40338)}), c.marks)
+            << c.scheme << c.stored;
+    }
+    frame->GetCommands().Run(40334);
+    EXPECT_TRUE(options.GetUseSchemeColors(false));
+    EXPECT_FALSE(options.GetUseStoredColors(false));
+
+    // Solid whenever the see-through option is off; an odd brightness
+    // checks nothing.
+    const int levels[] = {40298, 40309, 40308, 40307, 40299, 40300};
+    options.SetWindowTransparency(false);
+    options.SetWindowTransparencyBrightness(40);
+    for (int id : levels)
+        EXPECT_EQ(checked(id), id == 40298) << id;
+    options.SetWindowTransparency(true);
+    options.SetWindowTransparencyBrightness(30);
+    for (int id : levels)
+        EXPECT_FALSE(checked(id)) << id;
+    boxes.shown.clear();
+    frame->GetCommands().Run(40308);
+    EXPECT_TRUE(options.GetWindowTransparency());
+    EXPECT_EQ(options.GetWindowTransparencyBrightness(), 40);
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{
+                               "This change will not have an effect until the next time Dioramix is opened."});
+    // No layered windows offscreen: the transparent window stays off.
+    EXPECT_FALSE(Enabled(40262));
+}
+
+TEST_F(EditorFrame, ManualSizeOfAnAnimatedPictureAsksBeforeItIsLost) {
+    StartEdit();
+    DmData::Scene& scene = *Ctx().GetScene();
+    scene.SetAutosize(false);
+    scene.GetAnimationEffect().SetType(1); // any type enables the animation
+    boxes.answers = {DmControl::IdNo};
+    frame->GetCommands().Run(40304);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].rfind("Animation is not supported", 0), 0u);
+    EXPECT_FALSE(scene.GetAutosize());
+    EXPECT_FALSE(document->IsModified());
+
+    // Yes: automatic size; without a presentation the frame stays where it
+    // is.
+    const Desktop::Rect before = frame->GetInnerWindowRect();
+    boxes.answers = {DmControl::IdYes};
+    frame->GetCommands().Run(40304);
+    EXPECT_TRUE(scene.GetAutosize());
+    EXPECT_FALSE(frame->GetCommands().Action(40304)->isChecked());
+    EXPECT_EQ(frame->GetInnerWindowRect(), before);
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(EditorFrame, HelpToursAndWebPagesOpenInTheBrowser) {
+    StartEdit();
+    std::vector<std::string> opened;
+    DmView::SetBrowserOpener([&](const std::string& address) { opened.push_back(address); });
+    for (int id : {9, 40097, 39004, 39012, 40305})
+        frame->GetCommands().Run(id);
+    DmView::SetBrowserOpener({});
+    ASSERT_EQ(opened.size(), 5u);
+    const std::string folder = "file://" + QCoreApplication::applicationDirPath().toStdString();
+    EXPECT_EQ(opened[0], folder + "/help/index.htm");
+    EXPECT_EQ(opened[1], folder + "/help/search.htm");
+    EXPECT_EQ(opened[2], folder + "/videos/addtext.html");
+    EXPECT_EQ(opened[3], folder + "/videos/tour.html");
+    EXPECT_EQ(opened[4].rfind("https://", 0), 0u);
+}
+
+TEST_F(EditorFrame, SaveAsPictureWritesTheChosenTypeAtTheChosenSize) {
+    link.file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
+    StartEdit();
+    const std::string chosen = scratch.Folder() + "saved";
+    bool sized = false;
+    // The size dialog first (150 wide, the aspect kept), then the file
+    // dialog with its first type, PNG.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            files->setDirectory(QString::fromStdString(scratch.Folder()));
+            files->selectFile("saved");
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (modal) {
+            auto* width = modal->findChildren<QLineEdit*>().value(0);
+            if (!width || sized)
+                return;
+            sized = true;
+            width->setText("150");
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(width, &out);
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text() == "OK")
+                    button->click();
+        }
+    });
+    answer.start(100);
+    frame->GetCommands().Run(40330);
+    answer.stop();
+    EXPECT_EQ(link.calls, std::vector<std::string>{"write 150x100"});
+    const auto saved = DmRenderer::LoadGdiplusBitmap(chosen + ".png");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Width(), 150);
+    EXPECT_EQ(saved->Height(), 100);
+    EXPECT_TRUE(boxes.shown.empty());
 }

@@ -34,7 +34,13 @@ constexpr Entry kStrings[] = {
     {1807, "Portable Network Graphics (*.png)"},
     {1808, "Tag Image File Format (*.tif;*.tiff)"},
     {2000, "Do you want to keep the changes you made to this 3D image?"},
+    {2003, "Dioramix is not running optimally. The following problems have been found."},
+    {2004, "Would you like to resolve these problems now?"},
+    {2005, "Your display settings are fine for Dioramix.\n\nIf pictures draw slowly or look wrong, try the Performance Options (Tools menu) or a newer graphics driver."},
+    {2006, "Hardware acceleration is not available: pictures draw slowly."},
+    {2007, "The display has no double buffer: the picture may flicker while it is drawn."},
     {2008, "Are you sure you want to close without applying changes?\n(The changes to this image will be lost.)"},
+    {2009, "The display has no accumulation buffer: edges are not smoothed (no anti-aliasing)."},
     {2011, "Build number: "},
     {2012, "1 second"},
     {2013, "%d seconds"},
@@ -71,8 +77,12 @@ constexpr Entry kStrings[] = {
            "image so far will be lost.)"},
     {2044, "Animation is only available with manually positioned images. Would you like to change this image "
            "to be manually positioned?"},
+    {2045, "Animation is not supported with automatically positioned images and will be disabled. Would you like to continue?"},
     {2046, "Manual positioning has now been switched on. To turn this off, choose Image -> Allow Manual Size "
            "and Position."},
+    {2052, "There was an error saving the image as a picture file (unable to open intermediate file)."},
+    {2053, "There was an error saving the image as a picture file (error during resize)."},
+    {2054, "There was an error saving the image as a picture file."},
     {2055, "You can subscribe to the newsletter at any time.\nChoose \"Subscribe to the Dioramix "
            "Newsletter\" from the Help menu."},
     {2063, "Which colors would you like to use for this image?"},
@@ -192,7 +202,10 @@ constexpr Entry kStrings[] = {
             "slides.\nThis might take a while. Are you sure you wish to continue?"},
     {61488, "Update All Dioramix Images"},
     {61501, "There are no Dioramix images on this slide."},
+    {62004, "All of the message boxes have been reset."},
+    {62005, "All of the general user options have been reset.\nSome changes might not have an effect immediately."},
     {62014, "Dioramix\r\n(Choose Edit Dioramix Image to restore the image)"},
+    {62015, "This change will not have an effect until the next time Dioramix is opened."},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::id));
