@@ -259,6 +259,8 @@ bool DmViewWindow::StartEdit() {
     if (top.size() == 1)
         if (DmData::SelectionHolder* selection = context_.GetSelection())
             selection->Select(top.begin()->second, false);
+    if (opened == SessionLink::Opened::Picture)
+        editStartDialogs_.Show(this, frame_ ? frame_->GetInnerWindowRect() : Desktop::Rect{});
     return true;
 }
 
@@ -902,6 +904,7 @@ void DmViewWindow::FinishSession(bool force, bool draft) {
     if (finishing_)
         return;
     finishing_ = true;
+    editStartDialogs_.Close();
     DmData::Scene* scene = context_.GetScene();
     context_.EnterReadyState(0);
     if (CommandHistory* history = context_.GetHistory())

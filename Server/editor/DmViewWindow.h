@@ -1,4 +1,5 @@
 #pragma once
+#include "Server/editor/dialogs/EditStartDialogs.h"
 #include "Server/model/services/EditorInterfaces.h"
 #include "Server/render/core/DeviceContext.h"
 
@@ -179,6 +180,7 @@ private:
     std::function<void()> editStartNotice_;
     bool finishing_ = false;
     bool markerWanted_ = false;
+    EditStartDialogs editStartDialogs_;
     DmRenderer::DeviceContext dc_;
     QTimer* pictureTimer_ = nullptr;
     std::map<unsigned, QTimer*> timers_;

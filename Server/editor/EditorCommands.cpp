@@ -9,10 +9,12 @@
 #include "Server/editor/TransformCommands.h"
 #include "Server/editor/ViewOptionCommands.h"
 #include "Server/editor/ViewPresetCommands.h"
+#include "Server/editor/dialogs/ColorFontDialogs.h"
 #include "Server/editor/dialogs/FormatBackgroundDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/dialogs/FrameAnimationDlg.h"
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
+#include "Server/editor/dialogs/PictureFileDialogs.h"
 #include "Server/editor/dialogs/SignUpDlg.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
@@ -28,6 +30,7 @@
 #include <QWidget>
 
 #include <numbers>
+#include <tuple>
 
 namespace DmView {
 
@@ -270,7 +273,6 @@ void EditorCommands::AddCommandsOfTheView() {
         {40035, "Align &Left", {"Ctrl+L"}, &ControlState::OnAlignLeft, &ControlState::OnUpdateAlignLeft},
         {40037, "&Center", {"Ctrl+E"}, &ControlState::OnCenter, &ControlState::OnUpdateCenter},
         {40036, "Align &Right", {"Ctrl+R"}, &ControlState::OnAlignRight, &ControlState::OnUpdateAlignRight},
-        {40038, "&Font...", {"Ctrl+T"}, &ControlState::OnFont, &ControlState::OnUpdateFont},
         {40315, "Line &Spacing...", {}, &ControlState::OnLineSpacing, &ControlState::OnUpdateLineSpacing},
     };
     for (const Forwarded& f : forwarded) {
@@ -279,6 +281,8 @@ void EditorCommands::AddCommandsOfTheView() {
             update = [f](QAction& a) { UpdateFromState(a, f.update); };
         Add(f.id, f.text, f.keys, InState([f](ControlState& state) { (state.*f.run)(); }), update);
     }
+    Add(40038, "&Font...", {"Ctrl+T"}, InState([](ControlState& state) { RunFontCommand(state); }),
+        [](QAction& a) { UpdateFromState(a, &ControlState::OnUpdateFont); });
     Add(40044, "Escape", {"Esc"}, InState([](ControlState& state) { state.OnEscape(0); }));
     auto duplicateUpdate = [](QAction& a) { UpdateFromState(a, &ControlState::OnUpdateDuplicate); };
     Add(40041, "Dupl&icate", {"Ctrl+D"}, InState([](ControlState& state) { state.OnDuplicate(true); }),
@@ -445,13 +449,26 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(34300, "Sphere", {});
     Add(34198, "Text Box", {});
     Add(34199, "Text Box With Initial Depth", {});
-    Add(40054, "Insert Picture", {});
+    Add(40054, "Insert Picture", {}, [] { RunInsertPictureCommand(); });
     Add(40007, "Fill Color", {});
     Add(40021, "Line Color", {});
     Add(40017, "Font Color", {});
     Add(40039, "Set Shape &Defaults", {});
-    Add(40043, "F&ormat Shape...", {}, [this] { RunFormatSheet(owner_); }, needsSelection);
-    Add(40082, "Bac&kground...", {}, [this] { FormatBackgroundDlg(owner_).exec(); });
+    Add(
+        40043, "F&ormat Shape...", {}, [this] { RunFormatSheet(owner_); }, needsSelection);
+    Add(40082, "Bac&kground...", {}, [this] {
+        if (FormatBackgroundDlg(owner_).exec() == QDialog::Accepted) {
+            Ctx().SetModified(true);
+            Ctx().UpdateAllViews();
+        }
+    });
+    const std::tuple<int, const char*, DmData::ColorKind> moreColors[] = {
+        {62008, "More Fill Colors...", DmData::ColorKind::Fill},
+        {62011, "More Line Colors...", DmData::ColorKind::Line},
+        {62013, "More Colors...", DmData::ColorKind::Font}};
+    for (auto [id, text, kind] : moreColors)
+        Add(id, text, {}, InState([kind = kind](ControlState& state) { RunMoreColorsCommand(state, kind); }),
+            needsSelection);
 
     // Shine, text contrast and colour ranges.
     const char* finishes[] = {"&Matte", "&Eggshell", "&Semi-gloss", "&Full-gloss"};

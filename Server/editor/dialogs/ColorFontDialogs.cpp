@@ -1,5 +1,9 @@
 #include "Server/editor/dialogs/ColorFontDialogs.h"
 
+#include "Platform/richtext/Formats.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/services/ControlState.h"
+
 #include <QColorDialog>
 #include <QFontDialog>
 
@@ -43,6 +47,38 @@ bool ShowFontDialog(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen) {
     std::memset(chosen.lfFaceName, 0, sizeof chosen.lfFaceName);
     std::strncpy(chosen.lfFaceName, face.constData(), sizeof chosen.lfFaceName - 1);
     return true;
+}
+
+void RunFontCommand(ControlState& state) {
+    // Character heights convert at the screen's 96 pixels per inch.
+    constexpr int dpi = 96;
+    RichText::CharFormat format;
+    state.GetCharFormat(format);
+    DmData::LOGFONT font;
+    DmData::CharFormatToLogFont(font, DmData::FromRichTextFormat(format), dpi);
+    DmData::LOGFONT chosen;
+    if (!ShowFontDialog(font, chosen))
+        return;
+    DmData::CHARFORMAT result;
+    DmData::LogFontToCharFormat(result, chosen, dpi);
+    state.SetCharFormat(DmData::ToRichTextFormat(result), 3006);
+}
+
+void RunMoreColorsCommand(ControlState& state, DmData::ColorKind kind) {
+    using Kind = DmData::ColorKind;
+    const DmData::Color current = kind == Kind::Fill   ? state.GetFillColor()
+                                  : kind == Kind::Line ? state.GetLineColor()
+                                                       : state.GetFontColor();
+    std::uint32_t rgb = 0;
+    if (!ShowColorDialog(current.GetRgb(), rgb))
+        return;
+    const DmData::Color chosen(rgb);
+    if (kind == Kind::Fill)
+        state.SetFillColor(chosen);
+    else if (kind == Kind::Line)
+        state.SetLineColor(chosen);
+    else
+        state.SetFontColor(chosen);
 }
 
 } // namespace DmView

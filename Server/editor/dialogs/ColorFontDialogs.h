@@ -1,5 +1,6 @@
 #pragma once
 #include "Server/model/base/FontHelpers.h"
+#include "Server/model/services/SelectionCommands.h"
 
 #include <cstdint>
 
@@ -12,5 +13,14 @@ bool ShowColorDialog(std::uint32_t initial, std::uint32_t& chosen);
 // choice; true and the chosen font on OK (its character set, pitch and
 // family stay those of the initial font).
 bool ShowFontDialog(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen);
+
+class ControlState;
+
+// The Font command: the state's character format in the font dialog; OK
+// applies the chosen font as one "Font" step.
+void RunFontCommand(ControlState& state);
+// The More Colors commands: the colour dialog on the state's current colour
+// of the kind; OK sets an RGB colour of the choice.
+void RunMoreColorsCommand(ControlState& state, DmData::ColorKind kind);
 
 } // namespace DmView

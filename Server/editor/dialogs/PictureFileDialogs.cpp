@@ -1,7 +1,10 @@
 #include "Server/editor/dialogs/PictureFileDialogs.h"
 
+#include "Server/editor/DrawShapeState.h"
+#include "Server/model/Context.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/model/base/StringTable.h"
+#include "Server/powerpoint/PPHelperSlides.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -171,6 +174,15 @@ bool ShowSavePictureDialog(bool gifOnly, std::string& path, std::string& mimeTyp
     mimeType = SavePictureMimeType(gifOnly, r.filterIndex);
     path = WithPictureExtension(r.path, mimeType);
     return true;
+}
+
+void RunInsertPictureCommand() {
+    DmControl::Context& context = DmControl::Context::Instance();
+    context.EnterReadyState(0);
+    std::string path;
+    bool link = false;
+    if (ShowOpenPictureDialog(path, link, true, PPHelper::GetActivePresentationPath()))
+        context.SetState(new DrawShapeState(1, path, link));
 }
 
 } // namespace DmView

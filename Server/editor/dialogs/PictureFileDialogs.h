@@ -48,6 +48,10 @@ std::string SavePictureMimeType(bool gifOnly, int filterIndex);
 // The path with the type's extension appended unless it already has one of
 // that type (any case).
 std::string WithPictureExtension(const std::string& path, const std::string& mimeType);
+// The Insert Picture command: the open dialog at the presentation's folder;
+// a chosen file starts drawing the picture's frame.
+void RunInsertPictureCommand();
+
 // A relative link's path: relative to the folder, or absolute with result 1
 // when it has no relative form. result is the open button's entry.
 void ResolveLinkChoice(int& result, std::string& path, const std::string& folder);

@@ -2,10 +2,13 @@
 // background dialog over real shapes, filled and confirmed as a user would,
 // and undone.
 #include "Platform/ui/ColourPicker.h"
+#include "Server/editor/DrawShapeState.h"
 #include "Server/editor/FormatCommands.h"
+#include "Server/editor/dialogs/ColorFontDialogs.h"
 #include "Server/editor/dialogs/ColorsAndLinesPropertyPage.h"
 #include "Server/editor/dialogs/FormatBackgroundDlg.h"
 #include "Server/editor/dialogs/MaterialPropertyPage.h"
+#include "Server/editor/dialogs/PictureFileDialogs.h"
 #include "Server/editor/dialogs/PicturePropertyPage.h"
 #include "Server/editor/dialogs/TextBoxPropertyPage.h"
 #include "Server/editor/tests/support/EditorFixture.h"
@@ -13,7 +16,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -21,11 +27,23 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace DmView;
 
 namespace {
+
+// Runs the next modal dialog's part once it shows (looking again until it
+// does, for a few seconds).
+void WhenShown(std::function<void(QWidget*)> act, int tries = 250) {
+    QTimer::singleShot(20, [act, tries] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act(modal);
+        else if (tries > 0)
+            WhenShown(act, tries - 1);
+    });
+}
 
 class FormatPages : public DmTest::EditorFixture {
 protected:
@@ -231,6 +249,50 @@ TEST_F(FormatPages, BackgroundColourIsOneUndoableStep) {
     EXPECT_EQ(UndoNames(), std::vector<std::string>{"Set Background"});
     history->Undo();
     EXPECT_EQ(Description(), before);
+}
+
+TEST_F(FormatPages, MoreColorsFontAndInsertPictureGoThroughTheirDialogs) {
+    ControlState* state = context->GetState();
+    ASSERT_NE(state, nullptr);
+    WhenShown([](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentColor(QColor(255, 128, 0));
+        dialog->accept();
+    });
+    RunMoreColorsCommand(*state, DmData::ColorKind::Line);
+    EXPECT_EQ(Rgb(shape->GetLineColor()), 0x0080FFu);
+    EXPECT_EQ(UndoNames().front(), "Line Color");
+
+    WhenShown([](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QFont font = dialog->currentFont();
+        font.setItalic(true);
+        dialog->setCurrentFont(font);
+        dialog->accept();
+    });
+    RunFontCommand(*state);
+    EXPECT_EQ(UndoNames().front(), "Font");
+
+    // A cancelled picture changes nothing; a chosen one starts drawing it.
+    WhenShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    RunInsertPictureCommand();
+    EXPECT_EQ(dynamic_cast<DrawShapeState*>(context->GetState()), nullptr);
+    QTemporaryDir dir;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString file = dir.filePath("green.png");
+    ASSERT_TRUE(picture.save(file));
+    WhenShown([file](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        // Typed as a user would; the folder's listing may still be loading.
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    RunInsertPictureCommand();
+    EXPECT_NE(dynamic_cast<DrawShapeState*>(context->GetState()), nullptr);
 }
 
 } // namespace

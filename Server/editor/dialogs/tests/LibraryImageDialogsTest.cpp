@@ -1,5 +1,6 @@
 // The two questions of a library image's edit: which colours, which variation.
 #include "Platform/ui/tests/QtTestApp.h"
+#include "Server/editor/dialogs/EditStartDialogs.h"
 #include "Server/editor/dialogs/ImageColorsDlg.h"
 #include "Server/editor/dialogs/SceneVariationsDlg.h"
 #include "Server/model/Context.h"
@@ -135,6 +136,40 @@ TEST_F(Variations, ListsTheVariationsAndAppliesTheChosenOne) {
     dlg->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dlg.isNull());
+}
+
+TEST_F(Variations, AnEditStartsWithTheQuestionsItNeedsAndItsEndClosesThem) {
+    EditStartDialogs start;
+    start.Show(nullptr, {});
+    ASSERT_NE(start.Variations(), nullptr);
+    EXPECT_TRUE(start.Variations()->isVisible());
+    // The description's colours did not change: no colour question.
+    EXPECT_EQ(start.ImageColors(), nullptr);
+
+    // The options can answer the question for good.
+    options->SetUseSchemeColors(true, true);
+    EXPECT_TRUE(start.ShowImageColorsDialog(nullptr, true, false));
+    EXPECT_EQ(start.ImageColors(), nullptr);
+    options->SetUseSchemeColors(true, false);
+    options->SetUseStoredColors(true, true);
+    EXPECT_TRUE(start.ShowImageColorsDialog(nullptr, true, false));
+    EXPECT_EQ(start.ImageColors(), nullptr);
+    options->SetUseStoredColors(true, false);
+    EXPECT_TRUE(start.ShowImageColorsDialog(nullptr, true, false));
+    ASSERT_NE(start.ImageColors(), nullptr);
+    EXPECT_TRUE(start.ImageColors()->isVisible());
+
+    start.Close();
+    EXPECT_EQ(start.Variations(), nullptr);
+    EXPECT_EQ(start.ImageColors(), nullptr);
+}
+
+TEST_F(LibraryImage, OneVariationNeedsNoList) {
+    ASSERT_TRUE(DmControl::Context::Instance().GetImageDescription()->LoadXmlText(
+        "<Dioramix majorVersion='1' minorVersion='500'><Scene title='Only'/></Dioramix>", 0));
+    EditStartDialogs start;
+    EXPECT_FALSE(start.ShowSceneVariationsDialog(nullptr, {}));
+    EXPECT_EQ(start.Variations(), nullptr);
 }
 
 TEST(SceneVariationsPlacement, FollowsTheEditorWhenItIsSizedOverThePicture) {
