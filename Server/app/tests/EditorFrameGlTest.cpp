@@ -512,8 +512,11 @@ TEST_F(EditorFrame, SaveAsPictureWritesTheChosenTypeAtTheChosenSize) {
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            files->setDirectory(QString::fromStdString(scratch.Folder()));
-            files->selectFile("saved");
+            // Typed as a user would: the whole path in the name box.
+            auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+            if (!name || !files->isVisible())
+                return;
+            name->setText(QString::fromStdString(chosen));
             QMetaObject::invokeMethod(files, "accept");
         } else if (modal) {
             auto* width = modal->findChildren<QLineEdit*>().value(0);
