@@ -13,6 +13,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <optional>
 #include <regex>
 
@@ -25,6 +28,16 @@ namespace {
 class VirtualDisplay {
 public:
     VirtualDisplay() {
+        // One server starts at a time: two starting together can both take
+        // the same display's socket.
+        const int lock = open("/tmp/dioramix-xvfb-start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (lock >= 0)
+            flock(lock, LOCK_EX);
+        Start();
+        if (lock >= 0)
+            close(lock);
+    }
+    void Start() {
         int fds[2];
         if (pipe(fds) != 0)
             return;
