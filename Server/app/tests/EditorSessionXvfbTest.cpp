@@ -418,7 +418,12 @@ TEST_F(EditorSession, TheEditEndsWhenTheHostGoes) {
     host.reset();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     // The message that the host went waits for its OK; then the editor ends.
-    display->Click(640, 512);
-    display->Press(XK_Return);
-    EXPECT_GE(HostTest::WaitExit(editor.Pid(), 20000), 0);
+    // On a loaded machine the message may come late: answered until then.
+    int status = -1;
+    for (int attempt = 0; attempt < 10 && status < 0; ++attempt) {
+        display->Click(640, 512);
+        display->Press(XK_Return);
+        status = HostTest::WaitExit(editor.Pid(), 2000);
+    }
+    EXPECT_GE(status, 0);
 }
