@@ -434,6 +434,17 @@ template <size_t N> bool InvokeFixed(const Call& c, Variant& r, const FixedValue
     return false;
 }
 
+// A text member kept empty, likewise.
+bool InvokeEmptyText(const Call& c, Variant& r, const char* member) {
+    if (c.Get(member))
+        r = Variant::Text("");
+    else if (!c.Put(member))
+        return false;
+    else if (!c.Value().ToText().empty())
+        Fail(std::string(member) + " cannot be changed here.");
+    return true;
+}
+
 std::shared_ptr<ServerObject> AnimationSettingsObject(std::shared_ptr<Shape> shape) {
     auto a = std::make_shared<ShapeAnimation>(shape);
     return MakeObject("AnimationSettings", [a](const Call& c, Variant& r) {
@@ -478,32 +489,14 @@ std::shared_ptr<ServerObject> AnimationSettingsObject(std::shared_ptr<Shape> sha
         else if (c.Get("SoundEffect"))
             r = c.Object(MakeObject("SoundEffect", [](const Call& cc, Variant& rr) {
                 static const FixedValue sound[] = {{"Type", 0}};
-                if (InvokeFixed(cc, rr, sound))
-                    return true;
-                if (cc.Get("Name"))
-                    rr = Variant::Text("");
-                else if (cc.Put("Name")) {
-                    if (!cc.Value().ToText().empty())
-                        Fail("Animation sounds cannot be changed here.");
-                } else
-                    return false;
-                return true;
+                return InvokeFixed(cc, rr, sound) || InvokeEmptyText(cc, rr, "Name");
             }));
         else if (c.Get("PlaySettings"))
             r = c.Object(MakeObject("PlaySettings", [](const Call& cc, Variant& rr) {
                 static const FixedValue play[] = {{"HideWhileNotPlaying", 0}, {"LoopUntilStopped", 0},
                                                   {"PauseAnimation", 0},      {"PlayOnEntry", 0},
                                                   {"RewindMovie", 0},         {"StopAfterSlides", 0}};
-                if (InvokeFixed(cc, rr, play))
-                    return true;
-                if (cc.Get("ActionVerb"))
-                    rr = Variant::Text("");
-                else if (cc.Put("ActionVerb")) {
-                    if (!cc.Value().ToText().empty())
-                        Fail("Media play settings cannot be changed here.");
-                } else
-                    return false;
-                return true;
+                return InvokeFixed(cc, rr, play) || InvokeEmptyText(cc, rr, "ActionVerb");
             }));
         else
             return false;
