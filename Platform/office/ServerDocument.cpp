@@ -525,6 +525,8 @@ public:
                     return false;
                 return true;
             }));
+        else if (c.Get("CommandBars"))
+            r = c.Object(MakeCommandBarsObject(app));
         else if (c.Get("COMAddIns"))
             r = c.Object(MakeObject("COMAddIns", [app](const Call& cc, Variant& rr) {
                 const int count = static_cast<int>(app->addIns.size());

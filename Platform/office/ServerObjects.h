@@ -52,6 +52,7 @@ using CallHandler = std::function<bool(const Call&, Variant&)>;
 std::shared_ptr<ServerObject> MakeObject(const char* type, CallHandler handler);
 
 std::shared_ptr<ServerObject> MakeApplicationObject(std::shared_ptr<Application> app);
+std::shared_ptr<ServerObject> MakeCommandBarsObject(std::shared_ptr<Application> app);
 std::shared_ptr<ServerObject> MakeSlideObject(std::shared_ptr<SlideBase> slide);
 std::shared_ptr<ServerObject> MakeShapeObject(std::shared_ptr<Shape> shape);
 std::shared_ptr<ServerObject> MakeShapesObject(std::shared_ptr<SlideBase> slide);

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/office/model/CommandBars.h"
 #include "Platform/office/model/PictureExporter.h"
 #include "Platform/office/model/Presentation.h"
 #include "Platform/office/model/Shape.h"
@@ -44,6 +45,7 @@ public:
         bool connected = false;
     };
     std::vector<AddIn> addIns;
+    std::vector<std::shared_ptr<CommandBarItem>> commandBars = BuiltInCommandBars();
 
     std::vector<std::shared_ptr<Presentation>> presentations;
     std::vector<std::shared_ptr<DocumentWindow>> windows; // the last is the active one

@@ -251,6 +251,45 @@ TEST_F(HostFixture, AddInsRegisteredForTheUserAreListedAndConnected) {
     EXPECT_THROW(addIns.Get("Item", {Variant::Long(3)}), Automation::DispatchException);
 }
 
+TEST_F(HostFixture, CommandBarsAreKeptForEveryClient) {
+    HostProcess host;
+    // One process builds a toolbar as the add-in does.
+    ASSERT_EQ(0, InChild([] {
+                  Dispatch bars = Obj(HostProcess::Attach(), "CommandBars");
+                  Dispatch bar = bars.Wrap(bars.Call(
+                      "Add", {Variant::Text("Dioramix"), Variant(), Variant(), Variant::Bool(true)}));
+                  Dispatch controls = Obj(bar, "Controls");
+                  for (const char* tag : {"Edit", "Update"}) {
+                      Dispatch button = controls.Wrap(controls.Call("Add", {Variant::Long(1)}));
+                      button.Put("Caption", Variant::Text(std::string(tag) + "..."));
+                      button.Put("Tag", Variant::Text(tag));
+                      button.Put("OnAction", Variant::Text("!<DioramixAddIn.PP10AddInDesigner>"));
+                  }
+                  bar.Put("Visible", Variant::Bool(true));
+                  Obj(bars, "Item", {Variant::Text("Task Pane")}).Put("Visible", Variant::Bool(false));
+                  return true;
+              }));
+    // Another finds it, its buttons by tag, and rearranges them.
+    Dispatch bars = Obj(HostProcess::Attach(), "CommandBars");
+    Dispatch bar = Obj(bars, "Item", {Variant::Text("dioramix")});
+    EXPECT_TRUE(bar.Get("Visible").ToBool());
+    EXPECT_FALSE(Obj(bars, "Item", {Variant::Text("Task Pane")}).Get("Visible").ToBool());
+    Dispatch update = bar.Wrap(bar.Call("FindControl", {Variant(), Variant(), Variant::Text("Update")}));
+    ASSERT_FALSE(update.IsEmpty());
+    EXPECT_EQ("Update...", update.Get("Caption").ToText());
+    EXPECT_EQ(2, update.Get("Index").ToLong());
+    update.Call("Move", {Variant(), Variant::Long(1)});
+    EXPECT_EQ("Update", Obj(Obj(bar, "Controls"), "Item", {Variant::Long(1)}).Get("Tag").ToText());
+    EXPECT_TRUE(
+        bar.Wrap(bar.Call("FindControl", {Variant(), Variant(), Variant::Text("Missing")})).IsEmpty());
+    EXPECT_THROW(bars.Call("Add", {Variant::Text("DIORAMIX")}), Automation::DispatchException);
+    EXPECT_THROW(Obj(bars, "Item", {Variant::Text("Task Pane")}).Call("Delete"),
+                 Automation::DispatchException);
+    bar.Call("Delete");
+    EXPECT_THROW(bars.Get("Item", {Variant::Text("Dioramix")}), Automation::DispatchException);
+    EXPECT_THROW(update.Get("Caption"), Automation::DispatchException); // its bar is gone
+}
+
 TEST_F(HostFixture, TextGoesThroughTheClipboardTheUsersProcessesShare) {
     const fs::path folder = work / "clipboard";
     setenv("DIORAMIX_CLIPBOARD_DIR", folder.c_str(), 1);
