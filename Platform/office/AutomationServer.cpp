@@ -49,6 +49,13 @@ void Fail(const std::string& description) {
     throw Error(description);
 }
 
+size_t ItemIndex(const Variant& index, int count) {
+    const int i = index.ToLong();
+    if (i < 1 || i > count)
+        OutOfRange(i, count);
+    return static_cast<size_t>(i - 1);
+}
+
 void OutOfRange(int index, int count) {
     throw DispatchException("The index " + std::to_string(index) + " is out of range (1 to " +
                                 std::to_string(count) + ").",

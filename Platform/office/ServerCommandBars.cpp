@@ -124,10 +124,8 @@ private:
             if (c.Get("Count"))
                 r = Variant::Long(count);
             else if (c.Method("Item")) {
-                const int i = c.Arg(0).ToLong();
-                if (i < 1 || i > count)
-                    OutOfRange(i, count);
-                r = c.Object(std::make_shared<ControlObject>(bar, bar->controls[static_cast<size_t>(i - 1)]));
+                const size_t i = ItemIndex(c.Arg(0), count);
+                r = c.Object(std::make_shared<ControlObject>(bar, bar->controls[i]));
             } else if (c.Method("Add")) {
                 // Type (1 button), Id (1 a control of one's own), Parameter, Before, Temporary.
                 auto control = std::make_shared<CommandBarItem>();
@@ -198,10 +196,8 @@ std::shared_ptr<ServerObject> MakeCommandBarsObject(std::shared_ptr<Application>
                     Fail("No command bar is named \"" + c.Arg(0).ToText() + "\".");
                 r = c.Object(std::make_shared<BarObject>(app, *it));
             } else {
-                const int i = c.Arg(0).ToLong();
-                if (i < 1 || i > count)
-                    OutOfRange(i, count);
-                r = c.Object(std::make_shared<BarObject>(app, bars[static_cast<size_t>(i - 1)]));
+                const size_t i = ItemIndex(c.Arg(0), count);
+                r = c.Object(std::make_shared<BarObject>(app, bars[i]));
             }
         } else if (c.Method("Add")) {
             // Name, Position (1 top), MenuBar, Temporary; a new bar is hidden.

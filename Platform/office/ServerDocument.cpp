@@ -208,10 +208,8 @@ public:
                 if (cc.Get("Count"))
                     rr = Variant::Long(static_cast<int>(layouts.size()));
                 else if (cc.Method("Item")) {
-                    const int i = cc.Arg(0).ToLong();
-                    if (i < 1 || i > static_cast<int>(layouts.size()))
-                        OutOfRange(i, static_cast<int>(layouts.size()));
-                    rr = cc.Object(MakeSlideObject(layouts[static_cast<size_t>(i - 1)]));
+                    rr = cc.Object(
+                        MakeSlideObject(layouts[ItemIndex(cc.Arg(0), static_cast<int>(layouts.size()))]));
                 } else
                     return false;
                 return true;
@@ -278,10 +276,8 @@ std::shared_ptr<ServerObject> DesignsObject(std::shared_ptr<Presentation> p) {
         if (c.Get("Count"))
             r = Variant::Long(count);
         else if (c.Method("Item")) {
-            const int i = c.Arg(0).ToLong();
-            if (i < 1 || i > count)
-                OutOfRange(i, count);
-            r = c.Object(MakeSlideObject(p->Masters()[static_cast<size_t>(i - 1)]));
+            const size_t i = ItemIndex(c.Arg(0), count);
+            r = c.Object(MakeSlideObject(p->Masters()[i]));
         } else
             return false;
         return true;
@@ -459,10 +455,7 @@ size_t AddInIndex(const Application& app, const Variant& which) {
                 return i;
         Fail("No add-in is registered as \"" + which.ToText() + "\".");
     }
-    const int i = which.ToLong();
-    if (i < 1 || i > count)
-        OutOfRange(i, count);
-    return static_cast<size_t>(i - 1);
+    return ItemIndex(which, count);
 }
 
 std::shared_ptr<ServerObject> AddInObject(std::shared_ptr<Application> app, size_t index) {
@@ -517,10 +510,8 @@ public:
                 if (cc.Get("Count"))
                     rr = Variant::Long(count);
                 else if (cc.Method("Item")) {
-                    const int i = cc.Arg(0).ToLong();
-                    if (i < 1 || i > count)
-                        OutOfRange(i, count);
-                    rr = cc.Object(WindowObject(app, app->windows[static_cast<size_t>(i - 1)]));
+                    const size_t i = ItemIndex(cc.Arg(0), count);
+                    rr = cc.Object(WindowObject(app, app->windows[i]));
                 } else
                     return false;
                 return true;
@@ -544,10 +535,8 @@ public:
                 if (cc.Get("Count"))
                     rr = Variant::Long(count);
                 else if (cc.Method("Item")) {
-                    const int i = cc.Arg(0).ToLong();
-                    if (i < 1 || i > count)
-                        OutOfRange(i, count);
-                    rr = cc.Object(PresentationObject(app, app->presentations[static_cast<size_t>(i - 1)]));
+                    const size_t i = ItemIndex(cc.Arg(0), count);
+                    rr = cc.Object(PresentationObject(app, app->presentations[i]));
                 } else if (cc.Method("Add"))
                     rr = cc.Object(PresentationObject(app, app->Add(!cc.Has(0) || cc.Arg(0).ToLong() != 0)));
                 else if (cc.Method("Open"))

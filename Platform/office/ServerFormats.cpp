@@ -120,10 +120,7 @@ std::shared_ptr<ServerObject> MakeTagsObject(std::function<TagList()> store) {
             store().Delete(c.Arg(0).ToText());
         else if (c.Method("Name") || c.Method("Value")) {
             const auto tags = store().All();
-            const int i = c.Arg(0).ToLong();
-            if (i < 1 || i > static_cast<int>(tags.size()))
-                OutOfRange(i, static_cast<int>(tags.size()));
-            const auto& t = tags[static_cast<size_t>(i - 1)];
+            const auto& t = tags[ItemIndex(c.Arg(0), static_cast<int>(tags.size()))];
             r = Variant::Text(c.Method("Name") ? t.first : t.second);
         } else
             return false;
@@ -303,10 +300,8 @@ std::shared_ptr<ServerObject> NodesObject(std::shared_ptr<Shape> shape) {
         if (c.Get("Count"))
             r = Variant::Long(count);
         else if (c.Method("Item")) {
-            const int i = c.Arg(0).ToLong();
-            if (i < 1 || i > count)
-                OutOfRange(i, count);
-            const auto node = nodes[static_cast<size_t>(i - 1)];
+            const size_t i = ItemIndex(c.Arg(0), count);
+            const auto node = nodes[i];
             r = c.Object(MakeObject("ShapeNode", [node](const Call& cc, Variant& rr) {
                 if (cc.Get("Points"))
                     rr = Variant::Array(Automation::FloatArray{1, 2, {node.first[0], node.first[1]}});
@@ -823,10 +818,8 @@ bool InvokeShapeFormats(const std::shared_ptr<Shape>& shape, const Call& c, Vari
             if (cc.Get("Count"))
                 rr = Variant::Long(count);
             else if (cc.Method("Item")) {
-                const int i = cc.Arg(0).ToLong();
-                if (i < 1 || i > count)
-                    OutOfRange(i, count);
-                rr = Variant::Double(values[static_cast<size_t>(i - 1)]);
+                const size_t i = ItemIndex(cc.Arg(0), count);
+                rr = Variant::Double(values[i]);
             } else
                 return false;
             return true;

@@ -38,6 +38,8 @@ struct Call {
 Variant Bool(bool v);
 [[noreturn]] void Fail(const std::string& description);
 [[noreturn]] void OutOfRange(int index, int count);
+// The 0-based position an index argument (1 to count) names; raises out of range.
+size_t ItemIndex(const Variant& index, int count);
 
 class ServerObject {
 public:

@@ -215,10 +215,7 @@ public:
                 throw Automation::DispatchException("No shape is named \"" + index.ToText() + "\".",
                                                     Status::InvalidArgument);
             }
-            const int i = index.ToLong();
-            if (i < 1 || i > count)
-                OutOfRange(i, count);
-            r = c.Object(MakeShapeObject(shapes_[static_cast<size_t>(i - 1)]));
+            r = c.Object(MakeShapeObject(shapes_[ItemIndex(index, count)]));
             return true;
         }
         if (c.Method("Copy")) {
