@@ -11,7 +11,7 @@
 #include "Server/editor/dialogs/PictureFileDialogs.h"
 #include "Server/editor/dialogs/PicturePropertyPage.h"
 #include "Server/editor/dialogs/TextBoxPropertyPage.h"
-#include "Server/editor/tests/support/EditorFixture.h"
+#include "Server/editor/dialogs/tests/support/SheetFixture.h"
 #include "Server/shapes/Connector.h"
 
 #include <QApplication>
@@ -45,22 +45,8 @@ void WhenShown(std::function<void(QWidget*)> act, int tries = 250) {
     });
 }
 
-class FormatPages : public DmTest::EditorFixture {
+class FormatPages : public DmTest::SheetFixture {
 protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        shape = AddShape(100, 80, 200, 160);
-        Selection().Select(shape, false);
-    }
-    void TearDown() override {
-        app.reset();
-        EditorFixture::TearDown();
-    }
     // Builds the sheet's pages and shows the named one.
     template <typename Page> Page* Open(FormatSheet& sheet, const char* caption) {
         AddFormatPages(sheet);
@@ -68,12 +54,6 @@ protected:
         if (page)
             sheet.ShowPage(page);
         return page;
-    }
-    // OK on the sheet inside its one step, as RunFormatSheet runs it.
-    void Confirm(FormatSheet& sheet) {
-        history->BeginMacro();
-        sheet.accept();
-        history->EndMacro(3012);
     }
     // Chooses a palette entry of a picker through its drop-down.
     static void Pick(QWidget* control, int entry) {
@@ -85,12 +65,6 @@ protected:
         color.Resolve();
         return color.GetRgb();
     }
-
-    int argc = 1;
-    char name[8] = "dialogs";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    DmData::ShapeObj* shape = nullptr;
 };
 
 TEST_F(FormatPages, ColorsAndLinesInOneStep) {

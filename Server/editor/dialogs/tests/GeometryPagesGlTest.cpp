@@ -3,7 +3,7 @@
 #include "Server/editor/TransformCommands.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/dialogs/GeometryPages.h"
-#include "Server/editor/tests/support/EditorFixture.h"
+#include "Server/editor/dialogs/tests/support/SheetFixture.h"
 #include "Server/model/base/Position.h"
 
 #include <QApplication>
@@ -16,22 +16,8 @@ using namespace DmView;
 
 namespace {
 
-class GeometryPages : public DmTest::EditorFixture {
+class GeometryPages : public DmTest::SheetFixture {
 protected:
-    void SetUp() override {
-        EditorFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
-        shape = AddShape(100, 80, 200, 160);
-        Selection().Select(shape, false);
-    }
-    void TearDown() override {
-        app.reset();
-        EditorFixture::TearDown();
-    }
     // The item's rotation as the description stores it.
     std::string Rotation() {
         const std::string d = Description();
@@ -43,18 +29,6 @@ protected:
         item->GetPosition(p);
         return p;
     }
-    // Runs the sheet's step as RunFormatSheet does, confirming with OK.
-    void Confirm(FormatSheet& sheet) {
-        history->BeginMacro();
-        sheet.accept();
-        history->EndMacro(3012);
-    }
-
-    int argc = 1;
-    char name[8] = "dialogs";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    DmData::ShapeObj* shape = nullptr;
 };
 
 TEST_F(GeometryPages, OnlyShownPagesAreAsked) {
