@@ -31,6 +31,20 @@ void AddRow(QFormLayout* form, const char* label, const SpinEdit& s) {
     form->addRow(label, row);
 }
 
+// A heading and three rows of spin edits (low to 20000), one per axis.
+void AddPointRows(QWidget* page, const char* heading, int low, std::array<const char*, 3> labels,
+                  std::array<SpinEdit*, 3> edits) {
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(heading));
+    auto* form = new QFormLayout;
+    for (int i = 0; i < 3; ++i) {
+        *edits[i] = MakeSpinEdit(page, low, 20000);
+        AddRow(form, labels[i], *edits[i]);
+    }
+    layout->addLayout(form);
+    layout->addStretch();
+}
+
 std::string DegreesText(double degrees) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", degrees);
@@ -46,17 +60,7 @@ constexpr double Radians = std::numbers::pi / 180;
 } // namespace
 
 SizePropertyPage::SizePropertyPage(FormatSheet& sheet) : FormatPage(sheet, "Size") {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Size"));
-    auto* form = new QFormLayout;
-    width_ = MakeSpinEdit(this, 0, 20000);
-    height_ = MakeSpinEdit(this, 0, 20000);
-    depth_ = MakeSpinEdit(this, 0, 20000);
-    AddRow(form, "&Width:", width_);
-    AddRow(form, "&Height:", height_);
-    AddRow(form, "&Depth:", depth_);
-    layout->addLayout(form);
-    layout->addStretch();
+    AddPointRows(this, "Size", 0, {"&Width:", "&Height:", "&Depth:"}, {&width_, &height_, &depth_});
     DmData::DisplayItem* item = FirstItem(sheet);
     if (!item || item->IsConnector())
         return;
@@ -83,17 +87,8 @@ void SizePropertyPage::OnOK() {
 }
 
 PositionPropertyPage::PositionPropertyPage(FormatSheet& sheet) : FormatPage(sheet, "Position") {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Position in Dioramix image"));
-    auto* form = new QFormLayout;
-    x_ = MakeSpinEdit(this, -20000, 20000);
-    y_ = MakeSpinEdit(this, -20000, 20000);
-    z_ = MakeSpinEdit(this, -20000, 20000);
-    AddRow(form, "Center &X:", x_);
-    AddRow(form, "Center &Y:", y_);
-    AddRow(form, "Center &Z:", z_);
-    layout->addLayout(form);
-    layout->addStretch();
+    AddPointRows(this, "Position in Dioramix image", -20000, {"Center &X:", "Center &Y:", "Center &Z:"},
+                 {&x_, &y_, &z_});
     DmData::DisplayItem* item = FirstItem(sheet);
     if (!item || item->IsConnector())
         return;
