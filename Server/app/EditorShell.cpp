@@ -3,6 +3,7 @@
 #include "Platform/windows/TitledWindow.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/app/CDmApp.h"
+#include "Server/app/ChartCommands.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/LinkSession.h"
@@ -84,6 +85,7 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
     if (link)
         session = std::make_unique<DmView::LinkSession>(*link);
     DmView::MainFrame frame(document);
+    InstallChartCommands(frame.GetCommands(), &frame);
     frame.GetView().SetSessionLink(session.get());
     frame.GetView().SetEditStartNotice([] { ShowSplash(); });
     // Ends at once unless something outside the editor asked for it.

@@ -165,6 +165,16 @@ void EditorCommands::Add(int id, std::string text, std::vector<std::string> keys
     entries_[id] = std::move(entry);
 }
 
+bool EditorCommands::SetHandler(int id, std::function<void()> run, std::function<void(QAction&)> update) {
+    auto it = entries_.find(id);
+    if (it == entries_.end())
+        return false;
+    it->second.run = std::move(run);
+    it->second.update = std::move(update);
+    actions_[id]->setEnabled(static_cast<bool>(it->second.run));
+    return true;
+}
+
 bool EditorCommands::Run(int id) {
     auto it = entries_.find(id);
     if (it == entries_.end() || !it->second.run)

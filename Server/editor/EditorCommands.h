@@ -48,6 +48,9 @@ public:
     // 248 list, 142 item); null for an unknown one.
     std::unique_ptr<QMenu> MakePopup(int menu, QWidget* parent) const;
 
+    // Gives a listed command its handler and update rule (layers above the
+    // editor fill in the commands they carry out); false for an unknown id.
+    bool SetHandler(int id, std::function<void()> run, std::function<void(QAction&)> update = {});
     // A command with its menu text, shortcuts, handler and update rule.
     void Add(int id, std::string text, std::vector<std::string> keys = {}, std::function<void()> run = {},
              std::function<void(QAction&)> update = {}, bool checkable = false);

@@ -1,33 +1,35 @@
 // The editor's frame around the view: ending an edit through its commands
 // and its close box, and the toolbar layout kept between edits.
+#include "Server/app/ChartCommands.h"
 #include "Server/app/tests/EditorTestApp.h"
+#include "Server/charting/FormatChartDlg.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/MainFrame.h"
 #include "Server/editor/SessionLink.h"
+#include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/Renderer.h"
-#include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/tests/ScratchFolder.h"
-#include "Server/editor/dialogs/ShellBrowser.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -64,7 +66,8 @@ public:
     }
     void RestoreEditedPicture() override { calls.push_back("restore"); }
     void RemoveFrameMarker() override { calls.push_back("unmark"); }
-    bool ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen, Desktop::Size& picture) override {
+    bool ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen,
+                               Desktop::Size& picture) override {
         screen = {area.Width(), area.Height()};
         picture = {300, 200};
         return true;
@@ -430,8 +433,9 @@ TEST_F(EditorFrame, OptionCheckMarksFollowTheStoredAnswers) {
         bool scheme, stored;
         std::array<bool, 3> marks; // ask, presentation colours, image colours
     };
-    for (const Colours& c : {Colours{false, false, {true, false, false}}, Colours{true, false, {false, true, false}},
-                             Colours{false, true, {false, false, true}}, Colours{true, true, {false, true, true}}}) {
+    for (const Colours& c :
+         {Colours{false, false, {true, false, false}}, Colours{true, false, {false, true, false}},
+          Colours{false, true, {false, false, true}}, Colours{true, true, {false, true, true}}}) {
         options.SetUseSchemeColors(true, c.scheme);
         options.SetUseStoredColors(true, c.stored);
         EXPECT_EQ((std::array<bool, 3>{checked(40339), checked(40337), checked(40338)}), c.marks)
@@ -456,8 +460,9 @@ TEST_F(EditorFrame, OptionCheckMarksFollowTheStoredAnswers) {
     frame->GetCommands().Run(40308);
     EXPECT_TRUE(options.GetWindowTransparency());
     EXPECT_EQ(options.GetWindowTransparencyBrightness(), 40);
-    EXPECT_EQ(boxes.shown, std::vector<std::string>{
-                               "This change will not have an effect until the next time Dioramix is opened."});
+    EXPECT_EQ(boxes.shown,
+              std::vector<std::string>{
+                  "This change will not have an effect until the next time Dioramix is opened."});
     // No layered windows offscreen: the transparent window stays off.
     EXPECT_FALSE(Enabled(40262));
 }
@@ -540,4 +545,33 @@ TEST_F(EditorFrame, SaveAsPictureWritesTheChosenTypeAtTheChosenSize) {
     EXPECT_EQ(saved->Width(), 150);
     EXPECT_EQ(saved->Height(), 100);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(EditorFrame, ChartCommandsOpenTheChartWindowsWhileTheSceneHasAChart) {
+    DmControl::InstallChartCommands(frame->GetCommands(), frame.get());
+    link.file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
+    StartEdit();
+    EXPECT_FALSE(Enabled(40265));
+    EXPECT_FALSE(Enabled(40311));
+    frame->GetCommands().Run(40131);
+
+    link.file = DM_SOURCE_DIR "/samples/team-chart.xml";
+    StartEdit();
+    ASSERT_TRUE(Enabled(40265));
+    // The values dialog cancelled: no undo step.
+    QTimer::singleShot(300, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    EXPECT_TRUE(frame->GetCommands().Run(40311));
+    EXPECT_EQ(Ctx().GetHistory()->GetCount(), 0);
+    // Chart Properties opens one window; asked again it brings that one
+    // forward.
+    frame->GetCommands().Run(40265);
+    frame->GetCommands().Run(40265);
+    int open = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (dynamic_cast<DmView::FormatChartDlg*>(widget) && widget->isVisible())
+            ++open;
+    EXPECT_EQ(open, 1);
 }
