@@ -51,9 +51,12 @@ TEST(WindowRectWithoutHost, IsTheDefaultRectangle) {
 TEST_F(WindowRect, FollowsThePictureOrSelectionOnTheSlide) {
     // The slide's top-left corner at (30, 15) points on the screen, shown at
     // 150%: a point is 2 pixels.
-    Window().Put("Left", Automation::Variant::Double(30));
-    Window().Put("Top", Automation::Variant::Double(15));
-    Automation::Dispatch view = Window().Wrap(Window().Get("View"));
+    // One connection for the window and its view: an object is only valid
+    // through the connection that received it.
+    const Automation::Dispatch window = Window();
+    window.Put("Left", Automation::Variant::Double(30));
+    window.Put("Top", Automation::Variant::Double(15));
+    Automation::Dispatch view = window.Wrap(window.Get("View"));
     view.Put("Zoom", Automation::Variant::Long(150));
     const auto screen = [](double left, double top, double right, double bottom) {
         return Desktop::Rect{static_cast<int>(40 + 2 * left), static_cast<int>(20 + 2 * top),
