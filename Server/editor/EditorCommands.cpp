@@ -479,6 +479,19 @@ void EditorCommands::AddCommandsOfTheView() {
     for (auto [id, text, kind] : moreColors)
         Add(id, text, {}, InState([kind = kind](ControlState& state) { RunMoreColorsCommand(state, kind); }),
             needsSelection);
+    Add(
+        40025, "&Convert Slide Image to Shapes", {},
+        [selection] {
+            Ctx().EnterReadyState(0);
+            if (DmData::SelectionHolder* s = selection())
+                s->ConvertSlides();
+            Ctx().SetModified(true);
+            Ctx().UpdateAllViews();
+        },
+        [selection](QAction& a) {
+            const DmData::SelectionHolder* s = selection();
+            a.setEnabled(s && s->ContainsLinkedSlide() && !s->GetFirstListMember());
+        });
 
     // Shine, text contrast and colour ranges.
     const char* finishes[] = {"&Matte", "&Eggshell", "&Semi-gloss", "&Full-gloss"};

@@ -94,7 +94,7 @@ void MainFrame::BuildMenus() {
     add(options->addMenu("&Library Image Colors"), {40339, 40337, 40338});
     add(options, {0, 40302, 40090});
     add(tools, {40048, 40053});
-    bar->addMenu("&Slides");
+    add(bar->addMenu("&Slides"), {40025});
     add(bar->addMenu("&Chart"), {40265, 40311});
     QMenu* help = bar->addMenu("&Help");
     add(help, {9, 40097});

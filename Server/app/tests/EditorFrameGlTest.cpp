@@ -14,6 +14,7 @@
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/services/CommandHistory.h"
@@ -343,6 +344,26 @@ TEST_F(EditorFrame, ContextMenusFollowWhatIsUnderThePointer) {
     }
     // The click on empty space cleared the selection.
     EXPECT_TRUE(Ctx().GetSelection()->IsEmpty());
+}
+
+TEST_F(EditorFrame, ConvertingSlideImagesNeedsALinkedSlideSelected) {
+    link.file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
+    StartEdit();
+    DmData::Scene& scene = *Ctx().GetScene();
+    DmData::SelectionHolder& selection = *Ctx().GetSelection();
+    DmData::DisplayItem* box = TheBox();
+    auto* slide = new DmData::Slide(&scene);
+    scene.AddItem(slide);
+    scene.AddTopLevel(slide);
+    selection.Select(slide, false);
+    EXPECT_FALSE(Enabled(40025)); // an empty placeholder
+    slide->LinkToSlide(256);
+    EXPECT_TRUE(Enabled(40025));
+    selection.ToggleItem(box);
+    EXPECT_TRUE(Enabled(40025));
+    selection.Clear();
+    selection.Select(box, false);
+    EXPECT_FALSE(Enabled(40025));
 }
 
 TEST_F(EditorFrame, AHeldMouseButtonDragsTheBoxAsOneStep) {
