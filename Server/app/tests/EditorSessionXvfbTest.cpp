@@ -104,18 +104,19 @@ public:
     }
 
     // Presses the left button at the start, holds it past the editor's
-    // drag delay and moves to the end in small steps before letting go.
+    // drag delay and moves to the end in small steps before letting go;
+    // slowly enough for an editor built with the sanitizers.
     void Drag(int x0, int y0, int x1, int y1) {
         XTestFakeMotionEvent(Connection(), -1, x0, y0, CurrentTime);
         XTestFakeButtonEvent(Connection(), 1, True, CurrentTime);
         XFlush(Connection());
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
         constexpr int steps = 12;
         for (int i = 1; i <= steps; ++i) {
             XTestFakeMotionEvent(Connection(), -1, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps,
                                  CurrentTime);
             XFlush(Connection());
-            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         XTestFakeButtonEvent(Connection(), 1, False, CurrentTime);
