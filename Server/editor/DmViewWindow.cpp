@@ -11,8 +11,10 @@
 #include "Server/editor/MoveCameraCmd.h"
 #include "Server/editor/SessionLink.h"
 #include "Server/editor/SetLightingCmd.h"
+#include "Server/editor/dialogs/ColorFontDialogs.h"
 #include "Server/editor/dialogs/DiagnosticInfoDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
+#include "Server/editor/dialogs/LineSpacingDlg.h"
 #include "Server/editor/dialogs/PictureFileDialogs.h"
 #include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/Context.h"
@@ -856,6 +858,14 @@ void DmViewWindow::SaveAsPicture() {
 void DmViewWindow::ShowHelp() {
     // The help pages lie beside the program and open in the user's browser.
     OpenHelpTopic("index");
+}
+
+bool DmViewWindow::ChooseFont(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen) {
+    return ShowFontDialog(initial, chosen);
+}
+
+bool DmViewWindow::EditLineSpacing(RichText::ParaFormat& format) {
+    return LineSpacingDlg(format, this).exec() == QDialog::Accepted;
 }
 
 void DmViewWindow::ShowAbout() {

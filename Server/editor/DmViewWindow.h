@@ -80,6 +80,9 @@ public:
     // Help and About.
     void ShowHelp();
     void ShowAbout();
+    // The text dialogs the states ask for.
+    bool ChooseFont(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen) override;
+    bool EditLineSpacing(RichText::ParaFormat& format) override;
 
     // The next paint draws the scene again.
     void Invalidate();

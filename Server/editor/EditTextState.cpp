@@ -447,8 +447,9 @@ void EditTextState::OnSelectAll() {
 }
 
 bool EditTextState::IsBusy(CommandUi* ui) {
-    return ui && std::find(std::begin(kBusyCommands), std::end(kBusyCommands), ui->GetId()) !=
-                     std::end(kBusyCommands);
+    // Without an item, the question is whether ending the edit must wait.
+    return !ui || std::find(std::begin(kBusyCommands), std::end(kBusyCommands), ui->GetId()) !=
+                      std::end(kBusyCommands);
 }
 
 void EditTextState::OnUpdateUndo(CommandUi& ui) {

@@ -4,19 +4,24 @@
 #include "Server/editor/DistributeColorsCmd.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/EditTextState.h"
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/FormatPainterState.h"
+#include "Server/editor/TextCommands.h"
 #include "Server/editor/TransformCommands.h"
 #include "Server/editor/ViewOptionCommands.h"
 #include "Server/editor/ViewPresetCommands.h"
 #include "Server/editor/dialogs/ColorFontDialogs.h"
 #include "Server/editor/dialogs/FormatBackgroundDlg.h"
+#include "Server/editor/dialogs/FormatListDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/dialogs/FrameAnimationDlg.h"
 #include "Server/editor/dialogs/PerformanceOptionsDlg.h"
 #include "Server/editor/dialogs/PictureFileDialogs.h"
 #include "Server/editor/dialogs/SignUpDlg.h"
 #include "Server/model/Context.h"
+#include "Server/model/DisplayItem.h"
+#include "Server/model/List.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
@@ -35,6 +40,16 @@
 namespace DmView {
 
 namespace {
+
+// The list the selection's first item is or lies in.
+DmData::List* SelectedList(DmData::SelectionHolder* selection) {
+    DmData::DisplayItem* first = selection ? selection->GetFirstItem() : nullptr;
+    if (!first)
+        return nullptr;
+    if (auto* list = dynamic_cast<DmData::List*>(first))
+        return list;
+    return first->GetList();
+}
 
 DmControl::Context& Ctx() {
     return DmControl::Context::Instance();
@@ -314,8 +329,36 @@ void EditorCommands::AddCommandsOfTheView() {
             FormatStore().CopyFormat(source);
     });
     Add(40328, "Paste Format", {"Ctrl+Shift+V"}, [] { FormatStore().ApplyFormat(); });
-    Add(40009, "Edit Text", {"F2"});
-    Add(40008, "Edit Te&xt", {});
+    auto editText = [selection] {
+        DmData::SelectionHolder* s = selection();
+        if (DmData::DisplayItem* item = s ? s->GetSingleItem() : nullptr)
+            Ctx().SetState(EditTextState::AtEnd(item, 0));
+    };
+    auto canEditText = [selection](QAction& a) {
+        DmData::SelectionHolder* s = selection();
+        a.setEnabled(s && s->GetSingleItem() && !dynamic_cast<EditTextState*>(Ctx().GetState()));
+    };
+    Add(40009, "Edit Text", {"F2"}, editText, canEditText);
+    Add(40008, "Edit Te&xt", {}, editText, canEditText);
+    auto afterListDialog = [this] {
+        Ctx().SetModified(true);
+        Ctx().UpdateAllViews();
+        view_.Invalidate();
+    };
+    Add(
+        40312, "Format &List...", {},
+        [=, this] {
+            if (DmData::List* list = SelectedList(selection()); list && FormatListDlg(list, owner_).exec())
+                afterListDialog();
+        },
+        [selection](QAction& a) { a.setEnabled(SelectedList(selection()) != nullptr); });
+    Add(
+        40313, "&Create List", {},
+        [=, this] {
+            if (FormatListDlg(selection(), owner_).exec())
+                afterListDialog();
+        },
+        needsSelection);
 
     // Modes.
     auto modeCheck = [](QAction& a) { UpdateFromState(a, &ControlState::OnUpdateModeButton); };
@@ -544,9 +587,19 @@ void EditorCommands::AddCommandsOfTheView() {
     };
     Add(40329, "Western European Text (ASCII)", {}, textDrawing(false), needsSelection);
     Add(40268, "International Text (Unicode)", {}, textDrawing(true), needsSelection);
-    Add(40322, "Text Anchor at Top", {});
-    Add(40323, "Text Anchor at Middle", {});
-    Add(40324, "Text Anchor at Bottom", {});
+    for (int anchor = 0; anchor < 3; ++anchor) {
+        const char* names[] = {"Text Anchor at Top", "Text Anchor at Middle", "Text Anchor at Bottom"};
+        Add(
+            40322 + anchor, names[anchor], {},
+            [=] {
+                if (DmData::SelectionHolder* s = selection(); s && !s->IsEmpty())
+                    execute(std::make_unique<VerticalAlignmentCmd>(*s, anchor), 3069 + anchor);
+            },
+            [selection](QAction& a) {
+                DmData::SelectionHolder* s = selection();
+                a.setEnabled(s && s->HasText());
+            });
+    }
     const char* textMoves[] = {"Move Text Left",  "Move Text Right",  "Move Text Up",  "Move Text Down",
                                "Nudge Text Left", "Nudge Text Right", "Nudge Text Up", "Nudge Text Down"};
     auto moveText = [=](int id) {

@@ -26,39 +26,6 @@ QColor ToQColor(RichText::COLORREF c) {
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
-unsigned EditKeyOf(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return EkBack;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return EkTab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return EkReturn;
-    case Qt::Key_PageUp:
-        return EkPrior;
-    case Qt::Key_PageDown:
-        return EkNext;
-    case Qt::Key_End:
-        return EkEnd;
-    case Qt::Key_Home:
-        return EkHome;
-    case Qt::Key_Left:
-        return EkLeft;
-    case Qt::Key_Up:
-        return EkUp;
-    case Qt::Key_Right:
-        return EkRight;
-    case Qt::Key_Down:
-        return EkDown;
-    case Qt::Key_Delete:
-        return EkDelete;
-    default:
-        return static_cast<unsigned>(qtKey);
-    }
-}
-
 bool IsWordChar(char32_t c) {
     return c != U' ' && c != U'\t' && c != RichText::ParagraphMark && c != RichText::LineBreak;
 }
@@ -233,7 +200,7 @@ void RichEditWindow::DefaultKeyDown(unsigned key, bool control, bool shift) {
         update();
         return;
     default:
-        if (control && key == Qt::Key_A) {
+        if (control && key == 'A') {
             anchor_ = 0;
             SelectTo(length, true);
         }
@@ -289,13 +256,35 @@ void RichEditWindow::Paste() {
     update();
 }
 
+bool RichEditWindow::event(QEvent* event) {
+    // The editing keys are the window's, not the menus' shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && control_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        const int k = key->key();
+        const bool editing = k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Home ||
+                             k == Qt::Key_End || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up ||
+                             k == Qt::Key_Down || k == Qt::Key_Return || k == Qt::Key_Enter ||
+                             k == Qt::Key_Tab;
+        const bool shortcut =
+            control && (k == Qt::Key_Z || k == Qt::Key_Y || k == Qt::Key_X || k == Qt::Key_C ||
+                        k == Qt::Key_V || k == Qt::Key_A || k == Qt::Key_B || k == Qt::Key_I ||
+                        k == Qt::Key_U || k == Qt::Key_L || k == Qt::Key_E || k == Qt::Key_R);
+        if (editing || shortcut || (!control && !key->text().isEmpty())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void RichEditWindow::keyPressEvent(QKeyEvent* event) {
     if (!control_)
         return;
     const Qt::KeyboardModifiers mods = event->modifiers();
     const bool control = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
-    const unsigned key = EditKeyOf(event->key());
+    const unsigned key = Ui::VirtualKeyOfQtKey(event->key());
     handler_->OnWindowKeyDown(key, control, shift);
     // The key may have ended the editing.
     if (!control_ || control || (mods & Qt::AltModifier))

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/richtext/RichEdit.h"
+#include "Platform/ui/InputMessage.h"
 
 #include <QWidget>
 
@@ -11,18 +12,18 @@ namespace DmView {
 
 // Key codes of the edit window's keys, as the text editor sees them.
 enum EditKey : unsigned {
-    EkBack = 8,
-    EkTab = 9,
-    EkReturn = 13,
-    EkPrior = 33,
-    EkNext = 34,
-    EkEnd = 35,
-    EkHome = 36,
-    EkLeft = 37,
-    EkUp = 38,
-    EkRight = 39,
-    EkDown = 40,
-    EkDelete = 46,
+    EkBack = Ui::VkBack,
+    EkTab = Ui::VkTab,
+    EkReturn = Ui::VkReturn,
+    EkPrior = Ui::VkPrior,
+    EkNext = Ui::VkNext,
+    EkEnd = Ui::VkEnd,
+    EkHome = Ui::VkHome,
+    EkLeft = Ui::VkLeft,
+    EkUp = Ui::VkUp,
+    EkRight = Ui::VkRight,
+    EkDown = Ui::VkDown,
+    EkDelete = Ui::VkDelete,
 };
 
 // The character of a line nearest to window x: the first index whose next
@@ -40,8 +41,8 @@ public:
     class Handler {
     public:
         virtual ~Handler() = default;
-        // A key pressed in the window (EditKey codes, or the Qt key for
-        // others); call DefaultKeyDown for the window's own handling.
+        // A key pressed in the window (its virtual-key code); call
+        // DefaultKeyDown for the window's own handling.
         virtual void OnWindowKeyDown(unsigned key, bool control, bool shift) = 0;
         // A character typed (UTF-8; "\r" for Enter, "\t" for Tab).
         virtual void OnWindowChar(const std::string& text) = 0;
@@ -75,6 +76,7 @@ public:
     void SetModify(bool modified) { modified_ = modified; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

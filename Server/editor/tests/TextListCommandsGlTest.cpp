@@ -2,6 +2,7 @@
 // redoes back to the same description text.
 #include "Server/editor/ListCommands.h"
 #include "Server/editor/TextCommands.h"
+#include "Server/editor/dialogs/FormatListDlg.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/editor/tests/support/ListScene.h"
 #include "Server/model/List.h"
@@ -308,6 +309,35 @@ TEST_F(TextListCommands, InsertListItemAddsAfterTheSelectedMember) {
     EXPECT_EQ("gamma", Text(Member(3)));
     history->Undo();
     EXPECT_EQ(3, list->GetChildCount());
+}
+
+TEST_F(TextListCommands, TheListDialogFormatsOrCreatesAListAsOneStep) {
+    DmView::FormatListFields fields = DmView::FormatListFields::FromList(*list);
+    fields.edits[DmView::FormatListFields::Space] = "30 pt";
+    fields.fixedItem = 0;
+    const std::string before = Description();
+    EXPECT_EQ(list, fields.Apply(list, nullptr));
+    EXPECT_DOUBLE_EQ(30.0, list->GetGap().y);
+    EXPECT_EQ(0, list->GetFixedItem());
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Format List"});
+    history->Undo();
+    EXPECT_EQ(before, Description());
+
+    // Three shapes become one group, and the group the list's one item.
+    history->Clear();
+    DisplayItem* a = AddShape(20, 20, 60, 50);
+    DisplayItem* b = AddShape(70, 20, 110, 50);
+    DisplayItem* c = AddShape(120, 20, 160, 50);
+    SelectOnly({a, b, c});
+    const std::string three = Description();
+    DmData::List* made = DmView::FormatListFields::ForNewList(true).Apply(nullptr, &Selection());
+    ASSERT_NE(nullptr, made);
+    ASSERT_EQ(1, made->GetChildCount());
+    EXPECT_TRUE(made->GetFirstChild()->IsGroup());
+    EXPECT_EQ(made, Selection().GetFirstItem());
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Create List"});
+    history->Undo();
+    EXPECT_EQ(three, Description());
 }
 
 } // namespace

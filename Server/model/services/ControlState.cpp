@@ -107,8 +107,39 @@ void ControlState::OnPaste() {}
 void ControlState::OnGroup() {}
 void ControlState::OnUngroup() {}
 void ControlState::OnRegroup() {}
-void ControlState::OnFont() {}
-void ControlState::OnLineSpacing() {}
+namespace {
+// Font sizes and pixels convert at the view's resolution.
+constexpr int kFontDpi = 96;
+constexpr unsigned kFontText = 3006;
+constexpr unsigned kLineSpacingText = 3067;
+} // namespace
+
+void ControlState::OnFont() {
+    DmControl::Context* context = DmControl::Context::Current();
+    EditorView* view = context ? context->GetView() : nullptr;
+    if (!view)
+        return;
+    RichText::CharFormat current;
+    GetCharFormat(current);
+    DmData::LOGFONT initial, chosen;
+    DmData::CharFormatToLogFont(initial, DmData::FromRichTextFormat(current), kFontDpi);
+    if (!view->ChooseFont(initial, chosen))
+        return;
+    DmData::CHARFORMAT format;
+    DmData::LogFontToCharFormat(format, chosen, kFontDpi);
+    SetCharFormat(DmData::ToRichTextFormat(format), kFontText);
+}
+
+void ControlState::OnLineSpacing() {
+    DmControl::Context* context = DmControl::Context::Current();
+    EditorView* view = context ? context->GetView() : nullptr;
+    if (!view)
+        return;
+    RichText::ParaFormat format;
+    GetParaFormat(format);
+    if (view->EditLineSpacing(format))
+        SetParaFormat(format, kLineSpacingText);
+}
 
 void ControlState::ToggleEffect(std::uint32_t mask, std::uint32_t effect, unsigned undoTextId) {
     RichText::CharFormat format;

@@ -1,5 +1,7 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
+#include "Platform/richtext/Formats.h"
+#include "Server/model/base/FontHelpers.h"
 
 #include <optional>
 
@@ -53,6 +55,11 @@ public:
     virtual Desktop::Point ScreenToClient(Desktop::Point point) const { return point; }
     // Shows the first popup of the menu resource at the screen point.
     virtual void ShowContextMenu(int, Desktop::Point) {}
+    // The font dialog on a font; true with the chosen font on OK.
+    virtual bool ChooseFont(const DmData::LOGFONT&, DmData::LOGFONT&) { return false; }
+    // The line spacing dialog on a paragraph format; true on OK, the format
+    // then holding the choice.
+    virtual bool EditLineSpacing(RichText::ParaFormat&) { return false; }
 };
 
 } // namespace DmView
