@@ -257,8 +257,10 @@ void RichEditWindow::Paste() {
 }
 
 bool RichEditWindow::event(QEvent* event) {
-    // The editing keys are the window's, not the menus' shortcuts.
-    if (event->type() == QEvent::ShortcutOverride && control_) {
+    // The editing keys are the window's, not the menus' shortcuts; Alt keys
+    // stay the menus' (mnemonics, accelerators).
+    if (event->type() == QEvent::ShortcutOverride && control_ &&
+        !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool control = key->modifiers() & Qt::ControlModifier;
         const int k = key->key();

@@ -187,6 +187,34 @@ TEST_F(EditText, UndoWhileEditingClosesTheRunAndPutsTheCaretBack) {
     EXPECT_EQ(std::make_pair(13, 13), Sel());
 }
 
+TEST_F(EditText, EditingKeysStayInTheWindowAndAltKeysGoToTheMenus) {
+    Edit(shape);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        bool windowKeepsIt;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, "a", true},
+        {Qt::Key_B, Qt::ControlModifier, {}, true},
+        {Qt::Key_Z, Qt::ControlModifier, {}, true},
+        {Qt::Key_Left, Qt::ShiftModifier, {}, true},
+        {Qt::Key_Backspace, Qt::NoModifier, {}, true},
+        {Qt::Key_O, Qt::AltModifier, "o", false}, // a menu's mnemonic
+        {Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, "E", false},
+        {Qt::Key_Backspace, Qt::AltModifier, {}, false},
+        {Qt::Key_T, Qt::ControlModifier, {}, false}, // Font...
+    };
+    for (const Case& c : cases) {
+        // What a shortcut map asks the focus widget before it runs a shortcut.
+        QKeyEvent ask(QEvent::ShortcutOverride, c.key, c.mods, c.text);
+        ask.ignore();
+        QApplication::sendEvent(Window(), &ask);
+        EXPECT_EQ(c.windowKeepsIt, ask.isAccepted()) << c.key << " " << c.mods.toInt();
+    }
+}
+
 TEST_F(EditText, ShiftArrowsSelectAndFormattingAppliesToTheSelectedRun) {
     Edit(shape);
     Key(Qt::Key_Home);
