@@ -19,6 +19,7 @@
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/EditorInterfaces.h"
 #include "Server/model/services/PPTRenderer.h"
+#include "Server/model/tests/support/RecordingMessageBoxes.h"
 #include "Server/render/components/ShapeComponentFactory.h"
 #include "Server/render/core/DeviceContext.h"
 #include "Server/render/core/OpenGLRenderer.h"
@@ -92,15 +93,6 @@ public:
     bool control = false;
     bool shift = false;
     std::set<unsigned> down;
-};
-
-class SilentMessageBoxes : public DmControl::MessageBoxService {
-public:
-    int ShowMessage(const std::string& text, unsigned) override {
-        shown.push_back(text);
-        return DmControl::IdOk;
-    }
-    std::vector<std::string> shown;
 };
 
 // What the renderer asks of the editor: the scene's own camera and lights.
@@ -197,7 +189,7 @@ public:
     EditorTestHost host;
     RecordingView view;
     HeldKeys keys;
-    SilentMessageBoxes boxes;
+    RecordingMessageBoxes boxes;
     CountingDocument document;
     DmRenderer::DeviceContext dc{DmRenderer::DeviceContext::Kind::Window, kWidth, kHeight};
     DmControl::Context* context = nullptr;

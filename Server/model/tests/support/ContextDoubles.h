@@ -15,6 +15,7 @@
 #include "Server/model/services/PPTRenderer.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/model/tests/ScratchFolder.h"
+#include "Server/model/tests/support/RecordingMessageBoxes.h"
 #include "Server/powerpoint/DrawingSurface.h"
 
 #include <functional>
@@ -202,16 +203,6 @@ private:
     LoggingSelection selection_;
 };
 
-// Options over a registry file of their own.
-class RecordingMessageBoxes : public DmControl::MessageBoxService {
-public:
-    int ShowMessage(const std::string& text, unsigned) override {
-        shown.push_back(text);
-        return DmControl::IdOk;
-    }
-    std::vector<std::string> shown;
-};
-
 class LoggingReporter : public DmControl::Reporter {
 public:
     LoggingReporter(EventLog& log, DmControl::MessageBoxService& boxes) : Reporter(boxes), log_(log) {
@@ -223,6 +214,7 @@ private:
     EventLog& log_;
 };
 
+// Options over a registry file of their own.
 class LoggingUserOptions : public DmControl::UserOptions {
 public:
     LoggingUserOptions(EventLog& log, Registry::Store& store) : UserOptions(Setup(store)), log_(log) {
