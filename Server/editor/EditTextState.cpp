@@ -2,6 +2,7 @@
 
 #include "Platform/desktop/CursorShape.h"
 #include "Platform/desktop/Keyboard.h"
+#include "Server/editor/FormatCommands.h"
 #include "Server/editor/ListCommands.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/editor/TextCommands.h"
@@ -11,6 +12,7 @@
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/UserOptions.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/base/ColorHelpers.h"
 #include "Server/model/base/FontHelpers.h"
@@ -279,6 +281,9 @@ void EditTextState::SetText(const std::string& rtf) {
             History().BeginMacro();
             macroOpened_ = true;
         }
+        const DmControl::UserOptions* options = Ctx().GetUserOptions();
+        if (options && options->GetDefaultUnicode())
+            History().ExecuteAndRecord(std::make_unique<UseTextUnicodeCmd>(DmData::ItemSet{item_}, true), 0);
         if (rtf.empty())
             ApplyDefaultFormat();
         if (!pendingMacro_)

@@ -215,6 +215,46 @@ TEST_F(EditText, EditingKeysStayInTheWindowAndAltKeysGoToTheMenus) {
     }
 }
 
+TEST_F(EditText, AnEmptyTextTurnsUnicodeOnEntryWithinItsFirstTypingStep) {
+    DmControl::UserOptions& options = *context->GetUserOptions();
+    options.SetDefaultUnicode(true);
+    other->SetUseTextTexture(false);
+    const std::string before = Description();
+    Edit(other);
+    EXPECT_TRUE(other->GetUseTextTexture());
+    Type("Hi");
+    context->GetState()->OnEscape(0);
+    EXPECT_EQ("Hi", Text(other));
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Typing"});
+    history->Undo();
+    EXPECT_EQ(before, Description());
+    history->Redo();
+    EXPECT_TRUE(other->GetUseTextTexture());
+    EXPECT_EQ("Hi", Text(other));
+
+    // Leaving without typing leaves no step.
+    history->Clear();
+    other->SetRtf("");
+    Edit(other);
+    context->GetState()->OnEscape(0);
+    EXPECT_TRUE(UndoNames().empty());
+
+    // Without the option the text keeps how it is drawn; a text already
+    // there is never converted.
+    options.SetDefaultUnicode(false);
+    other->SetUseTextTexture(false);
+    Edit(other);
+    Type("x");
+    context->GetState()->OnEscape(0);
+    EXPECT_FALSE(other->GetUseTextTexture());
+    options.SetDefaultUnicode(true);
+    Edit(other);
+    Type("y");
+    context->GetState()->OnEscape(0);
+    EXPECT_FALSE(other->GetUseTextTexture());
+    options.SetDefaultUnicode(false);
+}
+
 TEST_F(EditText, ShiftArrowsSelectAndFormattingAppliesToTheSelectedRun) {
     Edit(shape);
     Key(Qt::Key_Home);
