@@ -21,6 +21,7 @@
 #include "Server/editor/dialogs/SignUpDlg.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayItem.h"
+#include "Server/model/Group.h"
 #include "Server/model/List.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
 #include <numbers>
 #include <tuple>
 
@@ -49,6 +51,27 @@ DmData::List* SelectedList(DmData::SelectionHolder* selection) {
     if (auto* list = dynamic_cast<DmData::List*>(first))
         return list;
     return first->GetList();
+}
+
+// The item is a list, or a group with a list among its members.
+bool HoldsList(DmData::DisplayItem* item) {
+    if (item->IsList())
+        return true;
+    auto* group = item->IsGroup() ? dynamic_cast<DmData::Group*>(item) : nullptr;
+    for (DmData::DisplayItem* child = group ? group->GetFirstChild() : nullptr; child;
+         child = group->GetNextChild(child))
+        if (HoldsList(child))
+            return true;
+    return false;
+}
+
+// A new list needs a selection with no list in it.
+bool CanCreateList(DmData::SelectionHolder* selection) {
+    if (!selection || selection->IsEmpty())
+        return false;
+    DmData::ItemSet items;
+    selection->GetItems(items, true, true);
+    return std::none_of(items.begin(), items.end(), HoldsList);
 }
 
 DmControl::Context& Ctx() {
@@ -306,7 +329,7 @@ void EditorCommands::AddCommandsOfTheView() {
             update = [f](QAction& a) { UpdateFromState(a, f.update); };
         Add(f.id, f.text, f.keys, InState([f](ControlState& state) { (state.*f.run)(); }), update);
     }
-    Add(40038, "&Font...", {"Ctrl+T"}, InState([](ControlState& state) { RunFontCommand(state); }),
+    Add(40038, "&Font...", {"Ctrl+T"}, InState([](ControlState& state) { state.OnFont(); }),
         [](QAction& a) { UpdateFromState(a, &ControlState::OnUpdateFont); });
     Add(40044, "Escape", {"Esc"}, InState([](ControlState& state) { state.OnEscape(0); }));
     auto duplicateUpdate = [](QAction& a) { UpdateFromState(a, &ControlState::OnUpdateDuplicate); };
@@ -358,7 +381,7 @@ void EditorCommands::AddCommandsOfTheView() {
             if (FormatListDlg(selection(), owner_).exec())
                 afterListDialog();
         },
-        needsSelection);
+        [selection](QAction& a) { a.setEnabled(CanCreateList(selection())); });
 
     // Modes.
     auto modeCheck = [](QAction& a) { UpdateFromState(a, &ControlState::OnUpdateModeButton); };

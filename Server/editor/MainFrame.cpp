@@ -79,8 +79,8 @@ void MainFrame::BuildMenus() {
         add(menu->addMenu("Position of Light " + number), positions);
     }
     QMenu* format = bar->addMenu("&Format");
-    add(format,
-        {40043, 40082, 40038, 40315, 0, 40028, 40029, 40033, 40034, 0, 40035, 40037, 40036, 0, 40039});
+    add(format, {40043, 40082, 40038, 40315, 40312, 40313, 0, 40028, 40029, 40033, 40034, 0, 40035, 40037,
+                 40036, 0, 40039});
     QMenu* rotate = format->addMenu("Rotate or Flip");
     add(rotate, {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063, 0, 40011});
     QMenu* align = format->addMenu("Align or Distribute");
