@@ -1,6 +1,5 @@
 #include "Server/editor/dialogs/ColorFontDialogs.h"
 
-#include "Platform/richtext/Formats.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/services/ControlState.h"
 
@@ -47,21 +46,6 @@ bool ShowFontDialog(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen) {
     std::memset(chosen.lfFaceName, 0, sizeof chosen.lfFaceName);
     std::strncpy(chosen.lfFaceName, face.constData(), sizeof chosen.lfFaceName - 1);
     return true;
-}
-
-void RunFontCommand(ControlState& state) {
-    // Character heights convert at the screen's 96 pixels per inch.
-    constexpr int dpi = 96;
-    RichText::CharFormat format;
-    state.GetCharFormat(format);
-    DmData::LOGFONT font;
-    DmData::CharFormatToLogFont(font, DmData::FromRichTextFormat(format), dpi);
-    DmData::LOGFONT chosen;
-    if (!ShowFontDialog(font, chosen))
-        return;
-    DmData::CHARFORMAT result;
-    DmData::LogFontToCharFormat(result, chosen, dpi);
-    state.SetCharFormat(DmData::ToRichTextFormat(result), 3006);
 }
 
 void RunMoreColorsCommand(ControlState& state, DmData::ColorKind kind) {

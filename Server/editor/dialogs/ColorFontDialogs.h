@@ -16,9 +16,6 @@ bool ShowFontDialog(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen);
 
 class ControlState;
 
-// The Font command: the state's character format in the font dialog; OK
-// applies the chosen font as one "Font" step.
-void RunFontCommand(ControlState& state);
 // The More Colors commands: the colour dialog on the state's current colour
 // of the kind; OK sets an RGB colour of the choice.
 void RunMoreColorsCommand(ControlState& state, DmData::ColorKind kind);

@@ -246,7 +246,7 @@ TEST_F(FormatPages, MoreColorsFontAndInsertPictureGoThroughTheirDialogs) {
         dialog->setCurrentFont(font);
         dialog->accept();
     });
-    RunFontCommand(*state);
+    state->OnFont();
     EXPECT_EQ(UndoNames().front(), "Font");
 
     // A cancelled picture changes nothing; a chosen one starts drawing it.

@@ -8,6 +8,7 @@
 #include "Server/editor/EditorSelectionCommands.h"
 #include "Server/editor/EditorServices.h"
 #include "Server/editor/ReadyState.h"
+#include "Server/editor/dialogs/ColorFontDialogs.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
@@ -72,6 +73,9 @@ public:
     void SetFlyingFrontView() override { ++flyingFrontViews; }
     std::optional<Desktop::Point> GetCursorClientPos() const override { return pointer; }
     void ShowContextMenu(int menu, Desktop::Point) override { menus.push_back(menu); }
+    bool ChooseFont(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen) override {
+        return DmView::ShowFontDialog(initial, chosen);
+    }
 
     std::map<int, unsigned> timers;
     int lastTimer = 0;
