@@ -49,3 +49,20 @@ function(dm_add_tests dir)
   dm_warnings(${tname})
   gtest_discover_tests(${tname} PROPERTIES LABELS "${rel}" DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# dm_link_whole(<library>...): links each library whole into a shared object
+# of its own with nothing left undefined, so that code calling what only a
+# layer above defines fails the build. (Not with the sanitizers, whose
+# runtimes are left to the programs.)
+function(dm_link_whole)
+  if(DIORAMIX_SANITIZE OR DIORAMIX_TSAN OR DIORAMIX_FUZZ)
+    return()
+  endif()
+  set(probe ${PROJECT_BINARY_DIR}/generated/LinkWhole.cpp)
+  file(CONFIGURE OUTPUT ${probe} CONTENT "// Nothing: the libraries linked whole are the content.\n")
+  foreach(lib ${ARGN})
+    add_library(${lib}_whole SHARED ${probe})
+    target_link_libraries(${lib}_whole PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_options(${lib}_whole PRIVATE LINKER:--no-undefined)
+  endforeach()
+endfunction()

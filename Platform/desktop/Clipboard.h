@@ -39,14 +39,11 @@ private:
     std::map<std::string, std::string, std::less<>> data_;
 };
 
-// The clipboard the program uses: the desktop's clipboard while a
-// QGuiApplication runs on a desktop; otherwise (no display, or the
-// offscreen platform) a clipboard that the user's processes share through a
-// folder (SharedClipboard). Use from the user-interface thread.
+// The clipboard the program uses: the installed desktop back end's while
+// it has one (DesktopBackend); otherwise (no display, the offscreen
+// platform, no back end) a clipboard that the user's processes share
+// through a folder (SharedClipboard). Use from the user-interface thread.
 Clipboard& SystemClipboard();
-// The desktop's clipboard through Qt; needs a QGuiApplication.
-Clipboard& DesktopClipboard();
-bool HasDesktopClipboard();
 
 // Replaces the system clipboard (tests); null restores the default.
 void SetSystemClipboard(Clipboard* clipboard);

@@ -1,9 +1,6 @@
 #include "Platform/desktop/Cursor.h"
 
-#include "Platform/desktop/QtPresence.h"
-
-#include <QCursor>
-#include <QPoint>
+#include "Platform/desktop/DesktopBackend.h"
 
 #include <atomic>
 
@@ -12,15 +9,6 @@ namespace Desktop {
 namespace {
 
 std::atomic<Cursor*> replacement{nullptr};
-
-class QtCursor : public Cursor {
-public:
-    std::optional<Point> GetPos() const override {
-        const QPoint p = QCursor::pos();
-        return Point{p.x(), p.y()};
-    }
-    void SetPos(Point p) override { QCursor::setPos(p.x, p.y); }
-};
 
 class NoCursor : public Cursor {
 public:
@@ -33,10 +21,9 @@ public:
 Cursor& SystemCursor() {
     if (Cursor* c = replacement.load())
         return *c;
-    if (GuiApplicationRunning()) {
-        static QtCursor qt;
-        return qt;
-    }
+    if (DesktopBackend* backend = GetDesktopBackend())
+        if (Cursor* desktop = backend->GetCursor())
+            return *desktop;
     static NoCursor none;
     return none;
 }

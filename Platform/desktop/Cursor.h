@@ -14,8 +14,8 @@ public:
     virtual void SetPos(Point p) = 0;
 };
 
-// Qt's cursor while a QGuiApplication exists, otherwise a cursor without a
-// position whose moves do nothing.
+// The installed desktop back end's cursor while it has one, otherwise a
+// cursor without a position whose moves do nothing.
 Cursor& SystemCursor();
 
 // Replaces the system cursor (tests); null restores the default.

@@ -1,8 +1,6 @@
 #include "Platform/desktop/Keyboard.h"
 
-#include "Platform/desktop/QtPresence.h"
-
-#include <QGuiApplication>
+#include "Platform/desktop/DesktopBackend.h"
 
 #include <array>
 #include <atomic>
@@ -13,20 +11,6 @@ namespace {
 
 std::atomic<Keyboard*> replacement{nullptr};
 std::array<std::atomic<bool>, 256> heldKeys{};
-
-class QtKeyboard : public Keyboard {
-public:
-    bool IsControlDown() const override {
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-    }
-    bool IsShiftDown() const override {
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-    }
-    bool IsAltDown() const override {
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-    }
-    bool IsKeyDown(unsigned key) const override { return key < heldKeys.size() && heldKeys[key].load(); }
-};
 
 class NoKeyboard : public Keyboard {
 public:
@@ -39,10 +23,9 @@ public:
 Keyboard& SystemKeyboard() {
     if (Keyboard* k = replacement.load())
         return *k;
-    if (GuiApplicationRunning()) {
-        static QtKeyboard qt;
-        return qt;
-    }
+    if (DesktopBackend* backend = GetDesktopBackend())
+        if (Keyboard* desktop = backend->GetKeyboard())
+            return *desktop;
     static NoKeyboard none;
     return none;
 }
@@ -59,6 +42,10 @@ void NoteKey(unsigned key, bool down) {
 void ForgetKeys() {
     for (std::atomic<bool>& key : heldKeys)
         key.store(false);
+}
+
+bool IsKeyNoted(unsigned key) {
+    return key < heldKeys.size() && heldKeys[key].load();
 }
 
 } // namespace Desktop

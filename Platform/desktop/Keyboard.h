@@ -13,8 +13,8 @@ public:
     virtual bool IsKeyDown(unsigned) const { return false; }
 };
 
-// Qt's modifier state while a QGuiApplication exists, otherwise a keyboard
-// with no key held.
+// The installed desktop back end's keyboard while it has one, otherwise a
+// keyboard with no key held.
 Keyboard& SystemKeyboard();
 
 // Replaces the system keyboard (tests); null restores the default.
@@ -25,5 +25,8 @@ void SetSystemKeyboard(Keyboard* keyboard);
 void NoteKey(unsigned key, bool down);
 // Forgets every held key (the window lost the keyboard).
 void ForgetKeys();
+// Whether the key was noted down and not yet up (what back ends answer
+// IsKeyDown from).
+bool IsKeyNoted(unsigned key);
 
 } // namespace Desktop

@@ -1,9 +1,6 @@
 #include "Platform/desktop/Screens.h"
 
-#include "Platform/desktop/QtPresence.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "Platform/desktop/DesktopBackend.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,33 +14,11 @@ std::atomic<Screens*> replacement{nullptr};
 std::mutex fallbackMutex;
 Size fallbackSize{1920, 1080};
 
-class QtScreens : public Screens {
-public:
-    std::vector<Rect> WorkAreas() const override {
-        std::vector<Rect> areas;
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        auto add = [&](const QScreen* s) {
-            const QRect g = s->availableGeometry();
-            areas.push_back({g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
-        };
-        if (primary)
-            add(primary);
-        for (const QScreen* s : QGuiApplication::screens())
-            if (s != primary)
-                add(s);
-        if (areas.empty()) {
-            std::lock_guard lock(fallbackMutex);
-            areas.push_back({0, 0, fallbackSize.cx, fallbackSize.cy});
-        }
-        return areas;
-    }
-};
-
 class FallbackScreens : public Screens {
 public:
     std::vector<Rect> WorkAreas() const override {
-        std::lock_guard lock(fallbackMutex);
-        return {{0, 0, fallbackSize.cx, fallbackSize.cy}};
+        const Size size = GetFallbackScreenSize();
+        return {{0, 0, size.cx, size.cy}};
     }
 };
 
@@ -67,10 +42,9 @@ long long GapSquared(const Rect& a, const Rect& b) {
 Screens& SystemScreens() {
     if (Screens* s = replacement.load())
         return *s;
-    if (GuiApplicationRunning()) {
-        static QtScreens qt;
-        return qt;
-    }
+    if (DesktopBackend* backend = GetDesktopBackend())
+        if (Screens* desktop = backend->GetScreens())
+            return *desktop;
     static FallbackScreens fallback;
     return fallback;
 }
@@ -82,6 +56,11 @@ void SetSystemScreens(Screens* screens) {
 void SetFallbackScreenSize(Size size) {
     std::lock_guard lock(fallbackMutex);
     fallbackSize = size;
+}
+
+Size GetFallbackScreenSize() {
+    std::lock_guard lock(fallbackMutex);
+    return fallbackSize;
 }
 
 Rect NearestWorkArea(const std::vector<Rect>& areas, const Rect& r) {

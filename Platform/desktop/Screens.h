@@ -23,15 +23,16 @@ private:
     std::vector<Rect> areas_;
 };
 
-// Qt's screens while a QGuiApplication exists, otherwise one primary
-// screen of the fallback size at the origin.
+// The installed desktop back end's screens while it has them, otherwise
+// one primary screen of the fallback size at the origin.
 Screens& SystemScreens();
 
 // Replaces the system screens (tests); null restores the default.
 void SetSystemScreens(Screens* screens);
 
-// The size of the single screen assumed without a QGuiApplication
-// (1920 x 1080 unless set).
+// The size of the single screen assumed without the back end's screens
+// (1920 x 1080 unless set); the back end may fall back to it too.
+Size GetFallbackScreenSize();
 void SetFallbackScreenSize(Size size);
 
 // The work area of the monitor nearest to r: the one it overlaps most,

@@ -1,6 +1,7 @@
 #include "Server/app/ProductServices.h"
 #include "Server/charting/ChartReader.h"
 
+#include "Platform/desktop/qt/QtDesktopBackend.h"
 #include "Server/editor/EditTextState.h"
 #include "Server/editor/EditorSelectionCommands.h"
 #include "Server/editor/EditorServices.h"
@@ -74,6 +75,7 @@ std::unique_ptr<ContextServices> MakeProductServices() {
 }
 
 void InstallProductServices() {
+    Desktop::InstallQtDesktop();
     static DmRenderer::ShapeComponentFactory components;
     DmRenderer::ComponentFactory::SetBuiltIn(&components);
     DmData::InstallChartReader();

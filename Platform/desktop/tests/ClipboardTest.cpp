@@ -1,11 +1,9 @@
 #include "Platform/desktop/Clipboard.h"
 #include "Platform/desktop/Cursor.h"
+#include "Platform/desktop/DesktopBackend.h"
 #include "Platform/desktop/Screens.h"
 #include "Platform/desktop/SharedClipboard.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
+#include "Platform/desktop/tests/ClipboardChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,56 +13,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 
-namespace {
-
-// Exercises the semantics every clipboard must share.
-void CheckFormats(Desktop::Clipboard& cb) {
-    cb.Clear();
-    EXPECT_FALSE(cb.Has("DioramixData"));
-    EXPECT_FALSE(cb.Get("DioramixData"));
-
-    ASSERT_TRUE(cb.Put("DioramixData", "<Dioramix/>", true));
-    ASSERT_TRUE(cb.Put(Desktop::PlainTextFormat, "caf\xC3\xA9", false));
-    EXPECT_EQ("<Dioramix/>", cb.Get("DioramixData").value_or("?"));
-    EXPECT_EQ("caf\xC3\xA9", cb.Get(Desktop::PlainTextFormat).value_or("?"));
-    EXPECT_TRUE(cb.Has(Desktop::PlainTextFormat));
-
-    ASSERT_TRUE(cb.Put(Desktop::RichTextFormat, "{\\rtf1 x}", true)); // replaces everything
-    EXPECT_EQ("{\\rtf1 x}", cb.Get(Desktop::RichTextFormat).value_or("?"));
-    EXPECT_FALSE(cb.Has("DioramixData"));
-    EXPECT_FALSE(cb.Has(Desktop::PlainTextFormat));
-
-    ASSERT_TRUE(cb.Put("DioramixData", "", false)); // empty data is still data
-    EXPECT_TRUE(cb.Has("DioramixData"));
-    EXPECT_EQ("", cb.Get("DioramixData").value_or("?"));
-
-    cb.Clear();
-    EXPECT_FALSE(cb.Has(Desktop::RichTextFormat));
-}
-
-// A QGuiApplication for the length of one test, headless.
-class GuiApp {
-public:
-    GuiApp() {
-        if (!std::getenv("QT_QPA_PLATFORM"))
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "desktop_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-} // namespace
+using DmTest::CheckClipboardFormats;
 
 TEST(Clipboard, MemoryClipboard) {
     Desktop::MemoryClipboard cb;
-    CheckFormats(cb);
+    CheckClipboardFormats(cb);
 }
 
 // A private folder for one test.
@@ -89,7 +43,7 @@ private:
 TEST(Clipboard, SharedClipboard) {
     Folder folder;
     Desktop::SharedClipboard cb(folder.Path() / "clipboard");
-    CheckFormats(cb);
+    CheckClipboardFormats(cb);
     // Any format name makes a plain file inside the folder.
     ASSERT_TRUE(cb.Put("../a/b", "z", true));
     EXPECT_EQ("z", cb.Get("../a/b").value_or("?"));
@@ -126,7 +80,7 @@ TEST(Clipboard, AFolderOthersMayWriteIntoIsNotUsed) {
 }
 
 TEST(Clipboard, WithoutDesktopTheUsersProcessesShareOne) {
-    ASSERT_EQ(nullptr, QCoreApplication::instance());
+    ASSERT_EQ(nullptr, Desktop::GetDesktopBackend());
     Desktop::Clipboard& cb = Desktop::SystemClipboard();
     auto* shared = dynamic_cast<Desktop::SharedClipboard*>(&cb);
     ASSERT_NE(nullptr, shared);
@@ -144,32 +98,6 @@ TEST(Clipboard, FormatsTravelAsMimeTypes) {
     EXPECT_EQ("text/rtf", Desktop::MimeTypeOfFormat(Desktop::RichTextFormat));
     EXPECT_EQ("application/x-dioramixdata", Desktop::MimeTypeOfFormat("DioramixData"));
     EXPECT_EQ("application/x-my-format-", Desktop::MimeTypeOfFormat("My Format/"));
-}
-
-TEST(Clipboard, DesktopClipboardThroughQt) {
-    GuiApp app;
-    // The offscreen platform's clipboard stays in the process, so the
-    // program keeps to the shared one there.
-    if (QGuiApplication::platformName() == "offscreen") {
-        EXPECT_FALSE(Desktop::HasDesktopClipboard());
-    }
-    Desktop::Clipboard& cb = Desktop::DesktopClipboard();
-    CheckFormats(cb);
-
-    // Other programs see our formats under their MIME types.
-    ASSERT_TRUE(cb.Put(Desktop::RichTextFormat, "{\\rtf1 y}", true));
-    ASSERT_TRUE(cb.Put(Desktop::PlainTextFormat, "y", false));
-    const QMimeData* md = QGuiApplication::clipboard()->mimeData();
-    ASSERT_NE(nullptr, md);
-    EXPECT_EQ("{\\rtf1 y}", md->data("text/rtf").toStdString());
-    EXPECT_EQ("y", md->text().toStdString());
-
-    // And we read what they put there.
-    auto* theirs = new QMimeData;
-    theirs->setData("text/rtf", "{\\rtf1 theirs}");
-    QGuiApplication::clipboard()->setMimeData(theirs);
-    EXPECT_EQ("{\\rtf1 theirs}", cb.Get(Desktop::RichTextFormat).value_or("?"));
-    EXPECT_FALSE(cb.Has(Desktop::PlainTextFormat));
 }
 
 TEST(Screens, NearestWorkArea) {
@@ -191,18 +119,9 @@ TEST(Screens, NearestWorkArea) {
 }
 
 TEST(Screens, FallbackIsOnePrimaryScreen) {
-    ASSERT_EQ(nullptr, QCoreApplication::instance());
+    ASSERT_EQ(nullptr, Desktop::GetDesktopBackend());
     Desktop::SetFallbackScreenSize({1280, 720});
     EXPECT_EQ((std::vector<Desktop::Rect>{{0, 0, 1280, 720}}), Desktop::SystemScreens().WorkAreas());
     Desktop::SetFallbackScreenSize({1920, 1080});
     EXPECT_FALSE(Desktop::SystemCursor().GetPos());
-}
-
-TEST(Screens, QtScreensWhileAGuiApplicationRuns) {
-    GuiApp app;
-    const std::vector<Desktop::Rect> areas = Desktop::SystemScreens().WorkAreas();
-    ASSERT_FALSE(areas.empty());
-    EXPECT_GT(areas[0].Width(), 0);
-    EXPECT_GT(areas[0].Height(), 0);
-    EXPECT_TRUE(Desktop::SystemCursor().GetPos());
 }

@@ -1,5 +1,6 @@
 // pphost: the presentation host process, or with --control a command to it.
 #include "Platform/automation/HostSocket.h"
+#include "Platform/desktop/qt/QtDesktopBackend.h"
 #include "Platform/office/host/Host.h"
 #include "Platform/office/host/HostControl.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication gui(argc, argv);
+    Desktop::InstallQtDesktop();
     struct sigaction sa {};
     sa.sa_handler = OnSignal; // no SA_RESTART: the wait returns at once
     sigaction(SIGTERM, &sa, nullptr);

@@ -1,4 +1,6 @@
 #pragma once
+#include "Platform/desktop/qt/QtDesktopBackend.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
@@ -10,6 +12,7 @@ protected:
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        Desktop::InstallQtDesktop();
     }
     void TearDown() override { app_.reset(); }
 

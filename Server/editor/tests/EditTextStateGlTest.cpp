@@ -1,5 +1,6 @@
 // Text edited in place: synthetic keys and clicks in the edit window over a
 // shape in a real view, with the real history and renderer.
+#include "Platform/desktop/qt/QtDesktopBackend.h"
 #include "Server/editor/EditTextState.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/editor/tests/support/ListScene.h"
@@ -38,6 +39,7 @@ public:
             if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             app_ = std::make_unique<QApplication>(argc_, argv_);
+            Desktop::InstallQtDesktop();
         }
         EditorFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/desktop/qt/QtDesktopBackend.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 
@@ -19,6 +20,7 @@ protected:
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QApplication>(argc, argv);
+        Desktop::InstallQtDesktop();
         shape = AddShape(100, 80, 200, 160);
         Selection().Select(shape, false);
     }

@@ -1,4 +1,4 @@
-#include "Platform/desktop/QtPresence.h"
+#include "Platform/desktop/qt/QtPresence.h"
 
 #include <QGuiApplication>
 
