@@ -119,14 +119,7 @@ protected:
     }
 
     // Shows the frame and waits until its edit has started.
-    void StartEdit() {
-        frame->show();
-        QElapsedTimer clock;
-        clock.start();
-        while (!frame->GetView().IsEditActive() && clock.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(frame->GetView().IsEditActive());
-    }
+    void StartEdit() { ShowAndWaitForEdit(*frame); }
 
     // Lets the event loop run for a while.
     static void Pump(int ms) {

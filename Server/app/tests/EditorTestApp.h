@@ -3,10 +3,14 @@
 // services and settings in a scratch folder, for the length of one test.
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Server/app/ProductServices.h"
+#include "Server/editor/DmViewWindow.h"
+#include "Server/editor/MainFrame.h"
 #include "Server/model/Context.h"
 #include "Server/model/tests/ScratchFolder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -26,6 +30,16 @@ protected:
         DmControl::InstallProductServices();
         DmControl::Context::SetServicesMaker(nullptr);
         return true;
+    }
+
+    // Shows the frame and waits until its edit has started.
+    static void ShowAndWaitForEdit(DmView::MainFrame& frame) {
+        frame.show();
+        QElapsedTimer clock;
+        clock.start();
+        while (!frame.GetView().IsEditActive() && clock.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(frame.GetView().IsEditActive());
     }
 
     ScratchFolder scratch;

@@ -30,12 +30,9 @@ protected:
         document = std::make_unique<DmView::DmDoc>();
         document->OnNewDocument();
         frame = std::make_unique<DmView::MainFrame>(*document);
-        frame->show();
-        QElapsedTimer clock;
-        clock.start();
-        while (!frame->GetView().IsEditActive() && clock.elapsed() < 20000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(frame->GetView().IsEditActive());
+        ShowAndWaitForEdit(*frame);
+        if (HasFatalFailure())
+            return;
         context = &DmControl::Context::Instance();
         ASSERT_TRUE(context->GetScene()->LoadDocumentXml(DmTest::ListSceneDescription(), 0, 0));
         shape = context->GetScene()->FindItem(20);
