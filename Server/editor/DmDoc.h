@@ -42,6 +42,14 @@ public:
     virtual void UpdateNeedsSelection(CommandUi& ui);
     virtual void UpdateNeedsText(CommandUi& ui);
 
+    // For a selected slide item: the slide dialog, whose OK links the item
+    // to the chosen slide as a picture or turns it into the slide's shapes.
+    virtual void ShowSelectSlideDialog();
+    // For a selected slide item: a picture file chosen by the user, stretched
+    // over it, or fitted at a position (1 centre, 2 to 9 top-left to
+    // bottom-right).
+    virtual void SetSlideImage(bool positioned, int position);
+
     // Connect Multiple Points.
     bool GetMultiplePoints() const { return multiplePoints_; }
     void SetMultiplePoints(bool on) { multiplePoints_ = on; }

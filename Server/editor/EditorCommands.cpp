@@ -4,6 +4,7 @@
 #include "Server/editor/DistributeColorsCmd.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/DocumentCommands.h"
 #include "Server/editor/EditTextState.h"
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/FormatPainterState.h"
@@ -146,10 +147,13 @@ std::function<void()> InState(std::function<void(ControlState&)> run) {
 // a negative number opens a submenu of the table below.
 const std::map<int, std::vector<int>>& PopupContents() {
     static const std::map<int, std::vector<int>> popups = {
-        {213, {57635, 57634, 57637, 0, 40082}},                                               // scene
-        {246, {57635, 57634, 57637, 0, 40082, 0, 40265, 40311}},                              // chart
-        {248, {57635, 57634, 57637, 0, 40008, 40038}},                                        // list
-        {142, {57635, 57634, 57637, 0, 40008, 40038, 0, -1, -2, -3, 40011, 0, 40039, 40043}}, // item
+        {213, {57635, 57634, 57637, 0, 40082}},                  // scene
+        {246, {57635, 57634, 57637, 0, 40082, 0, 40265, 40311}}, // chart
+        {248, {57635, 57634, 57637, 0, 40008, 40038}},           // list
+        {247, {40283, -4}},                                      // slide placeholder
+        {142,
+         {57635, 57634, 57637, 0, 40008, 40038, 0, -1, -2, -3, 40011, 0, 40039, 40043,
+          EditorCommands::ChangeShapeMenu}}, // item
     };
     return popups;
 }
@@ -165,6 +169,7 @@ const Submenu& SubmenuContents(int index) {
         {"&Align or Distribute",
          {40141, 40142, 40143, 0, 40144, 40145, 40146, 0, 40318, 40320, 40319, 0, 40147, 40148}},
         {"&Rotate or Flip", {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063}},
+        {"Add &Picture", {40285, 40286, 40287, 40288, 40289, 40290, 40291, 40292, 40293, 40294}},
     };
     return submenus[index - 1];
 }
@@ -173,6 +178,7 @@ const Submenu& SubmenuContents(int index) {
 
 EditorCommands::EditorCommands(DmViewWindow& view, QWidget* owner) : view_(view), owner_(owner) {
     AddCommandsOfTheView();
+    AddDocumentCommands(*this, view_);
     AddLightingCommands(*this, view_);
     AddOptionCommands(*this, view_, owner_);
     AddHelpCommands(*this);
@@ -231,6 +237,8 @@ void EditorCommands::FillMenu(QMenu& menu, const std::vector<int>& ids) const {
     for (int id : ids) {
         if (id == 0) {
             menu.addSeparator();
+        } else if (id == ChangeShapeMenu) {
+            FillShapeCatalogueMenu(*this, *menu.addMenu("C&hange Shape"), true);
         } else if (id < 0) {
             const Submenu& sub = SubmenuContents(-id);
             FillMenu(*menu.addMenu(QString::fromUtf8(sub.title)), sub.commands);
@@ -517,19 +525,10 @@ void EditorCommands::AddCommandsOfTheView() {
     }
 
     // Drawing tools and formats.
-    Add(34101, "Straight Connector", {});
-    Add(34102, "Straight Arrow Connector", {});
-    Add(34105, "Straight Double-Area Connector", {});
-    Add(34100, "Connect multiple points", {});
-    Add(34316, "Block", {});
-    Add(34300, "Sphere", {});
-    Add(34198, "Text Box", {});
-    Add(34199, "Text Box With Initial Depth", {});
     Add(40054, "Insert Picture", {}, [] { RunInsertPictureCommand(); });
     Add(40007, "Fill Color", {});
     Add(40021, "Line Color", {});
     Add(40017, "Font Color", {});
-    Add(40039, "Set Shape &Defaults", {});
     Add(
         40043, "F&ormat Shape...", {}, [this] { RunFormatSheet(owner_); }, needsSelection);
     Add(40082, "Bac&kground...", {}, [this] {

@@ -42,10 +42,13 @@ public:
     // Triggers a command as its menu item would; false when it is unknown or
     // disabled.
     bool Run(int id);
+    // In a menu's list of commands: the Change Shape submenu.
+    static constexpr int ChangeShapeMenu = -100;
+
     // Adds the commands' actions to the menu; 0 adds a separator.
     void FillMenu(QMenu& menu, const std::vector<int>& ids) const;
     // The context menu of a menu resource number (213 scene, 246 chart,
-    // 248 list, 142 item); null for an unknown one.
+    // 248 list, 142 item, 247 slide placeholder); null for an unknown one.
     std::unique_ptr<QMenu> MakePopup(int menu, QWidget* parent) const;
 
     // Gives a listed command its handler and update rule (layers above the

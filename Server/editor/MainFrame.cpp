@@ -80,7 +80,7 @@ void MainFrame::BuildMenus() {
     }
     QMenu* format = bar->addMenu("&Format");
     add(format, {40043, 40082, 40038, 40315, 40312, 40313, 0, 40028, 40029, 40033, 40034, 0, 40035, 40037,
-                 40036, 0, 40039});
+                 40036, 0, 40039, EditorCommands::ChangeShapeMenu});
     QMenu* rotate = format->addMenu("Rotate or Flip");
     add(rotate, {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063, 0, 40011});
     QMenu* align = format->addMenu("Align or Distribute");
@@ -94,7 +94,7 @@ void MainFrame::BuildMenus() {
     add(options->addMenu("&Library Image Colors"), {40339, 40337, 40338});
     add(options, {0, 40302, 40090});
     add(tools, {40048, 40053});
-    add(bar->addMenu("&Slides"), {40025});
+    add(bar->addMenu("&Slides"), {40019, 40025});
     add(bar->addMenu("&Chart"), {40265, 40311});
     QMenu* help = bar->addMenu("&Help");
     add(help, {9, 40097});

@@ -66,6 +66,8 @@ constexpr int CopyCursorId = 188;
 constexpr int CopyObjectTextId = 3014;
 constexpr unsigned MsgNoPowerPoint = 2018;
 constexpr unsigned MsgNoPresentation = 2025;
+// The placeholder menu: Add Slide, and Add Picture with its placements.
+constexpr int PlaceholderMenu = 247;
 constexpr unsigned MsgNoSlide = 2026;
 // The depth of the surface the slide's shapes are made on, and the kind of
 // the rectangle that stands for the slide's background.
@@ -407,6 +409,9 @@ DisplayItem* Slide::ShowContextMenu() {
         ShowResource(MsgNoPowerPoint);
     else if (!PPHelper::GetSlides(app))
         ShowResource(MsgNoPresentation);
+    else if (DmView::EditorView* view = DmControl::Context::Instance().GetView())
+        if (const std::optional<Desktop::Point> pointer = view->GetCursorClientPos())
+            view->ShowContextMenu(PlaceholderMenu, view->ClientToScreen(*pointer));
     return this;
 }
 

@@ -4,8 +4,10 @@
 #include "Server/powerpoint/tests/HostDeck.h"
 
 #include "Server/editor/ImportShapesCmd.h"
+#include "Server/editor/SetSlideCmd.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/model/Group.h"
+#include "Server/model/PictureStore.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/Slide.h"
 #include "Server/model/services/CommandHistory.h"
@@ -13,6 +15,7 @@
 #include "Server/powerpoint/PPHelperSlidePictures.h"
 #include "Server/shapes/ShapeObj.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -166,6 +169,77 @@ TEST_F(ImportShapesGl, ASlideThatIsGoneIsNotConverted) {
     EXPECT_FALSE(item->IsRemoved());
     ASSERT_EQ(1u, boxes.shown.size());
     EXPECT_EQ("Unable to access slide", boxes.shown[0]);
+}
+
+// An empty slide item placed to fill the view.
+DmData::Slide* AddPlaceholder(DmData::Scene* scene) {
+    auto* item = new DmData::Slide(scene);
+    scene->AddItem(item);
+    scene->AddTopLevel(item);
+    item->UpdateGeometry();
+    return item;
+}
+
+// As an image the slide's picture (and, without the background, its mask)
+// goes into the picture store once; linked, the picture comes from the
+// link. Undo gives the placeholder back, redo the same stored pictures.
+TEST_F(ImportShapesGl, ASlideInsertedAsAPictureIsStoredOnlyAsAnImage) {
+    struct Case {
+        bool asImage;
+        bool includeBackground;
+        bool stored;
+        bool masked;
+    };
+    for (const Case c :
+         {Case{true, true, true, false}, Case{true, false, true, true}, Case{false, true, false, false}}) {
+        DmData::Slide* item = AddPlaceholder(scene);
+        SelectOnly({item});
+        const std::string empty = Description();
+        auto command = std::make_unique<DmView::SetSlideCmd>(item, SlideId(2), false, c.includeBackground,
+                                                             c.includeBackground, &Selection());
+        command->SetPictureMode(c.asImage);
+        history->ExecuteAndRecord(std::move(command), 3047);
+        EXPECT_EQ("Set Slide Image", UndoNames().front());
+        EXPECT_TRUE(item->IsLinked());
+        EXPECT_EQ(SlideId(2), item->GetPpSlideId());
+        int width = 0, height = 0;
+        EXPECT_EQ(c.stored, scene->GetPictureStore().GetPictureSize(item->GetPictureId(), width, height))
+            << c.asImage;
+        EXPECT_EQ(c.stored, width > 0);
+        EXPECT_EQ(c.masked, !item->GetPictureMaskId().empty()) << c.includeBackground;
+        const std::string set = Description();
+        const std::string picture = item->GetPictureId();
+
+        ASSERT_NE(nullptr, history->Undo());
+        EXPECT_TRUE(item->IsPlaceholder());
+        EXPECT_EQ(empty, Description());
+        ASSERT_NE(nullptr, history->Redo());
+        EXPECT_EQ(picture, item->GetPictureId());
+        EXPECT_EQ(set, Description());
+        item->RemoveFromScene(true);
+    }
+}
+
+// A picture file fitted at the top-left keeps its proportions and the
+// slide's top-left corner.
+TEST_F(ImportShapesGl, APictureFileFittedAtTheTopLeftKeepsThatCorner) {
+    DmData::Slide* item = AddPlaceholder(scene);
+    SelectOnly({item});
+    const std::string file = testing::TempDir() + "slide-picture-wide.png";
+    QImage wide(330, 165, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    ASSERT_TRUE(wide.save(QString::fromStdString(file)));
+    const DmData::Vertex corner = item->GetTopLeft();
+
+    auto command = std::make_unique<DmView::SetSlideCmd>(item, file, false, &Selection());
+    command->SetFitAnchor(2);
+    history->ExecuteAndRecord(std::move(command), 3047);
+    ASSERT_FALSE(item->GetPictureId().empty());
+    EXPECT_FALSE(item->IsLinked());
+    EXPECT_NEAR(2.0, item->GetRightAxis().Length() / item->GetUpAxis().Length(), 1e-6);
+    EXPECT_NEAR(0.0, (item->GetTopLeft() - corner).Length(), 1e-6);
+    ASSERT_NE(nullptr, history->Undo());
+    EXPECT_TRUE(item->IsPlaceholder());
 }
 
 // Draws the first slide imported and the host's picture of it into the

@@ -1,0 +1,204 @@
+// The shape catalogue's commands, the connector tools and the shape
+// defaults, run through the editor's menus and bars.
+#include "Server/app/tests/EditorTestApp.h"
+#include "Server/editor/DmDoc.h"
+#include "Server/editor/DrawConnectorState.h"
+#include "Server/editor/DrawShapeState.h"
+#include "Server/editor/EditorCommands.h"
+#include "Server/model/Context.h"
+#include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/model/UserOptions.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/tests/support/RecordingMessageBoxes.h"
+#include "Server/shapes/Area.h"
+#include "Server/shapes/Connector.h"
+#include "Server/shapes/ShapeObj.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using DmData::Color;
+
+class ShapeCommands : public EditorTestApp {
+protected:
+    void SetUp() override {
+        if (!SetUpApp())
+            return;
+        document = std::make_unique<DmView::DmDoc>();
+        document->OnNewDocument();
+        frame = std::make_unique<DmView::MainFrame>(*document);
+        ShowAndWaitForEdit(*frame);
+        if (HasFatalFailure())
+            return;
+        context = &DmControl::Context::Instance();
+        scene = context->GetScene();
+    }
+    void TearDown() override {
+        frame.reset();
+        document.reset();
+        app.reset();
+    }
+
+    DmData::ShapeObj* AddShape(int kind, int left) {
+        auto* shape = new DmData::ShapeObj(scene, kind);
+        shape->PlaceFromWindowRect(false, {left, 20}, {left + 60, 70});
+        scene->AddItem(shape);
+        scene->AddTopLevel(shape);
+        return shape;
+    }
+    void Select(std::initializer_list<DmData::DisplayItem*> items) {
+        context->GetSelection()->Clear();
+        for (DmData::DisplayItem* item : items)
+            context->GetSelection()->ToggleItem(item);
+        Commands().UpdateAll();
+    }
+    DmView::EditorCommands& Commands() { return frame->GetCommands(); }
+    bool Checked(int id) { return Commands().Action(id)->isChecked(); }
+    bool Enabled(int id) { return Commands().Action(id)->isEnabled(); }
+    std::size_t Steps() { return context->GetHistory()->GetNames(false).size(); }
+
+    std::unique_ptr<DmView::DmDoc> document;
+    std::unique_ptr<DmView::MainFrame> frame;
+    DmControl::Context* context = nullptr;
+    DmData::Scene* scene = nullptr;
+};
+
+TEST_F(ShapeCommands, ChangeShapeTurnsTheSelectionIntoTheKindInOneStep) {
+    DmData::ShapeObj* a = AddShape(5, 20);
+    DmData::ShapeObj* b = AddShape(5, 120);
+    Select({a, b});
+    EXPECT_TRUE(Checked(36200)); // Rectangle, the kind they have
+    EXPECT_TRUE(Enabled(37003));
+    EXPECT_FALSE(Checked(36208));
+
+    ASSERT_TRUE(Commands().Run(36208)); // Oval
+    EXPECT_EQ(20, a->GetShapeType());
+    EXPECT_EQ(20, b->GetShapeType());
+    EXPECT_EQ("Change Shape", context->GetHistory()->GetNames(false).front());
+    EXPECT_TRUE(Checked(36208));
+    context->GetHistory()->Undo();
+    EXPECT_EQ(5, a->GetShapeType());
+    EXPECT_EQ(5, b->GetShapeType());
+
+    // Nothing that can change its kind: disabled and unchecked.
+    Select({});
+    EXPECT_FALSE(Enabled(36200));
+    EXPECT_FALSE(Checked(36200));
+    EXPECT_FALSE(Commands().Run(36208));
+}
+
+// The item's context menu and the Format menu carry the catalogue's change
+// commands, by family, and nothing else.
+TEST_F(ShapeCommands, ChangeShapeSubmenuHoldsTheCatalogueByFamily) {
+    std::unique_ptr<QMenu> popup = Commands().MakePopup(142, nullptr);
+    QMenu* change = nullptr;
+    for (QAction* action : popup->actions())
+        if (action->menu() && action->text() == "C&hange Shape")
+            change = action->menu();
+    ASSERT_NE(nullptr, change);
+    std::set<int> ids;
+    QStringList families;
+    for (QAction* family : change->actions()) {
+        ASSERT_NE(nullptr, family->menu());
+        families << family->text();
+        for (QAction* action : family->menu()->actions())
+            ids.insert(action->data().toInt());
+    }
+    EXPECT_EQ(QStringList({"3D Shapes", "Rectangles", "Basic Shapes", "3D Arrows", "Block Arrows",
+                           "Flowchart", "Stars and Banners", "Callouts"}),
+              families);
+    EXPECT_EQ(138u, ids.size()); // kinds 5 to 142
+    EXPECT_EQ(36200, *ids.begin());
+    EXPECT_EQ(37003, *ids.rbegin());
+}
+
+TEST_F(ShapeCommands, ShapeDefaultsComeFromTheFirstItemAndAreNoStep) {
+    DmData::ShapeObj* red = AddShape(5, 20);
+    red->SetFillColor(Color(0x0000FF));
+    red->SetLineWidth(3.0);
+    Select({red});
+    const std::size_t steps = Steps();
+    ASSERT_TRUE(Commands().Run(40039));
+    EXPECT_EQ(steps, Steps());
+    DmData::ShapeObj* made = AddShape(20, 120);
+    EXPECT_EQ(0x0000FFu, made->GetDisplayProperties()->GetFillColor().GetRgbValue());
+    EXPECT_EQ(3.0, made->GetDisplayProperties()->GetLineWidth());
+
+    // An arc has no fill: its fill does not become the default.
+    DmData::ShapeObj* arc = AddShape(36, 200);
+    arc->SetFillColor(Color(0x00FF00));
+    Select({arc});
+    ASSERT_TRUE(Commands().Run(40039));
+    EXPECT_EQ(0x0000FFu, AddShape(5, 20)->GetDisplayProperties()->GetFillColor().GetRgbValue());
+
+    // A connector sets the connectors' defaults only.
+    const DmData::Area from(*context->GetRenderer(), {20, 220});
+    const DmData::Area to(*context->GetRenderer(), {300, 220});
+    auto* line = new DmData::Connector(scene, 34101, {&from, &to});
+    scene->AddItem(line);
+    scene->AddTopLevel(line);
+    line->GetDisplayProperties()->SetLineWidth(5.0);
+    Select({line});
+    ASSERT_TRUE(Commands().Run(40039));
+    EXPECT_EQ(5.0, scene->GetDefaultConnectorProperties().GetLineWidth());
+    EXPECT_EQ(3.0, scene->GetDefaultShapeProperties().GetLineWidth());
+
+    Select({});
+    EXPECT_FALSE(Enabled(40039));
+}
+
+TEST_F(ShapeCommands, ToolsBecomeTheStateAndShowPressed) {
+    ASSERT_TRUE(Commands().Run(34316)); // Block
+    EXPECT_NE(nullptr, dynamic_cast<DmView::DrawShapeState*>(context->GetState()));
+    Commands().UpdateAll();
+    EXPECT_TRUE(Checked(34316));
+    EXPECT_FALSE(Checked(34300));
+    EXPECT_FALSE(Enabled(34100)); // only with a connector tool
+
+    ASSERT_TRUE(Commands().Run(34101));
+    EXPECT_NE(nullptr, dynamic_cast<DmView::DrawConnectorState*>(context->GetState()));
+    Commands().UpdateAll();
+    EXPECT_TRUE(Checked(34101));
+    EXPECT_FALSE(Checked(34316));
+    ASSERT_TRUE(Commands().Run(34100));
+    EXPECT_TRUE(Checked(34100));
+    // Another connector tool starts with single connections again.
+    ASSERT_TRUE(Commands().Run(34105));
+    EXPECT_FALSE(Checked(34100));
+
+    ASSERT_TRUE(Commands().Run(40076));
+    EXPECT_FALSE(Enabled(34100));
+    EXPECT_TRUE(Checked(40076));
+
+    // Text with depth is not offered while new text is Unicode.
+    context->GetUserOptions()->SetDefaultUnicode(true);
+    Commands().UpdateAll();
+    EXPECT_FALSE(Enabled(34199));
+    EXPECT_TRUE(Enabled(34198));
+    context->GetUserOptions()->SetDefaultUnicode(false);
+    Commands().UpdateAll();
+    EXPECT_TRUE(Enabled(34199));
+}
+
+// Without a presentation host the import says so and leaves no step.
+TEST_F(ShapeCommands, ImportWithoutHostLeavesNoStep) {
+    DmTest::RecordingMessageBoxes boxes;
+    DmControl::SetMessageBoxService(&boxes);
+    const std::size_t steps = Steps();
+    const bool ran = Commands().Run(40019);
+    DmControl::SetMessageBoxService(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(steps, Steps());
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ("Unable to access the current slide", boxes.shown[0]);
+}
+
+} // namespace
