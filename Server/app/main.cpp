@@ -5,6 +5,7 @@
 #include "Server/app/HeadlessMessageBoxService.h"
 #include "Server/app/ProductServices.h"
 #include "Server/editor/UiMessageBoxService.h"
+#include "Server/editor/UiProgressService.h"
 #include "Server/model/Context.h"
 #include "Server/model/FileVersion.h"
 #include "Server/render/picture/ConsoleProgress.h"
@@ -129,18 +130,22 @@ int main(int argc, char** argv) {
     // Message boxes: on the display when there is one, else on stderr.
     std::unique_ptr<QApplication> qt;
     std::unique_ptr<DmControl::MessageBoxService> boxes;
+    std::unique_ptr<DmControl::ProgressService> progress;
     if (DmControl::IsHeadless()) {
         boxes = std::make_unique<DmControl::HeadlessMessageBoxService>();
     } else {
         qt = std::make_unique<QApplication>(argc, argv);
         boxes = std::make_unique<DmControl::UiMessageBoxService>();
+        progress = std::make_unique<DmControl::UiProgressService>();
     }
     DmControl::SetMessageBoxService(boxes.get());
+    DmControl::SetProgressService(progress.get());
     Gl::UseProgramShaderCache("Dioramix");
     DmControl::CDmApp::SetInteractiveStart(&DmControl::RunInteractiveEditor);
     DmControl::CDmApp app;
     const int code = app.Run(std::vector<std::string>(argv + 1, argv + argc));
     DmControl::Context::DestroyInstance();
     DmControl::SetMessageBoxService(nullptr);
+    DmControl::SetProgressService(nullptr);
     return code;
 }

@@ -6,6 +6,8 @@
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/StringTable.h"
+#include "Server/model/services/ProgressService.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -35,6 +38,8 @@ constexpr long AutoShapeType = 1, CalloutType = 2, FreeformType = 5, GroupType =
 constexpr long ObjectPlaceholder = 7, BitmapPlaceholder = 9;
 constexpr long ElbowConnector = 2, CurvedConnector = 3, StraightConnector = 1;
 constexpr int PictureKind = 1, RectangleKind = 5;
+// Caption of the progress window of a conversion run.
+constexpr int ConvertingShapesText = 61470;
 // Selection bounds grow by this many points on each side.
 constexpr float SelectionMargin = 20.0f;
 // The stack of levels spans at most this much, neighbours at most the step.
@@ -151,24 +156,33 @@ bool SurfaceImport::Run(Scene* scene, DmData::Group* group, bool useOriginals, b
     counter_ = 0;
     records_.clear();
     group_ = group;
-    for (const auto& list : masterLists)
-        ConvertShapes(true, list);
-    if (!shapes.empty())
-        ConvertShapes(false, shapes);
-    const int levels = AssignDepthLevels(records_);
-    ApplyDepthOffsets(records_, levels, surface_.GetNormal());
-    if (surface_.GetConnectorsStraightened())
-        DmControl::GetMessageBoxService().ShowMessage(StraightenedText,
-                                                      DmControl::MbIconWarning | DmControl::MbDontShowAgain);
+    try {
+        for (const auto& list : masterLists)
+            ConvertShapes(true, list);
+        if (!shapes.empty())
+            ConvertShapes(false, shapes);
+        const int levels = AssignDepthLevels(records_);
+        ApplyDepthOffsets(records_, levels, surface_.GetNormal());
+        if (surface_.GetConnectorsStraightened())
+            DmControl::GetMessageBoxService().ShowMessage(StraightenedText, DmControl::MbIconWarning |
+                                                                                DmControl::MbDontShowAgain);
+    } catch (const Automation::Exception& e) {
+        ShowAutomationFailure(e);
+    }
     PPHelper::CloseTemporaryPresentation(scratch_.presentation);
     scratch_ = {};
     return true;
 }
 
 void SurfaceImport::ConvertShapes(bool isMaster, const PPHelper::ShapeList& shapes) {
+    // Each shape steps the bar twice: when it is sorted and when it is made.
+    DmControl::ProgressScope progress(DmControl::LoadResourceString(ConvertingShapesText),
+                                      2 * ProgressTotal(shapes));
+    progress_ = &progress;
     deleteList_.clear();
     nameMap_.clear();
     ConvertShapeList(group_, isMaster, shapes);
+    progress_ = nullptr;
     for (const PptShape& shape : deleteList_)
         try {
             shape.Delete();
@@ -177,6 +191,18 @@ void SurfaceImport::ConvertShapes(bool isMaster, const PPHelper::ShapeList& shap
             break;
         }
     deleteList_.clear();
+}
+
+int SurfaceImport::ProgressTotal(const PPHelper::ShapeList& shapes) {
+    // A 16-bit count, as the progress bar's range holds.
+    std::uint16_t total = 0;
+    for (const PptShape& shape : shapes) {
+        if (shape.GetVisible() != True)
+            continue;
+        total +=
+            IsGroupType(shape.GetType()) ? static_cast<std::uint16_t>(shape.GetGroupItems().GetCount()) : 1;
+    }
+    return total;
 }
 
 void SurfaceImport::ConvertShapeList(DmData::Group* parent, bool isMaster,
@@ -207,6 +233,7 @@ void SurfaceImport::ConvertShapeList(DmData::Group* parent, bool isMaster,
                 pending.push_back({counter_, shape, LineType, true});
             else
                 pending.push_front({counter_, shape, type, false});
+            progress_->Step();
         }
         for (; !pending.empty(); pending.pop_front()) {
             const Pending& entry = pending.front();
@@ -228,6 +255,7 @@ void SurfaceImport::ConvertShapeList(DmData::Group* parent, bool isMaster,
                 AddItem(item, parent);
             }
             deleteList_.push_back(entry.shape);
+            progress_->Step();
         }
     } catch (const Automation::Exception& e) {
         ShowAutomationFailure(e);

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace DmControl {
+class ProgressScope;
+}
+
 namespace DmData {
 
 class DisplayItem;
@@ -78,7 +82,10 @@ private:
     bool Run(Scene* scene, Group* group, bool useOriginals, bool use3DKinds, const PptApplication& app,
              const PptSlide& slide, const PptMaster& master, const PPHelper::ShapeList& shapes,
              const std::vector<PPHelper::ShapeList>& masterLists);
+    // One conversion run, with its progress window.
     void ConvertShapes(bool isMaster, const PPHelper::ShapeList& shapes);
+    // The visible shapes of the list, a group or table counting its members.
+    static int ProgressTotal(const PPHelper::ShapeList& shapes);
     void ConvertShapeList(Group* parent, bool isMaster, const PPHelper::ShapeList& shapes);
     ShapeObjBase* CreateShapeObj(bool isMaster, const PptShape& shape, long officeType);
     DisplayItem* CreateConnector(const PptShape& shape, bool isConnector);
@@ -98,6 +105,7 @@ private:
     std::vector<Record> records_;
     std::map<std::string, ShapeObjBase*> nameMap_;
     PPHelper::ShapeList deleteList_;
+    DmControl::ProgressScope* progress_ = nullptr;
 };
 
 } // namespace DmData

@@ -18,7 +18,7 @@ Ui::DialogTemplate Layout() {
 
 } // namespace
 
-ProgressBox::ProgressBox() : dialog_(Layout()) {}
+ProgressBox::ProgressBox(QWidget* parent) : dialog_(Layout()), parent_(parent ? parent->window() : nullptr) {}
 
 void ProgressBox::SetCaption(const std::string& text) {
     const QString caption = QString::fromStdString(text);
@@ -28,6 +28,15 @@ void ProgressBox::SetCaption(const std::string& text) {
     if (width > client.cx)
         dialog_.ResizeClient({width, client.cy});
     dialog_.SetTitle(text);
+}
+
+void ProgressBox::Center() {
+    if (!parent_ || !parent_->isVisible()) {
+        dialog_.Center();
+        return;
+    }
+    QWidget* box = dialog_.Widget();
+    box->move(parent_->frameGeometry().center() - box->rect().center());
 }
 
 void ProgressBox::Show() {

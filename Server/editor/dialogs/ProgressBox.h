@@ -3,6 +3,8 @@
 
 #include <string>
 
+class QWidget;
+
 namespace DmView {
 
 // A small modeless window with one progress bar, shown during long
@@ -11,13 +13,15 @@ class ProgressBox {
 public:
     static constexpr int IdProgress = 1004;
 
-    // Made hidden; Show() shows it above every other window.
-    ProgressBox();
+    // Made hidden; Show() shows it above every other window. The parent's
+    // window, when given, is where Center() puts it.
+    explicit ProgressBox(QWidget* parent = nullptr);
 
     // Sets the caption, widening the window when the text is wider than it.
     void SetCaption(const std::string& text);
     void Show();
-    void Center() { dialog_.Center(); }
+    // Centres the box over its parent's window, or the screen without one.
+    void Center();
 
     void SetRange(int low, int high) { dialog_.SetRange(IdProgress, low, high); }
     void SetStep(int step) { step_ = step; }
@@ -29,6 +33,7 @@ public:
 
 private:
     Ui::Dialog dialog_;
+    QWidget* parent_ = nullptr;
     int step_ = 10;
 };
 

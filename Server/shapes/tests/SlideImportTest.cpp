@@ -7,6 +7,7 @@
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/PictureStore.h"
 #include "Server/model/Scene.h"
+#include "Server/model/services/ProgressService.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperExports.h"
@@ -193,6 +194,33 @@ TEST_F(SlideImport, AGroupBecomesAGroupAndAnElbowConnectorAStraightOneWithOneWar
     // The connector in the deck is still an elbow.
     const PptShape original = deck.GetSlides().GetItem(3L).GetShapes().GetItem(std::string("Elbow"));
     EXPECT_EQ(2, original.GetConnectorFormat().GetType());
+}
+
+// Records the calls of the conversion's progress.
+struct RecordingProgress : DmControl::ProgressService {
+    void Begin(const std::string& title, int steps) override { runs.push_back({title, steps, 0, false}); }
+    void Step() override { ++runs.back().done; }
+    void End() override { runs.back().ended = true; }
+    struct Run {
+        std::string title;
+        int steps;
+        int done;
+        bool ended;
+    };
+    std::vector<Run> runs;
+};
+
+TEST_F(SlideImport, AConversionStepsItsProgressTwiceForEveryShape) {
+    RecordingProgress progress;
+    DmControl::SetProgressService(&progress);
+    Import(3);
+    DmControl::SetProgressService(nullptr);
+    // The group counts its three members; with two boxes and the connector, six.
+    ASSERT_EQ(1u, progress.runs.size());
+    EXPECT_EQ("Converting Shapes", progress.runs[0].title);
+    EXPECT_EQ(12, progress.runs[0].steps);
+    EXPECT_EQ(12, progress.runs[0].done);
+    EXPECT_TRUE(progress.runs[0].ended);
 }
 
 TEST_F(SlideImport, TheUsersClipboardIsTheSameAfterAnImport) {

@@ -1,5 +1,6 @@
 // The progress box, the wizard pages and the newsletter prompt.
 #include "Platform/ui/tests/QtTestApp.h"
+#include "Server/editor/UiProgressService.h"
 #include "Server/editor/dialogs/ProgressBox.h"
 #include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/editor/dialogs/SignUpDlg.h"
@@ -37,6 +38,36 @@ TEST_F(ShellPrompts, ProgressCaptionWidensTheBoxButNeverNarrowsIt) {
     box.StepIt();
     box.StepIt();
     EXPECT_EQ(box.GetPos(), 6);
+}
+
+// The editor's view as the context hands it out: a window.
+struct ViewWidget : QWidget, EditorView {};
+
+TEST_F(ShellPrompts, ProgressServiceShowsTheBoxOverTheViewUntilTheEnd) {
+    DmTest::ContextFixture context;
+    ViewWidget view;
+    view.setGeometry(200, 150, 600, 400);
+    view.show();
+    DmControl::Context::Instance().SetView(&view);
+    DmControl::UiProgressService service;
+    service.Begin(DmControl::LoadResourceString(61470), 4);
+    ProgressBox* box = service.Box();
+    ASSERT_NE(nullptr, box);
+    EXPECT_TRUE(box->Window().IsVisible());
+    EXPECT_TRUE(box->Window().IsTopmost());
+    EXPECT_EQ("Converting Shapes", box->Window().Title());
+    EXPECT_EQ(4, box->Window().RangeHigh(ProgressBox::IdProgress));
+    // Centred over the view's window.
+    const QPoint middle = box->Window().Widget()->frameGeometry().center();
+    EXPECT_NEAR(view.frameGeometry().center().x(), middle.x(), 2);
+    EXPECT_NEAR(view.frameGeometry().center().y(), middle.y(), 2);
+    for (int i = 0; i < 3; ++i)
+        service.Step();
+    EXPECT_EQ(3, box->GetPos());
+    service.End();
+    EXPECT_EQ(nullptr, service.Box());
+    service.Step(); // after the end, nothing to move
+    DmControl::Context::Instance().SetView(nullptr);
 }
 
 TEST_F(ShellPrompts, WizardPagesOfferTheirButtons) {
