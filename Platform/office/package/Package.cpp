@@ -67,8 +67,12 @@ struct Package::Part {
     bool changed = false;
     // Still packed: its entry in the archive, unpacked on first use.
     bool packed = false;
+    // The archive's entry still holds the part as it is, so a save copies it
+    // without unpacking and packing it again.
+    bool inArchive = false;
     zip_uint64_t index = 0;
     zip_uint64_t size = 0;
+    zip_uint16_t compression = ZIP_CM_STORE;
 };
 
 // The archive a package was read from, kept open for parts unpacked later.
@@ -129,7 +133,7 @@ Package Package::Open(const std::string& path) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-            !(st.valid & ZIP_STAT_SIZE))
+            !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD))
             throw Error(path + " is damaged: an entry cannot be read.");
         std::string name = st.name;
         if (!name.empty() && name.back() == '/')
@@ -144,8 +148,10 @@ Package Package::Open(const std::string& path) {
         auto part = std::make_unique<Part>();
         part->name = name;
         part->packed = true;
+        part->inArchive = true;
         part->index = static_cast<zip_uint64_t>(i);
         part->size = st.size;
+        part->compression = st.comp_method;
         pkg.parts_.push_back(std::move(part));
     }
     if (!pkg.Has(ContentTypesName))
@@ -241,13 +247,16 @@ pugi::xml_document& Package::CreateXml(const std::string& name, std::string_view
     }
     p->doc = std::make_unique<pugi::xml_document>();
     ParseXml(*p->doc, text, name);
-    p->packed = false;
+    p->packed = p->inArchive = false;
     p->changed = true;
     return *p->doc;
 }
 
 void Package::MarkChanged(std::string_view name) {
-    Get(name).changed = true;
+    Part& p = Get(name);
+    Unpack(p);
+    p.changed = true;
+    p.inArchive = false;
 }
 bool Package::IsChanged(std::string_view name) const {
     const Part* p = Find(name);
@@ -263,7 +272,7 @@ void Package::SetBytes(const std::string& name, std::string bytes) {
     }
     p->bytes = std::move(bytes);
     p->doc.reset();
-    p->packed = false;
+    p->packed = p->inArchive = false;
     p->changed = true;
 }
 
@@ -322,9 +331,9 @@ void Package::Save(const std::string& path) {
     if (!za)
         fail("cannot create the temporary file");
     for (const Part* p : order) {
-        // A part never unpacked goes over as stored, still compressed.
-        zip_source_t* src = p->packed ? zip_source_zip(za, archive_->za, p->index, ZIP_FL_COMPRESSED, 0, 0)
-                                      : zip_source_buffer(za, p->bytes.data(), p->bytes.size(), 0);
+        // A part as read goes over still packed, in the same compression.
+        zip_source_t* src = p->inArchive ? zip_source_zip(za, archive_->za, p->index, ZIP_FL_COMPRESSED, 0, 0)
+                                         : zip_source_buffer(za, p->bytes.data(), p->bytes.size(), 0);
         if (!src) {
             zip_discard(za);
             fail(zip_strerror(za));
@@ -337,8 +346,14 @@ void Package::Save(const std::string& path) {
             fail(why);
         }
         // Pictures already compressed are stored as they are.
-        if (!p->packed && IsCompressedMedia(p->name))
-            zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        const zip_int32_t method = p->inArchive                 ? p->compression
+                                   : IsCompressedMedia(p->name) ? ZIP_CM_STORE
+                                                                : ZIP_CM_DEFAULT;
+        if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), method, 0) != 0) {
+            const std::string why = zip_strerror(za);
+            zip_discard(za);
+            fail(why);
+        }
     }
     if (zip_close(za) != 0) {
         const std::string why = zip_strerror(za);

@@ -6,7 +6,10 @@
 
 #include <zip.h>
 
+#include <map>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 using namespace OfficeTest;
 using Automation::DispatchException;
@@ -377,6 +380,77 @@ TEST_F(Deck, UnchangedPartsAreKeptByteForByte) {
             EXPECT_NE(a.Bytes(name), b.Bytes(name));
         else
             EXPECT_EQ(a.Bytes(name), b.Bytes(name)) << name;
+}
+
+namespace {
+
+// Each entry of a zip file: its compression method, packed size and CRC.
+std::map<std::string, std::tuple<int, zip_uint64_t, zip_uint32_t>>
+Entries(const std::filesystem::path& file) {
+    std::map<std::string, std::tuple<int, zip_uint64_t, zip_uint32_t>> entries;
+    zip_t* za = zip_open(file.c_str(), ZIP_RDONLY, nullptr);
+    EXPECT_TRUE(za) << file;
+    for (zip_int64_t i = 0; za && i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
+        entries[st.name] = {st.comp_method, st.comp_size, st.crc};
+    }
+    if (za)
+        zip_discard(za);
+    return entries;
+}
+
+} // namespace
+
+TEST_F(Deck, PartsAsReadAreCopiedStillPackedAsTheyWere) {
+    const auto stored = dir / "stored.pptx", deflated = dir / "deflated.pptx";
+    Dispatch pres = NewPresentation();
+    Dispatch shapes = Obj(
+        Obj(pres, {"Slides"}).Wrap(Obj(pres, {"Slides"}).Call("Add", {Variant::Long(1), Variant::Long(12)})),
+        {"Shapes"});
+    shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
+                               Variant::Long(-1), Variant::Double(10), Variant::Double(10)});
+    // A second picture, never unpacked below.
+    shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/blue-144dpi.png"), Variant::Long(0),
+                               Variant::Long(-1), Variant::Double(90), Variant::Double(10)});
+    shapes.Call("AddShape", {Variant::Long(1), Variant::Double(1), Variant::Double(1), Variant::Double(5),
+                             Variant::Double(5)});
+    pres.Call("SaveAs", {Variant::Text(stored.string())});
+    pres.Call("Close");
+    ASSERT_EQ(ZIP_CM_STORE, std::get<0>(Entries(stored).at("ppt/media/image2.png")));
+    WriteZip(deflated, PartsOf(stored)); // every part deflated, the picture too
+    ASSERT_EQ(ZIP_CM_DEFLATE, std::get<0>(Entries(deflated).at("ppt/media/image1.png")));
+
+    const std::set<std::string> edited = {"ppt/slides/slide1.xml", "docProps/core.xml"};
+    for (const auto& source : {stored, deflated}) {
+        const auto saved = dir / ("saved-" + source.filename().string());
+        Dispatch deck = Open(source);
+        Dispatch slide = Item(Obj(deck, {"Slides"}), Variant::Long(1));
+        // Scaling to the original size unpacks the picture.
+        Item(Obj(slide, {"Shapes"}), Variant::Long(1))
+            .Call("ScaleHeight", {Variant::Double(1), Variant::Long(-1), Variant::Long(0)});
+        Dispatch rect = Item(Obj(slide, {"Shapes"}), Variant::Long(3));
+        rect.Put("Left", Variant::Double(50));
+        deck.Call("SaveAs", {Variant::Text(saved.string())});
+        const auto before = Entries(source), after = Entries(saved);
+        ASSERT_EQ(before.size(), after.size()) << source;
+        for (const auto& [name, entry] : before)
+            EXPECT_TRUE(edited.count(name) || entry == after.at(name)) << source << ": " << name;
+
+        // Saved over itself, the file it was read from is replaced underneath.
+        rect.Put("Left", Variant::Double(80));
+        deck.Call("Save");
+        rect.Put("Top", Variant::Double(30));
+        deck.Call("Save");
+        deck.Call("Close");
+        Office::Package a = Office::Package::Open(source.string()), b = Office::Package::Open(saved.string());
+        for (const auto& name : a.PartNames())
+            EXPECT_TRUE(edited.count(name) || a.Bytes(name) == b.Bytes(name)) << source << ": " << name;
+        Dispatch again =
+            Item(Obj(Item(Obj(Open(saved), {"Slides"}), Variant::Long(1)), {"Shapes"}), Variant::Long(3));
+        EXPECT_DOUBLE_EQ(80, again.Get("Left").ToDouble());
+        EXPECT_DOUBLE_EQ(30, again.Get("Top").ToDouble());
+    }
 }
 
 TEST_F(Deck, PrettyPrintedPartsReadAndEditAsCompactOnes) {
