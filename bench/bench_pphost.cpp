@@ -135,6 +135,24 @@ int main(int argc, char** argv) {
         Bench::MedianMs(15, [&] { Office::SlideRasterizer::DrawSlide(*p->SlideAt(2), 1280, 720); });
     std::printf("  of which drawing: median %.1f ms\n", drawOnly);
 
+    // Slides of decks made by other tools: text, tables, gradients.
+    for (const char* name : {"generated-deck", "suite-deck"}) {
+        auto real = Office::Presentation::Open(std::string(DM_SOURCE_DIR) +
+                                               "/Platform/office/host/tests/testdata/" + name + ".pptx");
+        double slowest = 0;
+        int which = 0;
+        for (int i = 1; i <= real->SlideCount(); ++i) {
+            const double ms = Bench::MedianMs(
+                15, [&] { exporter.ExportSlide(*real->SlideAt(i), bmp.string(), "BMP", 1280, 720); });
+            if (ms > slowest) {
+                slowest = ms;
+                which = i;
+            }
+        }
+        std::printf("slide picture 1280 x 720 of %s, slowest slide (%d): median %.1f ms (bar 50 ms)\n", name,
+                    which, slowest);
+    }
+
     fs::remove_all(work);
     return 0;
 }

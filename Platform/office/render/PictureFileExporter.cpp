@@ -8,8 +8,11 @@
 
 #include <QImageWriter>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace Office {
@@ -25,44 +28,58 @@ void CheckSize(int width, int height) {
                     " is out of range.");
 }
 
-// A 24-bit bottom-up BMP straight from 32-bit pixels, a row at a time.
+// A 24-bit bottom-up BMP, made in memory and written in one go.
 bool WriteBmp(const QImage& image, const std::string& path) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    // Pixels are read straight from the drawn formats: Qt's conversion of a
+    // large picture waits for its thread pool, which is slow on a busy machine.
+    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage rgb =
+        premultiplied || image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+            ? image
+            : image.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width(), h = rgb.height();
-    const int stride = (w * 3 + 3) & ~3;
-    const std::uint32_t size = 54u + static_cast<std::uint32_t>(stride) * static_cast<std::uint32_t>(h);
-    char header[54] = {};
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
+    const size_t size = 54 + stride * static_cast<size_t>(h);
+    std::string file(size, '\0');
     auto put = [&](size_t at, std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i)
-            header[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+            file[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
-    header[0] = 'B';
-    header[1] = 'M';
-    put(2, size, 4);
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, static_cast<std::uint32_t>(size), 4);
     put(10, 54, 4);
     put(14, 40, 4);
     put(18, static_cast<std::uint32_t>(w), 4);
     put(22, static_cast<std::uint32_t>(h), 4);
     put(26, 1, 2);
     put(28, 24, 2);
-    put(34, size - 54, 4);
+    put(34, static_cast<std::uint32_t>(size - 54), 4);
     put(38, 2835, 4); // 72 dots per inch
     put(42, 2835, 4);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
-    std::vector<char> row(static_cast<size_t>(stride), '\0');
-    for (int y = 0; ok && y < h; ++y) {
+    auto* out = reinterpret_cast<unsigned char*>(file.data()) + 54;
+    for (int y = 0; y < h; ++y, out += stride) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(h - 1 - y));
         for (int x = 0; x < w; ++x) {
-            row[static_cast<size_t>(3 * x)] = static_cast<char>(qBlue(line[x]));
-            row[static_cast<size_t>(3 * x + 1)] = static_cast<char>(qGreen(line[x]));
-            row[static_cast<size_t>(3 * x + 2)] = static_cast<char>(qRed(line[x]));
+            const QRgb px = premultiplied ? qUnpremultiply(line[x]) : line[x];
+            out[3 * x] = static_cast<unsigned char>(qBlue(px));
+            out[3 * x + 1] = static_cast<unsigned char>(qGreen(px));
+            out[3 * x + 2] = static_cast<unsigned char>(qRed(px));
         }
-        ok = std::fwrite(row.data(), 1, row.size(), f) == row.size();
     }
-    return std::fclose(f) == 0 && ok;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, file.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && done == size;
 }
 
 void Write(const QImage& image, const std::string& file, const char* format) {

@@ -177,7 +177,23 @@ TEST_F(Rasterizer, SlideFilesInEveryFilterAndFailuresLeaveNoFile) {
     std::array<unsigned char, 30> head{};
     bmp.read(reinterpret_cast<char*>(head.data()), head.size());
     EXPECT_EQ(24, head[28]);
-
+    // It holds the drawn pixels; see-through ones keep their colour, not their alpha.
+    auto oval = Named(*deck->SlideAt(2), "Oval");
+    ASSERT_TRUE(oval);
+    exporter.ExportShape(*oval, (work / "oval.bmp").string(), 3, 0, 0, 0);
+    const std::pair<fs::path, QImage> drawn[] = {
+        {work / "slide.BMP", SlideRasterizer::DrawSlide(*deck->SlideAt(2), 320, 180)},
+        {work / "oval.bmp", SlideRasterizer::DrawShape(*oval, 96.0 / 72, 96.0 / 72)}};
+    for (const auto& [file, image] : drawn) {
+        ASSERT_EQ(QImage::Format_ARGB32_Premultiplied, image.format());
+        const QImage back(QString::fromStdString(file.string()));
+        ASSERT_EQ(image.size(), back.size()) << file;
+        int differ = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                differ += (qUnpremultiply(image.pixel(x, y)) | 0xFF000000) != back.pixel(x, y);
+        EXPECT_EQ(0, differ) << file;
+    }
     const fs::path kept = work / "kept.bmp";
     std::ofstream(kept) << "earlier picture";
     EXPECT_THROW(exporter.ExportSlide(*deck->SlideAt(1), kept.string(), "GIF", 320, 180), Error);
@@ -191,7 +207,7 @@ TEST_F(Rasterizer, SlideFilesInEveryFilterAndFailuresLeaveNoFile) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(work))
         names.insert(e.path().filename().string());
-    EXPECT_EQ((std::set<std::string>{"kept.bmp", "slide.BMP", "slide.JPG", "slide.png"}), names)
+    EXPECT_EQ((std::set<std::string>{"kept.bmp", "oval.bmp", "slide.BMP", "slide.JPG", "slide.png"}), names)
         << "no temporary file is left behind";
 }
 
