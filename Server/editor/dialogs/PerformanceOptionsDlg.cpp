@@ -18,57 +18,82 @@ namespace DmView {
 
 namespace {
 
-QSlider* Speed(QGridLayout* grid, int row, const char* label) {
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setRange(0, 100);
-    slider->setTickPosition(QSlider::NoTicks);
-    grid->addWidget(new QLabel(label), row, 0, 2, 1);
-    grid->addWidget(slider, row, 1, 1, 2);
-    grid->addWidget(new QLabel("Slow"), row + 1, 1, Qt::AlignLeft);
-    grid->addWidget(new QLabel("Fast"), row + 1, 2, Qt::AlignRight);
-    return slider;
+using Fields = PerformanceOptionsFields;
+using Options = DmControl::UserOptions;
+
+// One control, the field it fills and the option behind it.
+template <class T> struct Option {
+    int id;
+    const char* text;
+    int Fields::*field;
+    T (Options::*get)() const;
+    T (Options::*initial)() const;
+    void (Options::*set)(T);
+};
+
+// The check boxes, in the order OK writes them.
+const Option<bool> Checks[] = {
+    {1013, "Enable &Smooth Shading", &Fields::smoothShading, &Options::GetUseSmoothShading,
+     &Options::DefaultUseSmoothShading, &Options::SetUseSmoothShading},
+    {1014, "Use Best &Perspective Calculations", &Fields::bestPerspective,
+     &Options::GetUseBestPerspectiveCalcs, &Options::DefaultUseBestPerspectiveCalcs,
+     &Options::SetUseBestPerspectiveCalcs},
+    {1011, "Enable &Transparency", &Fields::transparency, &Options::GetUseTransparency,
+     &Options::DefaultUseTransparency, &Options::SetUseTransparency},
+    {1012,
+     "Draw Quick Te&xt - draw poorer quality text while the camera is being moved to improve the smoothness "
+     "of camera movement",
+     &Fields::quickText, &Options::GetUseTextureFonts, &Options::DefaultUseTextureFonts,
+     &Options::SetUseTextureFonts},
+    {1016, "Disable Pointer Trai&ls", &Fields::noPointerTrails, &Options::GetDisablePointerTrails,
+     &Options::DefaultDisablePointerTrails, &Options::SetDisablePointerTrails},
+    {1017, "Disable Draw Shape &Outlines", &Fields::noShapeOutlines, &Options::GetDisableDrawShapeOutlines,
+     &Options::DefaultDisableDrawShapeOutlines, &Options::SetDisableDrawShapeOutlines},
+    {1018, "&Cull Back Faces", &Fields::cullBackFaces, &Options::GetCullBackFaces,
+     &Options::DefaultCullBackFaces, &Options::SetCullBackFaces},
+};
+
+// The speed sliders, written after the check boxes.
+const Option<int> Speeds[] = {
+    {PerformanceOptionsDlg::IdMovementSpeed, "Camera &movement speed:", &Fields::movementSpeed,
+     &Options::GetCameraMovementSpeed, &Options::DefaultCameraMovementSpeed,
+     &Options::SetCameraMovementSpeed},
+    {PerformanceOptionsDlg::IdTurnSpeed, "Camera t&urn speed:", &Fields::turnSpeed,
+     &Options::GetCameraTurnSpeed, &Options::DefaultCameraTurnSpeed, &Options::SetCameraTurnSpeed},
+};
+
+// Every field from the stored options, or from their defaults.
+Fields Read(const Options& o, bool defaults) {
+    Fields f;
+    for (const auto& c : Checks)
+        f.*c.field = (o.*(defaults ? c.initial : c.get))();
+    for (const auto& s : Speeds)
+        f.*s.field = (o.*(defaults ? s.initial : s.get))();
+    return f;
+}
+
+template <class T, size_t N> size_t IndexOf(const Option<T> (&table)[N], int id) {
+    for (size_t i = 0; i < N; ++i)
+        if (table[i].id == id)
+            return i;
+    return N;
 }
 
 } // namespace
 
 PerformanceOptionsFields PerformanceOptionsFields::Load(const DmControl::UserOptions& o) {
-    PerformanceOptionsFields f;
-    f.smoothShading = o.GetUseSmoothShading();
-    f.bestPerspective = o.GetUseBestPerspectiveCalcs();
-    f.transparency = o.GetUseTransparency();
-    f.quickText = o.GetUseTextureFonts();
-    f.noPointerTrails = o.GetDisablePointerTrails();
-    f.noShapeOutlines = o.GetDisableDrawShapeOutlines();
-    f.cullBackFaces = o.GetCullBackFaces();
-    f.movementSpeed = o.GetCameraMovementSpeed();
-    f.turnSpeed = o.GetCameraTurnSpeed();
-    return f;
+    return Read(o, false);
 }
 
 PerformanceOptionsFields PerformanceOptionsFields::Defaults(const DmControl::UserOptions& o) {
-    PerformanceOptionsFields f;
-    f.smoothShading = o.DefaultUseSmoothShading();
-    f.bestPerspective = o.DefaultUseBestPerspectiveCalcs();
-    f.transparency = o.DefaultUseTransparency();
-    f.quickText = o.DefaultUseTextureFonts();
-    f.noPointerTrails = o.DefaultDisablePointerTrails();
-    f.noShapeOutlines = o.DefaultDisableDrawShapeOutlines();
-    f.cullBackFaces = o.DefaultCullBackFaces();
-    f.movementSpeed = o.DefaultCameraMovementSpeed();
-    f.turnSpeed = o.DefaultCameraTurnSpeed();
-    return f;
+    return Read(o, true);
 }
 
 void PerformanceOptionsFields::Store(DmControl::UserOptions& o) const {
-    o.SetUseSmoothShading(smoothShading != 0);
-    o.SetUseBestPerspectiveCalcs(bestPerspective != 0);
-    o.SetUseTransparency(transparency != 0);
-    o.SetUseTextureFonts(quickText != 0);
-    o.SetDisablePointerTrails(noPointerTrails != 0);
-    o.SetDisableDrawShapeOutlines(noShapeOutlines != 0);
-    o.SetCullBackFaces(cullBackFaces != 0);
-    o.SetCameraMovementSpeed(movementSpeed);
-    o.SetCameraTurnSpeed(turnSpeed);
+    for (const auto& c : Checks)
+        (o.*c.set)(this->*c.field != 0);
+    for (const auto& s : Speeds)
+        (o.*s.set)(this->*s.field);
 }
 
 PerformanceOptionsDlg::PerformanceOptionsDlg(QWidget* parent) : QDialog(parent) {
@@ -77,12 +102,20 @@ PerformanceOptionsDlg::PerformanceOptionsDlg(QWidget* parent) : QDialog(parent) 
 
     auto* movement = new QGroupBox("Movement Options");
     auto* grid = new QGridLayout(movement);
-    movementSpeed_ = Speed(grid, 0, "Camera &movement speed:");
-    turnSpeed_ = Speed(grid, 2, "Camera t&urn speed:");
-    quickText_ =
-        new QCheckBox("Draw Quick Te&xt - draw poorer quality text while the camera is being moved to "
-                      "improve the smoothness of camera movement");
-    grid->addWidget(quickText_, 4, 0, 1, 3);
+    for (int row = 0; row < 2; ++row) {
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(0, 100);
+        slider->setTickPosition(QSlider::NoTicks);
+        // The label's mnemonic moves the focus to its slider.
+        auto* label = new QLabel(Speeds[row].text);
+        label->setBuddy(slider);
+        grid->addWidget(label, 2 * row, 0, 2, 1);
+        grid->addWidget(slider, 2 * row, 1, 1, 2);
+        grid->addWidget(new QLabel("Slow"), 2 * row + 1, 1, Qt::AlignLeft);
+        grid->addWidget(new QLabel("Fast"), 2 * row + 1, 2, Qt::AlignRight);
+        speeds_[row] = slider;
+    }
+    grid->addWidget(MakeCheck(1012), 4, 0, 1, 3);
     layout->addWidget(movement);
 
     auto* advanced = new QGroupBox("Advanced Options");
@@ -93,21 +126,15 @@ PerformanceOptionsDlg::PerformanceOptionsDlg(QWidget* parent) : QDialog(parent) 
                    "reduce overall rendering quality or reduce performance.");
     note->setWordWrap(true);
     column->addWidget(note);
-    smoothShading_ = new QCheckBox("Enable &Smooth Shading");
-    transparency_ = new QCheckBox("Enable &Transparency");
-    bestPerspective_ = new QCheckBox("Use Best &Perspective Calculations");
-    cullBackFaces_ = new QCheckBox("&Cull Back Faces");
-    for (QCheckBox* box : {smoothShading_, transparency_, bestPerspective_, cullBackFaces_})
-        column->addWidget(box);
+    for (int id : {1013, 1011, 1014, 1018})
+        column->addWidget(MakeCheck(id));
     layout->addWidget(advanced);
 
     auto* trouble = new QGroupBox("Troubleshooting Options");
     auto* rows = new QVBoxLayout(trouble);
     rows->addWidget(new QLabel("These options might help resolve specific issues."));
-    noPointerTrails_ = new QCheckBox("Disable Pointer Trai&ls");
-    noShapeOutlines_ = new QCheckBox("Disable Draw Shape &Outlines");
-    rows->addWidget(noPointerTrails_);
-    rows->addWidget(noShapeOutlines_);
+    for (int id : {1016, 1017})
+        rows->addWidget(MakeCheck(id));
     layout->addWidget(trouble);
 
     auto* buttons = new QDialogButtonBox;
@@ -126,54 +153,33 @@ PerformanceOptionsDlg::PerformanceOptionsDlg(QWidget* parent) : QDialog(parent) 
     FieldsToControls();
 }
 
+QCheckBox* PerformanceOptionsDlg::MakeCheck(int id) {
+    const size_t i = IndexOf(Checks, id);
+    checks_[i] = new QCheckBox(Checks[i].text);
+    return checks_[i];
+}
+
 QWidget* PerformanceOptionsDlg::Control(int id) const {
-    switch (id) {
-    case 1011:
-        return transparency_;
-    case 1012:
-        return quickText_;
-    case 1013:
-        return smoothShading_;
-    case 1014:
-        return bestPerspective_;
-    case 1016:
-        return noPointerTrails_;
-    case 1017:
-        return noShapeOutlines_;
-    case 1018:
-        return cullBackFaces_;
-    case IdMovementSpeed:
-        return movementSpeed_;
-    case IdTurnSpeed:
-        return turnSpeed_;
-    default:
-        return nullptr;
-    }
+    if (const size_t i = IndexOf(Checks, id); i < checks_.size())
+        return checks_[i];
+    if (const size_t i = IndexOf(Speeds, id); i < speeds_.size())
+        return speeds_[i];
+    return nullptr;
 }
 
 void PerformanceOptionsDlg::FieldsToControls() {
-    transparency_->setChecked(fields_.transparency != 0);
-    quickText_->setChecked(fields_.quickText != 0);
-    smoothShading_->setChecked(fields_.smoothShading != 0);
-    bestPerspective_->setChecked(fields_.bestPerspective != 0);
-    noPointerTrails_->setChecked(fields_.noPointerTrails != 0);
-    noShapeOutlines_->setChecked(fields_.noShapeOutlines != 0);
-    cullBackFaces_->setChecked(fields_.cullBackFaces != 0);
+    for (size_t i = 0; i < checks_.size(); ++i)
+        checks_[i]->setChecked(fields_.*Checks[i].field != 0);
     // The sliders keep a value outside their range at its end.
-    movementSpeed_->setValue(fields_.movementSpeed);
-    turnSpeed_->setValue(fields_.turnSpeed);
+    for (size_t i = 0; i < speeds_.size(); ++i)
+        speeds_[i]->setValue(fields_.*Speeds[i].field);
 }
 
 void PerformanceOptionsDlg::ControlsToFields() {
-    fields_.transparency = transparency_->isChecked();
-    fields_.quickText = quickText_->isChecked();
-    fields_.smoothShading = smoothShading_->isChecked();
-    fields_.bestPerspective = bestPerspective_->isChecked();
-    fields_.noPointerTrails = noPointerTrails_->isChecked();
-    fields_.noShapeOutlines = noShapeOutlines_->isChecked();
-    fields_.cullBackFaces = cullBackFaces_->isChecked();
-    fields_.movementSpeed = movementSpeed_->value();
-    fields_.turnSpeed = turnSpeed_->value();
+    for (size_t i = 0; i < checks_.size(); ++i)
+        fields_.*Checks[i].field = checks_[i]->isChecked();
+    for (size_t i = 0; i < speeds_.size(); ++i)
+        fields_.*Speeds[i].field = speeds_[i]->value();
 }
 
 void PerformanceOptionsDlg::OnResetValues() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+#include <array>
 #include <string>
 
 class QCheckBox;
@@ -50,19 +51,16 @@ public:
     QWidget* Control(int id) const;
 
 private:
+    // Makes the check box of id, one of 1011 to 1018.
+    QCheckBox* MakeCheck(int id);
     void FieldsToControls();
     void ControlsToFields();
 
     PerformanceOptionsFields fields_;
-    QSlider* turnSpeed_;
-    QSlider* movementSpeed_;
-    QCheckBox* transparency_;
-    QCheckBox* quickText_;
-    QCheckBox* smoothShading_;
-    QCheckBox* bestPerspective_;
-    QCheckBox* noPointerTrails_;
-    QCheckBox* noShapeOutlines_;
-    QCheckBox* cullBackFaces_;
+    // In the order the options are written.
+    std::array<QCheckBox*, 7> checks_{};
+    // Movement, then turn.
+    std::array<QSlider*, 2> speeds_{};
 };
 
 } // namespace DmView

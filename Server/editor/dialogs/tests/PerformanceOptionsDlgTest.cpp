@@ -6,10 +6,14 @@
 #include "Server/model/tests/support/ContextDoubles.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 using namespace DmView;
 
@@ -40,6 +44,12 @@ TEST_F(PerformanceOptions, ShowsStoredOptionsAndStoresTheControlsOnOk) {
     EXPECT_FALSE(Check(dlg, 1011)->isChecked());
     EXPECT_TRUE(Check(dlg, 1013)->isChecked());
     EXPECT_EQ(Slider(dlg, PerformanceOptionsDlg::IdMovementSpeed)->value(), 35);
+    // The speeds' labels give their sliders mnemonics.
+    for (int id : {PerformanceOptionsDlg::IdMovementSpeed, PerformanceOptionsDlg::IdTurnSpeed}) {
+        const auto labels = dlg.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [&](QLabel* l) { return l->buddy() == dlg.Control(id); }));
+    }
 
     Check(dlg, 1011)->click();
     Check(dlg, 1018)->click();
@@ -53,6 +63,31 @@ TEST_F(PerformanceOptions, ShowsStoredOptionsAndStoresTheControlsOnOk) {
     EXPECT_EQ(options->GetCameraTurnSpeed(), 80);
     EXPECT_EQ(options->GetCameraMovementSpeed(), 35);
     EXPECT_EQ(Resets(), 1);
+}
+
+TEST_F(PerformanceOptions, EachCheckBoxWritesItsOwnOptionAndNoOther) {
+    using Options = DmControl::UserOptions;
+    const std::pair<int, bool (Options::*)() const> rows[] = {
+        {1011, &Options::GetUseTransparency},      {1012, &Options::GetUseTextureFonts},
+        {1013, &Options::GetUseSmoothShading},     {1014, &Options::GetUseBestPerspectiveCalcs},
+        {1016, &Options::GetDisablePointerTrails}, {1017, &Options::GetDisableDrawShapeOutlines},
+        {1018, &Options::GetCullBackFaces},
+    };
+    auto states = [&] {
+        std::vector<bool> all;
+        for (const auto& row : rows)
+            all.push_back((options->*row.second)());
+        return all;
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].first);
+        std::vector<bool> expected = states();
+        expected[i] = !expected[i];
+        PerformanceOptionsDlg dlg;
+        Check(dlg, rows[i].first)->click();
+        dlg.accept();
+        EXPECT_EQ(states(), expected);
+    }
 }
 
 TEST_F(PerformanceOptions, ResetValuesStoresNothingUntilOk) {
