@@ -13,8 +13,8 @@
 //   bench_scenes [text [runs]]
 //
 // runs only the cases whose title holds the text, each `runs` times (default
-// 3), printing the median and the spread. DIORAMIX_BENCH_NO_OFFICE=1 skips
-// LibreOffice.
+// 3), printing the median, the spread and the machine's load (one-minute
+// average) when the case ended. DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice.
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/ProductServices.h"
 #include "Server/model/base/FileHelpers.h"
@@ -107,6 +107,12 @@ void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The machine's one-minute load average.
+double Load() {
+    double load[1] = {0.0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+}
+
 struct ProcessResult {
     double seconds = 0.0;
     double peakMegabytes = 0.0;
@@ -162,8 +168,8 @@ struct Runner {
             last = RunProcess(args);
             times.values.push_back(last.seconds);
         }
-        std::printf("%-58s %6.2f s (%.2f-%.2f), peak %4.0f MB", what.c_str(), times.Median(), times.Min(),
-                    times.Max(), last.peakMegabytes);
+        std::printf("%-58s %6.2f s (%.2f-%.2f), peak %4.0f MB, load %4.1f", what.c_str(), times.Median(),
+                    times.Min(), times.Max(), last.peakMegabytes, Load());
         if (target > 0.0)
             std::printf("  [target %.1f s]", target);
         if (memoryTarget > 0.0)
@@ -199,15 +205,19 @@ struct Runner {
             }
             times.values.push_back(Bench::SecondsSince(start));
         }
-        std::printf("%-58s %6.2f s (%.2f-%.2f)  [target %.1f s]%s\n", what.c_str(), times.Median(),
-                    times.Min(), times.Max(), target, ok ? "" : "  FAILED");
+        std::printf("%-58s %6.2f s (%.2f-%.2f),                load %4.1f  [target %.1f s]%s\n", what.c_str(),
+                    times.Median(), times.Min(), times.Max(), Load(), target, ok ? "" : "  FAILED");
         return times.Median();
     }
 };
 
-void Ratio(const char* what, double ours, double office) {
-    if (ours > 0.0 && office > 0.0)
-        std::printf("  %s: %.1fx faster than LibreOffice\n", what, office / ours);
+void Ratio(const char* what, double ours, double office, double target = 0.0) {
+    if (ours <= 0.0 || office <= 0.0)
+        return;
+    std::printf("  %s: %.1fx faster than LibreOffice", what, office / ours);
+    if (target > 0.0)
+        std::printf("  [target %.0fx]", target);
+    std::printf("\n");
 }
 
 } // namespace
@@ -247,7 +257,7 @@ int main(int argc, char** argv) {
     const double batch = bench.InProcess("20 pictures 800x600, 4 passes, one process", twentyText, 20, 2.0);
     const double deck = bench.Office("  LibreOffice: 20 slides of 20 extruded shapes to PDF",
                                      bench.folder / "deck.fodp", "pdf");
-    Ratio("20 pictures", batch, deck);
+    Ratio("20 pictures", batch, deck, 2.0);
     bench.Process("500 shapes with outlines 800x600, 4 passes, whole process",
                   {bench.program, "--render", many.string(), out + "many.bmp"}, 1.5);
     bench.Process(

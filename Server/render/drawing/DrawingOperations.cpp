@@ -3,6 +3,7 @@
 #include "Server/model/base/AngleMath.h"
 #include "Server/render/drawing/ApplyDisplayProperties.h"
 #include "Server/render/drawing/Superquadric.h"
+#include "Server/render/drawing/TubeCapture.h"
 
 #include <GL/gl.h>
 #include <GL/gle.h>
@@ -824,7 +825,9 @@ VertexList WithoutRepeats(const VertexList& points, bool closed, double radius) 
     return kept;
 }
 
+// The tube through the control points, drawn in one batch (see TubeCapture).
 void PolyCylinder(const VertexList& control, double radius) {
+    TubeCapture capture;
     std::vector<gleDouble> xyz;
     xyz.reserve(control.size() * 3);
     for (const DmData::Vertex& v : control) {
@@ -834,6 +837,7 @@ void PolyCylinder(const VertexList& control, double radius) {
     }
     glePolyCylinder(static_cast<int>(control.size()), reinterpret_cast<gleDouble(*)[3]>(xyz.data()), nullptr,
                     radius);
+    capture.Draw();
 }
 
 struct D3 {
@@ -948,8 +952,10 @@ void DrawingOperations::DrawTube(const VertexList& points, bool closed, bool smo
 void DrawingOperations::DrawStruts(const VertexList& first, const VertexList& second,
                                    const DmData::DisplayProperties& properties, bool roundJoins) {
     const std::size_t n = std::min(first.size(), second.size());
+    TubeCapture capture;
     for (std::size_t i = 0; i < n; ++i)
         DrawTube({first[i], second[i]}, false, false, properties, roundJoins);
+    capture.Draw();
 }
 
 void DrawingOperations::DrawTubesToPoint(const VertexList& points, const DmData::Vertex& apex,
@@ -957,12 +963,14 @@ void DrawingOperations::DrawTubesToPoint(const VertexList& points, const DmData:
     if (points.empty() || !ApplyFillColor(properties.LineAsFill()))
         return;
     const double radius = SetupTube(properties, false, false, roundJoins);
+    TubeCapture capture;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const DmData::Vertex& next = points[(i + 1) % points.size()];
         if (points[i] == apex || next == apex)
             continue;
         PolyCylinder({points[i] + (points[i] - apex), points[i], apex, apex, next}, radius);
     }
+    capture.Draw();
 }
 
 void DrawingOperations::EvalCurve(const std::vector<OutlinePoint>& control, int count,
