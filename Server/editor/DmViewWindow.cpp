@@ -2,6 +2,8 @@
 
 #include "Platform/desktop/CursorShape.h"
 #include "Platform/desktop/Keyboard.h"
+#include "Platform/gl/PixelFormatDescriptor.h"
+#include "Platform/ui/Dialog.h"
 #include "Platform/ui/InputMessage.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/DmDoc.h"
@@ -11,6 +13,7 @@
 #include "Server/editor/MoveCameraCmd.h"
 #include "Server/editor/SessionLink.h"
 #include "Server/editor/SetLightingCmd.h"
+#include "Server/editor/ViewCursors.h"
 #include "Server/editor/dialogs/ColorFontDialogs.h"
 #include "Server/editor/dialogs/DiagnosticInfoDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
@@ -34,8 +37,6 @@
 #include "Server/model/services/ControlState.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/render/windows/SaveAsImageSizeDlg.h"
-#include "Platform/gl/PixelFormatDescriptor.h"
-#include "Platform/ui/Dialog.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -424,7 +425,7 @@ void DmViewWindow::UpdateCursor() {
     const ControlState* state = context_.GetState();
     const Desktop::CursorShape* shape = state ? const_cast<ControlState*>(state)->GetCursor() : nullptr;
     if (shape)
-        setCursor(Qt::CrossCursor);
+        setCursor(ViewCursor(shape->GetResourceId()));
     else
         unsetCursor();
 }
@@ -635,6 +636,13 @@ void DmViewWindow::PictureFollowsFrame() {
         link_->PictureFollowsFrame();
 }
 
+void DmViewWindow::MoveFrameEdges(float left, float right, float top, float bottom) {
+    if (DmRenderer::Renderer* renderer = context_.GetRenderer())
+        renderer->MoveFrameEdges(context_.GetScene(), left, right, top, bottom);
+    PictureFollowsFrame();
+    context_.SetModified(true);
+}
+
 void DmViewWindow::ApplyTransparentWindow() {
     if (!frame_)
         return;
@@ -652,12 +660,13 @@ void DmViewWindow::SetWindowTransparency(bool on, int percent) {
         return;
     options->SetWindowTransparency(on);
     options->SetWindowTransparencyBrightness(percent);
-    DmControl::GetMessageBoxService().ShowMessage(
-        DmControl::LoadResourceString(62015),
-        DmControl::MbOk | DmControl::MbIconInformation | DmControl::MbDontShowAgain);
+    DmControl::GetMessageBoxService().ShowMessage(DmControl::LoadResourceString(62015),
+                                                  DmControl::MbOk | DmControl::MbIconInformation |
+                                                      DmControl::MbDontShowAgain);
 }
 
-bool DmViewWindow::CheckDisplaySettings(bool& noAcceleration, bool& noDoubleBuffer, bool& noAccumulation) const {
+bool DmViewWindow::CheckDisplaySettings(bool& noAcceleration, bool& noDoubleBuffer,
+                                        bool& noAccumulation) const {
     noAcceleration = noDoubleBuffer = noAccumulation = false;
     const DmRenderer::Renderer* renderer = context_.GetRenderer();
     if (!renderer)

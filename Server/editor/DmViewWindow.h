@@ -66,6 +66,10 @@ public:
     // The user moved or resized the frame: the picture goes where the view
     // is.
     void PictureFollowsFrame();
+    // The frame's edges are about to move by these pixels (left, right, top,
+    // bottom): the items keep their place on the screen and the picture
+    // goes where the view will be.
+    void MoveFrameEdges(float left, float right, float top, float bottom);
     // The frame see-through in the front view when the user asked for it.
     void ApplyTransparentWindow();
     bool SupportsTransparentWindow() const;

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -32,6 +33,12 @@ namespace {
 // How often the menus' and bars' enabled and checked states are brought up
 // to date while the editor is idle.
 constexpr int kIdleUpdateMs = 250;
+// The width of the frame's own sizing border, and the smallest picture
+// area a drag of it leaves.
+constexpr int kSizingBorder = 4;
+constexpr int kMinimumInner = 20;
+// Within this distance of a corner both of its edges move.
+constexpr int kSizingCorner = 16;
 
 } // namespace
 
@@ -40,6 +47,10 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setObjectName("DioramixEditorFrame");
     setCentralWidget(view_);
+    // The window system only moves the frame: its size changes through the
+    // frame's own border, where the picture's edges follow the pointer.
+    setContentsMargins(kSizingBorder, kSizingBorder, kSizingBorder, kSizingBorder);
+    setMouseTracking(true);
     view_->SetFrame(this);
     commands_ = std::make_unique<EditorCommands>(*view_, this);
     view_->SetCommands(commands_.get());
@@ -191,8 +202,7 @@ void MainFrame::FitWindowToBorders() {
         const Desktop::Rect outer = InflateByBordersAndCaption(placed_);
         setGeometry(outer.left, outer.top, outer.Width(), outer.Height());
     }
-    if (autoSized_)
-        setFixedSize(size());
+    setFixedSize(size());
     placing_ = false;
     resized_ = false;
 }
@@ -240,14 +250,115 @@ void MainFrame::BeginSession() {
 }
 
 void MainFrame::SetAutoSized(bool autoSized) {
-    // Without a sizing border while the picture follows its content.
+    // While the picture follows its content neither the border nor the
+    // caption moves the frame.
     autoSized_ = autoSized;
     if (autoSized)
-        setFixedSize(size());
-    else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        unsetCursor();
+}
+
+int MainFrame::SizingEdgesAt(QPoint point) const {
+    const QRect inside = rect().adjusted(kSizingBorder, kSizingBorder, -kSizingBorder, -kSizingBorder);
+    if (autoSized_ || !rect().contains(point) || inside.contains(point))
+        return 0;
+    // Near a corner both of its edges move.
+    int edges = 0;
+    if (point.x() < kSizingCorner)
+        edges |= kLeftEdge;
+    else if (point.x() >= width() - kSizingCorner)
+        edges |= kRightEdge;
+    if (point.y() < kSizingCorner)
+        edges |= kTopEdge;
+    else if (point.y() >= height() - kSizingCorner)
+        edges |= kBottomEdge;
+    return edges;
+}
+
+void MainFrame::SizeBorderTo(QPoint global, bool aboutCentre) {
+    const QPoint d = global - lastSizingPoint_;
+    lastSizingPoint_ = global;
+    const int e = sizingEdges_;
+    int left = (e & kLeftEdge) ? d.x() : 0, right = (e & kRightEdge) ? d.x() : 0;
+    int top = (e & kTopEdge) ? d.y() : 0, bottom = (e & kBottomEdge) ? d.y() : 0;
+    // With Ctrl the opposite edge moves the other way: sizing about the
+    // centre.
+    if (aboutCentre) {
+        if (e & kRightEdge)
+            left = -d.x();
+        if (e & kLeftEdge)
+            right = -d.x();
+        if (e & kBottomEdge)
+            top = -d.y();
+        if (e & kTopEdge)
+            bottom = -d.y();
     }
+    if (view_->width() + right - left < kMinimumInner)
+        left = right = 0;
+    if (view_->height() + bottom - top < kMinimumInner)
+        top = bottom = 0;
+    const QRect next = geometry().adjusted(left, top, right, bottom);
+    if (next == geometry())
+        return;
+    view_->MoveFrameEdges(static_cast<float>(left), static_cast<float>(right), static_cast<float>(top),
+                          static_cast<float>(bottom));
+    placing_ = true;
+    setFixedSize(next.size());
+    setGeometry(next);
+    placing_ = false;
+    placed_ = GetInnerWindowRect();
+    resized_ = true;
+    repaint();
+    if (movedNotice_)
+        movedNotice_();
+}
+
+void MainFrame::mousePressEvent(QMouseEvent* event) {
+    const int edges = event->button() == Qt::LeftButton ? SizingEdgesAt(event->position().toPoint()) : 0;
+    if (edges == 0) {
+        QMainWindow::mousePressEvent(event);
+        return;
+    }
+    sizingEdges_ = edges;
+    lastSizingPoint_ = event->globalPosition().toPoint();
+    event->accept();
+}
+
+void MainFrame::mouseMoveEvent(QMouseEvent* event) {
+    if (sizingEdges_ != 0) {
+        SizeBorderTo(event->globalPosition().toPoint(), event->modifiers() & Qt::ControlModifier);
+        event->accept();
+        return;
+    }
+    switch (SizingEdgesAt(event->position().toPoint())) {
+    case kLeftEdge:
+    case kRightEdge:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case kTopEdge:
+    case kBottomEdge:
+        setCursor(Qt::SizeVerCursor);
+        break;
+    case kLeftEdge | kTopEdge:
+    case kRightEdge | kBottomEdge:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
+    case kRightEdge | kTopEdge:
+    case kLeftEdge | kBottomEdge:
+        setCursor(Qt::SizeBDiagCursor);
+        break;
+    default:
+        unsetCursor();
+    }
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void MainFrame::mouseReleaseEvent(QMouseEvent* event) {
+    if (sizingEdges_ == 0) {
+        QMainWindow::mouseReleaseEvent(event);
+        return;
+    }
+    sizingEdges_ = 0;
+    event->accept();
 }
 
 bool MainFrame::SupportsLayeredWindows() const {
@@ -307,6 +418,16 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 
 void MainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    // A picture sized by its content stays where it is: the frame goes back.
+    if (autoSized_ && shown_ && !placing_ && isVisible() && placed_.Width() > 0) {
+        const Desktop::Rect outer = InflateByBordersAndCaption(placed_);
+        if (geometry().topLeft() != QPoint(outer.left, outer.top)) {
+            placing_ = true;
+            setGeometry(outer.left, outer.top, width(), height());
+            placing_ = false;
+        }
+        return;
+    }
     UserMovedFrame();
 }
 

@@ -2,6 +2,7 @@
 #include "Server/editor/EditorFrame.h"
 
 #include <QMainWindow>
+#include <QPoint>
 
 #include <functional>
 #include <memory>
@@ -74,12 +75,20 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The frame's own sizing border around its contents.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildToolbars();
     void FitWindowToBorders();
     void UserMovedFrame();
+    // The edges of the sizing border under a point of the frame: a sum of
+    // the edge flags below, 0 for none.
+    int SizingEdgesAt(QPoint point) const;
+    void SizeBorderTo(QPoint global, bool aboutCentre);
     QToolBar* AddBar(int id, const char* title, Qt::ToolBarArea area, std::initializer_list<int> commands);
 
     DmViewWindow* view_;
@@ -91,6 +100,10 @@ private:
     bool autoSized_ = false;
     std::function<void(bool)> visibilityNotice_;
     std::function<void()> movedNotice_;
+    // Border sizing: the dragged edges, the last pointer position (screen).
+    enum Edge { kLeftEdge = 1, kRightEdge = 2, kTopEdge = 4, kBottomEdge = 8 };
+    int sizingEdges_ = 0;
+    QPoint lastSizingPoint_;
     // The picture area the view covers once the frame is shown.
     Desktop::Rect placed_;
 };
