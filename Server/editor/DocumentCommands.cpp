@@ -7,15 +7,22 @@
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/ImportShapesCmd.h"
+#include "Server/editor/InsertSlideCmd.h"
+#include "Server/editor/TransformCommands.h"
+#include "Server/editor/dialogs/PictureFileDialogs.h"
+#include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayItem.h"
+#include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/StringTable.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/CommandUi.h"
 #include "Server/model/services/ControlState.h"
+#include "Server/powerpoint/PPHelperSlides.h"
 #include "Server/shapes/ShapeTypes.h"
 
 #include <QAction>
@@ -26,6 +33,8 @@ namespace DmView {
 namespace {
 
 constexpr unsigned kChangeShapeUndoId = 3045;
+constexpr unsigned kFillEffectsUndoId = 3009;
+constexpr unsigned kMovementKeysText = 2002;
 constexpr int kConnectMultiplePoints = 34100;
 
 // The families of the catalogue's kinds, in the order of the menus.
@@ -118,7 +127,6 @@ void AddDocumentCommands(EditorCommands& commands, DmViewWindow& view) {
             update = [](QAction& a) {
                 // Text with depth is not offered while new text is Unicode.
                 const DmControl::UserOptions* options = Ctx().GetUserOptions();
-                CheckModeButton(a);
                 a.setEnabled(!options || !options->GetDefaultUnicode());
             };
         commands.Add(
@@ -183,6 +191,25 @@ void AddDocumentCommands(EditorCommands& commands, DmViewWindow& view) {
     commands.Add(40039, "Set Shape &Defaults", {}, SetShapeDefaults,
                  [](QAction& a) { a.setEnabled(CanSetShapeDefaults()); });
 
+    // Insert Slide: a new slide item facing the viewer (unless placed by a
+    // selected slide), then the slide dialog; one step with what it runs.
+    commands.Add(33002, "Insert &Slide...", {}, [&doc] {
+        Ctx().EnterReadyState(0);
+        CommandHistory* history = Ctx().GetHistory();
+        if (!history)
+            return;
+        history->BeginMacro();
+        auto insert = std::make_unique<InsertSlideCmd>();
+        const bool noReference = insert->HasNoReferenceSlide();
+        history->ExecuteAndRecord(std::move(insert), 0);
+        if (DmData::SelectionHolder* s = Ctx().GetSelection(); s && noReference)
+            history->ExecuteAndRecord(std::make_unique<FaceForwardCmd>(*s), 0);
+        doc.ShowSelectSlideDialog();
+        history->EndMacro(InsertSlideCmd::MacroNameId);
+        Ctx().SetModified(true);
+        Ctx().UpdateAllViews();
+    });
+
     // A slide placeholder's menu: the slide dialog, or a picture file
     // stretched over the slide or fitted at one of nine places.
     auto needsSlide = [](QAction& a) {
@@ -199,6 +226,30 @@ void AddDocumentCommands(EditorCommands& commands, DmViewWindow& view) {
     for (int code = 1; code <= 9; ++code)
         commands.Add(
             40285 + code, places[code - 1], {}, [&doc, code] { doc.SetSlideImage(true, code); }, needsSlide);
+
+    // Picture fill from a file the user chooses.
+    commands.Add(
+        40059, "&Picture...", {},
+        [&doc] {
+            std::string file;
+            bool link = false;
+            DmData::SelectionHolder* s = Ctx().GetSelection();
+            if (!s || !ShowOpenPictureDialog(file, link, true, PPHelper::GetActivePresentationPath()))
+                return;
+            auto command = std::make_unique<SetPictureFillCmd>(*s);
+            if (command->SetPicture(file, link))
+                doc.ExecuteCommand(std::move(command), kFillEffectsUndoId);
+        },
+        [](QAction& a) {
+            const DmData::SelectionHolder* s = Ctx().GetSelection();
+            a.setEnabled(s && s->CanHavePictureFill());
+        });
+
+    commands.SetHandler(40006, [] {
+        DmControl::GetMessageBoxService().ShowMessage(DmControl::LoadResourceString(kMovementKeysText),
+                                                      DmControl::MbOk | DmControl::MbIconInformation);
+    });
+    commands.Add(40281, "Insert Chart (&How To)", {}, [] { OpenHelpTopic("insert_chart"); });
 
     // Import PowerPoint Slide: copies of the shown slide's shapes, the
     // master's too, solid kinds allowed.

@@ -105,8 +105,8 @@ void MainFrame::BuildMenus() {
     add(options->addMenu("&Library Image Colors"), {40339, 40337, 40338});
     add(options, {0, 40302, 40090});
     add(tools, {40048, 40053});
-    add(bar->addMenu("&Slides"), {40019, 40025});
-    add(bar->addMenu("&Chart"), {40265, 40311});
+    add(bar->addMenu("&Slides"), {33002, 0, 40019, 40025});
+    add(bar->addMenu("&Chart"), {40281, 0, 40265, 40311});
     QMenu* help = bar->addMenu("&Help");
     add(help, {9, 40097});
     std::vector<int> tours(12);

@@ -1,5 +1,5 @@
-// The shape catalogue's commands, the connector tools and the shape
-// defaults, run through the editor's menus and bars.
+// The document's commands (the shape catalogue, the connector tools, the
+// shape defaults, slides), run through the editor's menus and bars.
 #include "Server/app/tests/EditorTestApp.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DrawConnectorState.h"
@@ -8,13 +8,18 @@
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/Color.h"
+#include "Server/model/base/StringTable.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/tests/support/RecordingMessageBoxes.h"
 #include "Server/shapes/Area.h"
 #include "Server/shapes/Connector.h"
 #include "Server/shapes/ShapeObj.h"
+
+#include <QDialog>
+#include <QTimer>
 
 #include <QAction>
 #include <QMenu>
@@ -27,7 +32,7 @@ namespace {
 
 using DmData::Color;
 
-class ShapeCommands : public EditorTestApp {
+class DocumentCommands : public EditorTestApp {
 protected:
     void SetUp() override {
         if (!SetUpApp())
@@ -71,7 +76,7 @@ protected:
     DmData::Scene* scene = nullptr;
 };
 
-TEST_F(ShapeCommands, ChangeShapeTurnsTheSelectionIntoTheKindInOneStep) {
+TEST_F(DocumentCommands, ChangeShapeTurnsTheSelectionIntoTheKindInOneStep) {
     DmData::ShapeObj* a = AddShape(5, 20);
     DmData::ShapeObj* b = AddShape(5, 120);
     Select({a, b});
@@ -97,7 +102,7 @@ TEST_F(ShapeCommands, ChangeShapeTurnsTheSelectionIntoTheKindInOneStep) {
 
 // The item's context menu and the Format menu carry the catalogue's change
 // commands, by family, and nothing else.
-TEST_F(ShapeCommands, ChangeShapeSubmenuHoldsTheCatalogueByFamily) {
+TEST_F(DocumentCommands, ChangeShapeSubmenuHoldsTheCatalogueByFamily) {
     std::unique_ptr<QMenu> popup = Commands().MakePopup(142, nullptr);
     QMenu* change = nullptr;
     for (QAction* action : popup->actions())
@@ -120,7 +125,7 @@ TEST_F(ShapeCommands, ChangeShapeSubmenuHoldsTheCatalogueByFamily) {
     EXPECT_EQ(37003, *ids.rbegin());
 }
 
-TEST_F(ShapeCommands, ShapeDefaultsComeFromTheFirstItemAndAreNoStep) {
+TEST_F(DocumentCommands, ShapeDefaultsComeFromTheFirstItemAndAreNoStep) {
     DmData::ShapeObj* red = AddShape(5, 20);
     red->SetFillColor(Color(0x0000FF));
     red->SetLineWidth(3.0);
@@ -155,7 +160,7 @@ TEST_F(ShapeCommands, ShapeDefaultsComeFromTheFirstItemAndAreNoStep) {
     EXPECT_FALSE(Enabled(40039));
 }
 
-TEST_F(ShapeCommands, ToolsBecomeTheStateAndShowPressed) {
+TEST_F(DocumentCommands, ToolsBecomeTheStateAndShowPressed) {
     ASSERT_TRUE(Commands().Run(34316)); // Block
     EXPECT_NE(nullptr, dynamic_cast<DmView::DrawShapeState*>(context->GetState()));
     Commands().UpdateAll();
@@ -189,7 +194,7 @@ TEST_F(ShapeCommands, ToolsBecomeTheStateAndShowPressed) {
 }
 
 // Without a presentation host the import says so and leaves no step.
-TEST_F(ShapeCommands, ImportWithoutHostLeavesNoStep) {
+TEST_F(DocumentCommands, ImportWithoutHostLeavesNoStep) {
     DmTest::RecordingMessageBoxes boxes;
     DmControl::SetMessageBoxService(&boxes);
     const std::size_t steps = Steps();
@@ -199,6 +204,66 @@ TEST_F(ShapeCommands, ImportWithoutHostLeavesNoStep) {
     EXPECT_EQ(steps, Steps());
     ASSERT_EQ(1u, boxes.shown.size());
     EXPECT_EQ("Unable to access the current slide", boxes.shown[0]);
+}
+
+// Insert Slide adds a slide facing the viewer, or one slide depth in front
+// of the selected slide, and opens the slide dialog; all of it one step.
+TEST_F(DocumentCommands, InsertSlidePlacesANewSlideAndAsksForItsSlide) {
+    std::vector<QString> dialogs;
+    auto cancelNextDialog = [&] {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogs.push_back(modal->windowTitle());
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+    };
+    cancelNextDialog();
+    ASSERT_TRUE(Commands().Run(33002));
+    EXPECT_EQ(std::vector<QString>{"Select Slide"}, dialogs);
+    EXPECT_EQ("Insert Slide", context->GetHistory()->GetNames(false).front());
+    auto* first = dynamic_cast<DmData::Slide*>(context->GetSelection()->GetFirstItem());
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(first->IsPlaceholder());
+
+    cancelNextDialog();
+    ASSERT_TRUE(Commands().Run(33002));
+    auto* second = dynamic_cast<DmData::Slide*>(context->GetSelection()->GetFirstItem());
+    ASSERT_NE(nullptr, second);
+    ASSERT_NE(first, second);
+    // Positions keep single-precision numbers.
+    EXPECT_NEAR(0.0, (second->GetCenter() - first->GetCenter() - first->GetNormal()).Length(), 1e-5);
+    EXPECT_NEAR(0.0, (second->GetRightAxis() - first->GetRightAxis()).Length(), 1e-5);
+
+    context->GetHistory()->Undo();
+    EXPECT_TRUE(second->IsRemoved());
+    EXPECT_FALSE(first->IsRemoved());
+
+    // Add Slide on the selected placeholder opens the same dialog.
+    context->GetSelection()->Select(first, false);
+    Commands().UpdateAll();
+    cancelNextDialog();
+    ASSERT_TRUE(Commands().Run(40283));
+    EXPECT_EQ(3u, dialogs.size());
+    Select({AddShape(5, 20)});
+    EXPECT_FALSE(Enabled(40283));
+    EXPECT_FALSE(Enabled(40285));
+}
+
+TEST_F(DocumentCommands, MovementKeysAndPictureFill) {
+    DmTest::RecordingMessageBoxes boxes;
+    DmControl::SetMessageBoxService(&boxes);
+    const bool ran = Commands().Run(40006);
+    DmControl::SetMessageBoxService(nullptr);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ(0u, boxes.shown[0].find("Movement keys:\n\n    Space\t\t\t\tToggle Camera Movement Mode"));
+
+    // A picture fill needs an item that can hold one.
+    Select({});
+    EXPECT_FALSE(Enabled(40059));
+    Select({AddShape(5, 20)});
+    EXPECT_TRUE(Enabled(40059));
 }
 
 } // namespace

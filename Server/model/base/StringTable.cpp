@@ -34,6 +34,11 @@ constexpr Entry kStrings[] = {
     {1807, "Portable Network Graphics (*.png)"},
     {1808, "Tag Image File Format (*.tif;*.tiff)"},
     {2000, "Do you want to keep the changes you made to this 3D image?"},
+    {2002, "Movement keys:\n\n    Space\t\t\t\tToggle Camera Movement Mode\n\nCamera Movement Mode ON\n    "
+           "Left/Right   \t\t\tTurn left / right\n    Up/Down   \t\t\tMove forward / backward\n    A/D   or   "
+           "Shift + Left/Right   \tMove left / right\n    W/S   or   Shift + Up/Down   \tMove up / down\n    Q/E   "
+           "or   Control + Left/Right   \tRoll counter-clockwise / clockwise\n    R/F   or   Control + Up/Down   "
+           "\tLook up / down\n\nCamera Movement Mode OFF\n    Left/Right/Up/Down   \t\tToggle side views"},
     {2003, "Dioramix is not running optimally. The following problems have been found."},
     {2004, "Would you like to resolve these problems now?"},
     {2005, "Your display settings are fine for Dioramix.\n\nIf pictures draw slowly or look wrong, try the Performance Options (Tools menu) or a newer graphics driver."},
