@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QChildEvent>
+#include <QGridLayout>
 #include <QLinearGradient>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QToolBar>
 
 #include <cmath>
@@ -80,8 +82,10 @@ bool TakeString(const std::vector<std::uint8_t>& in, std::size_t& at, QString& t
     return true;
 }
 
-QColor TextColour(const QWidget* widget) {
-    return widget->palette().color(QPalette::ButtonText);
+// Greyed while the entry's action is disabled.
+QColor TextColour(const BarEntry* entry) {
+    const bool enabled = !entry->Action() || entry->Action()->isEnabled();
+    return entry->palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
 }
 
 } // namespace
@@ -110,6 +114,8 @@ void BarEntry::leaveEvent(QEvent*) {
 void BarEntry::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
+    if (action_ && !action_->isEnabled())
+        return;
     if (action_)
         action_->trigger();
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
@@ -120,7 +126,12 @@ void BarEntry::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BarEntry::DrawBackground(QPainter& painter, const QRect& rect) const {
-    if (hot_) {
+    const bool enabled = !action_ || action_->isEnabled();
+    if (action_ && action_->isChecked() && !(hot_ && enabled)) {
+        painter.fillRect(rect, ToQColor(CustomTheme::LightYellow));
+        painter.setPen(ToQColor(CustomTheme::DarkBlue));
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    } else if (hot_ && enabled) {
         painter.fillRect(rect, ToQColor(CustomTheme::Highlight));
         painter.setPen(ToQColor(CustomTheme::DarkBlue));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -301,6 +312,55 @@ void FormatPainterButton::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QToolButton::mouseDoubleClickEvent(event);
+}
+
+// ---- colour grid -------------------------------------------------------------------------------
+
+ColourGrid::ColourGrid(QWidget* parent) : QWidget(parent) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setSpacing(2);
+    for (int i = 0; i < ColourPicker::PaletteSize; ++i) {
+        const std::uint32_t rgb = ColourPicker::PaletteColours()[i];
+        auto* cell = new QToolButton(this);
+        cell->setObjectName(QString("colour%1").arg(i));
+        cell->setAutoRaise(true);
+        cell->setCheckable(true);
+        cell->setFixedSize(18, 18);
+        QPixmap swatch(12, 12);
+        swatch.fill(ToQColor(rgb));
+        QPainter frame(&swatch);
+        frame.setPen(Qt::darkGray);
+        frame.drawRect(0, 0, 11, 11);
+        frame.end();
+        cell->setIcon(QIcon(swatch));
+        connect(cell, &QToolButton::clicked, this, [this, rgb] { Pick(rgb); });
+        grid->addWidget(cell, i / 8, i % 8);
+        cells_.push_back(cell);
+    }
+}
+
+void ColourGrid::SetCurrent(std::int32_t rgb) {
+    for (int i = 0; i < ColourPicker::PaletteSize; ++i)
+        cells_[std::size_t(i)]->setChecked(rgb >= 0 &&
+                                           std::uint32_t(rgb) == ColourPicker::PaletteColours()[i]);
+}
+
+std::int32_t ColourGrid::Current() const {
+    for (int i = 0; i < ColourPicker::PaletteSize; ++i)
+        if (cells_[std::size_t(i)]->isChecked())
+            return std::int32_t(ColourPicker::PaletteColours()[i]);
+    return -1;
+}
+
+void ColourGrid::Pick(std::uint32_t rgb) {
+    if (onPicked)
+        onPicked(rgb);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            menu->close();
+            break;
+        }
 }
 
 // ---- theme -------------------------------------------------------------------------------------

@@ -102,6 +102,21 @@ private:
     std::int32_t end_ = 0;
 };
 
+// The palette of a colour popup: the picker's forty colours, the current one
+// highlighted; a pick reports the colour and closes the popup.
+class ColourGrid : public QWidget {
+public:
+    explicit ColourGrid(QWidget* parent = nullptr);
+    // 0x00BBGGRR; -1 highlights nothing.
+    void SetCurrent(std::int32_t rgb);
+    std::int32_t Current() const;
+    std::function<void(std::uint32_t)> onPicked;
+
+private:
+    void Pick(std::uint32_t rgb);
+    std::vector<QToolButton*> cells_;
+};
+
 // The Format Painter button: a click is its command; a double-click asks
 // for the painter that lasts until Esc.
 class FormatPainterButton : public QToolButton {

@@ -1,6 +1,7 @@
 #include "Server/editor/EditorCommands.h"
 
 #include "Server/editor/AlignCommands.h"
+#include "Server/editor/ColorCommands.h"
 #include "Server/editor/DistributeColorsCmd.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
@@ -179,6 +180,7 @@ const Submenu& SubmenuContents(int index) {
 EditorCommands::EditorCommands(DmViewWindow& view, QWidget* owner) : view_(view), owner_(owner) {
     AddCommandsOfTheView();
     AddDocumentCommands(*this, view_);
+    AddColorCommands(*this, view_.GetDocument());
     AddLightingCommands(*this, view_);
     AddOptionCommands(*this, view_, owner_);
     AddHelpCommands(*this);
@@ -526,9 +528,6 @@ void EditorCommands::AddCommandsOfTheView() {
 
     // Drawing tools and formats.
     Add(40054, "Insert Picture", {}, [] { RunInsertPictureCommand(); });
-    Add(40007, "Fill Color", {});
-    Add(40021, "Line Color", {});
-    Add(40017, "Font Color", {});
     Add(
         40043, "F&ormat Shape...", {}, [this] { RunFormatSheet(owner_); }, needsSelection);
     Add(40082, "Bac&kground...", {}, [this] {
@@ -537,13 +536,6 @@ void EditorCommands::AddCommandsOfTheView() {
             Ctx().UpdateAllViews();
         }
     });
-    const std::tuple<int, const char*, DmData::ColorKind> moreColors[] = {
-        {62008, "More Fill Colors...", DmData::ColorKind::Fill},
-        {62011, "More Line Colors...", DmData::ColorKind::Line},
-        {62013, "More Colors...", DmData::ColorKind::Font}};
-    for (auto [id, text, kind] : moreColors)
-        Add(id, text, {}, InState([kind = kind](ControlState& state) { RunMoreColorsCommand(state, kind); }),
-            needsSelection);
     Add(
         40025, "&Convert Slide Image to Shapes", {},
         [selection] {

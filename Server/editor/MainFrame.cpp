@@ -1,9 +1,11 @@
 #include "Server/editor/MainFrame.h"
 
+#include "Platform/ui/CommandBarControls.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/CommandBarsText.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/EditorBars.h"
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/EditorWindowRect.h"
 #include "Server/editor/ViewPresetCommands.h"
@@ -54,12 +56,16 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     view_->SetFrame(this);
     commands_ = std::make_unique<EditorCommands>(*view_, this);
     view_->SetCommands(commands_.get());
+    bars_ = std::make_unique<EditorBars>(*commands_, document);
     BuildMenus();
     BuildToolbars();
+    new Ui::CustomTheme(this);
     auto* idle = new QTimer(this);
     QObject::connect(idle, &QTimer::timeout, this, [this] {
-        if (isVisible())
+        if (isVisible()) {
             commands_->UpdateAll();
+            bars_->Refresh();
+        }
     });
     idle->start(kIdleUpdateMs);
     commands_->UpdateAll();
@@ -123,6 +129,8 @@ QToolBar* MainFrame::AddBar(int id, const char* title, Qt::ToolBarArea area,
     for (int command : commands) {
         if (command == 0)
             bar->addSeparator();
+        else if (QWidget* control = bars_->CreateToolbarControl(command, *bar))
+            bar->addWidget(control);
         else if (QAction* action = commands_->Action(command))
             bar->addAction(action);
     }
@@ -140,7 +148,8 @@ void MainFrame::BuildToolbars() {
             40279, 0, 40280});
     // The drawing bar stands at the left edge instead of floating.
     AddBar(kDrawingBar, "Dioramix Drawing", Qt::LeftToolBarArea,
-           {40076, 0, 34101, 34102, 34105, 34100, 34316, 34300, 34198, 34199, 40054, 0, 40007, 40021, 40017});
+           {40076, 0, 34101, 34102, 34105, 34100, 34316, 34300, 34198, 34199, 40054, 0, 40007, 40021, 40017,
+            232, 198, 199});
     AddBar(kViewBar, "View", Qt::BottomToolBarArea,
            {40133, 40006, 0, 40016, 0, 40139, 40135, 40136, 40137, 40138, 40140});
     // Apply Changes after View in the bottom row.
@@ -382,8 +391,12 @@ void MainFrame::showEvent(QShowEvent* event) {
         if (DmControl::UserOptions* options = DmControl::Context::Instance().GetUserOptions())
             ApplyLayoutText(options->LoadCommandBarsLayout());
     menuBar()->setVisible(true);
-    if (!shown_)
+    if (!shown_) {
         FitWindowToBorders();
+        // The bars' sizes are final only now: the picture area is told again.
+        if (movedNotice_)
+            movedNotice_();
+    }
     shown_ = true;
     if (visibilityNotice_)
         visibilityNotice_(true);

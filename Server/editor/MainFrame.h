@@ -13,6 +13,7 @@ namespace DmView {
 
 class DmDoc;
 class DmViewWindow;
+class EditorBars;
 class EditorCommands;
 
 // The editor's top-level window: the view as its client, the menu bar and
@@ -49,7 +50,8 @@ public:
     void OnPresentationFrameChanged();
     // The presentation program's frame came to the front.
     void OnPresentationFrameFocused();
-    // Told when the user moves or resizes the frame during an edit.
+    // Told when the picture area moves: the user moved or resized the frame,
+    // or the frame was fitted around the view as it was shown.
     void SetMovedNotice(std::function<void()> notice) { movedNotice_ = std::move(notice); }
 
     // The layout of the bars as a line of text, and back.
@@ -93,6 +95,7 @@ private:
 
     DmViewWindow* view_;
     std::unique_ptr<EditorCommands> commands_;
+    std::unique_ptr<EditorBars> bars_;
     bool sessionActive_ = true;
     bool shown_ = false;
     bool resized_ = false;

@@ -1,5 +1,6 @@
 #include "Server/editor/dialogs/ColorFontDialogs.h"
 
+#include "Server/editor/ColorCommands.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/services/ControlState.h"
 
@@ -56,13 +57,7 @@ void RunMoreColorsCommand(ControlState& state, DmData::ColorKind kind) {
     std::uint32_t rgb = 0;
     if (!ShowColorDialog(current.GetRgb(), rgb))
         return;
-    const DmData::Color chosen(rgb);
-    if (kind == Kind::Fill)
-        state.SetFillColor(chosen);
-    else if (kind == Kind::Line)
-        state.SetLineColor(chosen);
-    else
-        state.SetFontColor(chosen);
+    SetViewColor(kind, DmData::Color(rgb));
 }
 
 } // namespace DmView

@@ -17,7 +17,7 @@ bool ShowFontDialog(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen);
 class ControlState;
 
 // The More Colors commands: the colour dialog on the state's current colour
-// of the kind; OK sets an RGB colour of the choice.
+// of the kind; OK sets an RGB colour of the choice (and remembers it).
 void RunMoreColorsCommand(ControlState& state, DmData::ColorKind kind);
 
 } // namespace DmView

@@ -1,0 +1,244 @@
+// The editor's command bars: the colour, line and arrow popups, the Format
+// Painter button and the theme, driven as a user would on the offscreen
+// platform.
+#include "Platform/ui/ColourPicker.h"
+#include "Platform/ui/CommandBarControls.h"
+#include "Server/app/tests/EditorTestApp.h"
+#include "Server/editor/DmDoc.h"
+#include "Server/editor/EditorCommands.h"
+#include "Server/editor/FormatPainterState.h"
+#include "Server/editor/MainFrame.h"
+#include "Server/model/Context.h"
+#include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/model/UserOptions.h"
+#include "Server/model/base/Color.h"
+#include "Server/model/base/SchemeColorTable.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/ControlState.h"
+#include "Server/shapes/Area.h"
+#include "Server/shapes/Connector.h"
+#include "Server/shapes/ShapeObj.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+std::uint32_t Rgb(DmData::Color color) {
+    color.Resolve();
+    return color.GetRgb() & 0xFFFFFF;
+}
+
+class CommandBars : public EditorTestApp {
+protected:
+    void SetUp() override {
+        if (!SetUpApp())
+            return;
+        document = std::make_unique<DmView::DmDoc>();
+        document->OnNewDocument();
+        frame = std::make_unique<DmView::MainFrame>(*document);
+        ShowAndWaitForEdit(*frame);
+        if (HasFatalFailure())
+            return;
+        context = &DmControl::Context::Instance();
+        DmData::Scene* scene = context->GetScene();
+        for (int i = 0; i < 3; ++i) {
+            auto* shape = new DmData::ShapeObj(scene, 5);
+            shape->PlaceFromWindowRect(false, {20 + 80 * i, 20}, {80 + 80 * i, 70});
+            shape->SetFillColor(DmData::Color(0x123456));
+            scene->AddItem(shape);
+            scene->AddTopLevel(shape);
+            shapes[i] = shape;
+        }
+        Select(shapes[0]);
+        context->UpdateAllViews();
+        Pump(300);
+    }
+    static void Pump(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    void TearDown() override {
+        frame.reset();
+        document.reset();
+        app.reset();
+    }
+
+    void Select(DmData::ShapeObj* shape) {
+        context->GetSelection()->Clear();
+        context->GetSelection()->Select(shape, false);
+        frame->GetCommands().UpdateAll();
+    }
+    std::vector<std::string> UndoNames() { return context->GetHistory()->GetNames(false); }
+
+    // The drawing bar's control of a command, and its popup opened.
+    template <typename T = QToolButton> T* Control(int id) {
+        return frame->Toolbar(DmView::MainFrame::kDrawingBar)->findChild<T*>(QString::number(id));
+    }
+    QMenu* OpenPopup(int id) {
+        QMenu* menu = Control(id)->menu();
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        return menu;
+    }
+    static void Click(QWidget* widget) {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<DmView::DmDoc> document;
+    std::unique_ptr<DmView::MainFrame> frame;
+    DmControl::Context* context = nullptr;
+    DmData::ShapeObj* shapes[3] = {};
+};
+
+TEST_F(CommandBars, APaletteColourFillsTheSelectionInOneStepAndTheFaceRepeatsIt) {
+    QMenu* menu = OpenPopup(40007);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isTearOffEnabled());
+    auto* grid = menu->findChild<Ui::ColourGrid*>("109");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Current(), -1) << "the shapes' colour is not on the palette";
+    Click(grid->findChild<QToolButton*>("colour13"));
+    const std::uint32_t blue = Ui::ColourPicker::PaletteColours()[13];
+    EXPECT_EQ(Rgb(shapes[0]->GetFillColor()), blue);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Fill Color"});
+    EXPECT_FALSE(menu->isVisible());
+
+    // Reopened, the palette shows the colour; No Fill keeps the last colour.
+    OpenPopup(40007);
+    EXPECT_EQ(grid->Current(), std::int32_t(blue));
+    menu->close();
+    ASSERT_TRUE(frame->GetCommands().Run(62007));
+    EXPECT_FALSE(shapes[0]->GetFillColor().IsSet());
+    EXPECT_EQ(UndoNames().front(), "No Fill");
+
+    // The last colour is a stored option; the face applies it to another
+    // item.
+    EXPECT_EQ(Rgb(DmControl::UserOptions().GetLastFillColor()), blue);
+    Select(shapes[1]);
+    Control(40007)->defaultAction()->trigger();
+    EXPECT_EQ(Rgb(shapes[1]->GetFillColor()), blue);
+    EXPECT_EQ(UndoNames().size(), 3u);
+}
+
+TEST_F(CommandBars, SchemeAndAutomaticEntriesKeepTheirKindAndCheckMarks) {
+    // The entries show the presentation's scheme.
+    const std::vector<std::uint32_t> saved = DmData::SchemeColorTable::GetSchemeColors();
+    std::vector<std::uint32_t> scheme(8);
+    for (unsigned i = 0; i < 8; ++i)
+        scheme[i] = 0x102030 * (i + 1);
+    DmData::SchemeColorTable::SetSchemeColors(scheme);
+    QMenu* menu = OpenPopup(40021);
+    auto* accent = menu->findChild<Ui::ColorButtonEntry*>("39125");
+    ASSERT_NE(accent, nullptr);
+    EXPECT_EQ(accent->Color(), scheme[4]);
+    Click(accent);
+    DmData::SchemeColorTable::SetSchemeColors(saved);
+    EXPECT_EQ(shapes[0]->GetLineColor().GetSchemeIndex(), 5) << "a scheme colour, not an RGB copy";
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Line Color"});
+    frame->GetCommands().UpdateAll();
+    EXPECT_TRUE(accent->Action()->isChecked());
+    EXPECT_FALSE(frame->GetCommands().Action(39124)->isChecked());
+
+    // Automatic takes the selection's default line colour.
+    const DmData::Color automatic = context->GetSelection()->GetDefaultLineColor();
+    ASSERT_TRUE(frame->GetCommands().Run(62009));
+    EXPECT_EQ(Rgb(shapes[0]->GetLineColor()), Rgb(automatic));
+    frame->GetCommands().UpdateAll();
+    EXPECT_TRUE(frame->GetCommands().Action(62009)->isChecked());
+
+    // Without a selection the entries are disabled and a click does nothing.
+    context->GetSelection()->Clear();
+    OpenPopup(40021);
+    const auto steps = UndoNames().size();
+    Click(accent);
+    EXPECT_EQ(UndoNames().size(), steps);
+}
+
+TEST_F(CommandBars, LineWidthAndArrowPresetsAndTheWeightBox) {
+    QMenu* lines = OpenPopup(198);
+    EXPECT_EQ(lines->title(), "Line Style");
+    auto* width = lines->findChild<Ui::LineWidthEntry*>("33208");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->Width(), 4.5);
+    Click(width);
+    EXPECT_EQ(shapes[0]->GetLineWidth(), 4.5);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Line Width"});
+
+    OpenPopup(198);
+    auto* weight = lines->findChild<QLineEdit*>("200");
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->text(), "4.5") << "the box shows the selection's width";
+    for (const char* refused : {"-1", "abc"}) {
+        weight->setText(refused);
+        emit weight->returnPressed();
+        EXPECT_EQ(shapes[0]->GetLineWidth(), 4.5) << refused;
+    }
+    weight->setText("2.5");
+    emit weight->returnPressed();
+    EXPECT_EQ(shapes[0]->GetLineWidth(), 2.5);
+    lines->close();
+
+    const DmData::Area from(*context->GetRenderer(), {20, 220});
+    const DmData::Area to(*context->GetRenderer(), {300, 220});
+    auto* connector = new DmData::Connector(context->GetScene(), 34102, {&from, &to});
+    context->GetScene()->AddItem(connector);
+    context->GetScene()->AddTopLevel(connector);
+    context->GetSelection()->Clear();
+    context->GetSelection()->Select(connector, false);
+    QMenu* arrows = OpenPopup(199);
+    auto* entry = arrows->findChild<Ui::ArrowStyleEntry*>("33225");
+    ASSERT_NE(entry, nullptr);
+    Click(entry);
+    EXPECT_EQ(connector->GetBeginArrowheadStyle(), 3);
+    EXPECT_EQ(connector->GetEndArrowheadStyle(), 2);
+    EXPECT_EQ(UndoNames().front(), "Line Style");
+}
+
+TEST_F(CommandBars, DoubleClickedFormatPainterKeepsPainting) {
+    auto* painter =
+        frame->Toolbar(DmView::MainFrame::kStandardBar)->findChild<Ui::FormatPainterButton*>("40181");
+    ASSERT_NE(painter, nullptr);
+    shapes[0]->SetFillColor(DmData::Color(0x00FF00));
+    const QPointF at(painter->width() / 2.0, painter->height() / 2.0);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, painter->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(painter, &twice);
+    Pump(50);
+    ASSERT_EQ(typeid(*context->GetState()), typeid(DmView::FormatPainterState));
+    for (int i : {1, 2}) {
+        context->GetState()->OnLButtonDown(DmView::MkLButton, 50 + 80 * i, 45);
+        EXPECT_EQ(typeid(*context->GetState()), typeid(DmView::FormatPainterState)) << i;
+        EXPECT_EQ(Rgb(shapes[i]->GetFillColor()), 0x00FF00u) << i;
+    }
+    EXPECT_EQ(UndoNames(), std::vector<std::string>(2, "Apply Object Format"));
+}
+
+TEST_F(CommandBars, TheFrameWearsTheTheme) {
+    bool themed = false;
+    for (QObject* child : frame->children())
+        themed = themed || dynamic_cast<Ui::CustomTheme*>(child);
+    EXPECT_TRUE(themed);
+}
+
+} // namespace
