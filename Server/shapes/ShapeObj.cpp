@@ -42,7 +42,33 @@ ShapeObj::ShapeObj(Scene* scene, const XmlElement& element) : ShapeObjBase(scene
     adjustments_.ReadXml(kind_, element);
     ApplyKindDefaults();
     ShapeObjBase::ReadXml(element);
+    KeepUnread(element);
     CreateComponents();
+}
+
+void ShapeObj::KeepUnread(const XmlElement& element) {
+    const bool unknown = kind_ == ShapeTypes::UnknownKind;
+    if (unknown)
+        keptTypeName_ = GetAttributeString(element, TypeAttr, "");
+    for (const pugi::xml_attribute& a : element.Raw().attributes()) {
+        const std::string_view name = a.name();
+        const bool read = ShapeObjBase::ReadsAttribute(name) || name == TypeAttr ||
+                          name == UseTextTextureAttr || name == TextOffsetXAttr || name == TextOffsetYAttr ||
+                          (!unknown && name == ShapeTypes::FlatTextBoxAttribute);
+        if (!read)
+            keptAttributes_.emplace_back(a.name(), a.value());
+    }
+    // The first of each child the base reads; an unknown kind writes no text.
+    const XmlElement position = element.FirstChild(Position::ElementName);
+    const XmlElement properties = element.FirstChild(DisplayProperties::ElementName);
+    const XmlElement text = unknown ? XmlElement() : element.FirstChild(TextElement);
+    const XmlElement simpleText = unknown ? XmlElement() : element.FirstChild(SimpleTextElement);
+    for (const XmlElement& child : element.ChildElements()) {
+        const bool read = child == position || child == properties || child == text || child == simpleText ||
+                          (!unknown && child.NameIs(ShapeAdjustments::DetailElement));
+        if (!read)
+            keptChildren_.push_back(child);
+    }
 }
 
 ShapeObj::~ShapeObj() {
@@ -165,6 +191,9 @@ void ShapeObj::CopyKindValues(const ShapeObj& other) {
     textOffsetX_ = other.textOffsetX_;
     textOffsetY_ = other.textOffsetY_;
     adjustments_ = other.adjustments_;
+    keptTypeName_ = other.keptTypeName_;
+    keptAttributes_ = other.keptAttributes_;
+    keptChildren_ = other.keptChildren_;
 }
 
 ShapeObj& ShapeObj::CopyPropertiesFrom(const ShapeObj& other) {
@@ -194,15 +223,23 @@ XmlElement ShapeObj::WriteXml(XmlDocument& document) {
     XmlElement element = document.CreateElement(ElementName);
     WriteXmlAttributes(element, document);
     const ShapeTypes::StoredName stored = Types().GetStoredName(kind_);
-    SetAttributeString(element, TypeAttr, stored.name);
+    const bool keptName = kind_ == ShapeTypes::UnknownKind && !keptTypeName_.empty();
+    SetAttributeString(element, TypeAttr, keptName ? keptTypeName_ : stored.name);
     if (stored.flatTextBox)
         SetAttributeBool(element, ShapeTypes::FlatTextBoxAttribute, true);
     SetAttributeBoolIfNot(element, UseTextTextureAttr, useTextTexture_,
                           Types().GetDefaultUseTextTexture(kind_));
     SetAttributeDoubleIfNot(element, TextOffsetXAttr, textOffsetX_, 0.0);
     SetAttributeDoubleIfNot(element, TextOffsetYAttr, textOffsetY_, 0.0);
-    for (const XmlElement& detail : adjustments_.WriteXml(document))
-        element.AppendChild(detail);
+    // An unknown kind's details are among the kept children, as read.
+    if (kind_ != ShapeTypes::UnknownKind)
+        for (const XmlElement& detail : adjustments_.WriteXml(document))
+            element.AppendChild(detail);
+    for (const auto& [name, value] : keptAttributes_)
+        if (!element.HasAttribute(name))
+            element.SetAttribute(name, value);
+    for (const XmlElement& child : keptChildren_)
+        element.AppendCopy(child);
     return element;
 }
 

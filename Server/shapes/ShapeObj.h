@@ -3,6 +3,9 @@
 #include "Server/shapes/ShapeObjBase.h"
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace DmRenderer {
 class Component;
@@ -113,13 +116,21 @@ private:
     // Widens the arc's box to its circle's square and sets its end points
     // from the start and end angles, in degrees.
     void FitArc(double startDegrees, double endDegrees);
-    // Kind, texture flag, text offsets and adjustments.
+    // Kind, texture flag, text offsets, adjustments and what was kept.
     void CopyKindValues(const ShapeObj& other);
+    // Keeps what the element holds that this shape does not read or write.
+    void KeepUnread(const XmlElement& element);
     int kind_;
     bool useTextTexture_;
     double textOffsetX_ = 0.0;
     double textOffsetY_ = 0.0;
     ShapeAdjustments adjustments_;
+    // Written back as read: the "type" of an unknown kind, the attributes
+    // and children the shape does not know (for an unknown kind also its
+    // text and details, which it cannot have).
+    std::string keptTypeName_;
+    std::vector<std::pair<std::string, std::string>> keptAttributes_;
+    std::vector<XmlElement> keptChildren_;
     std::unique_ptr<DmRenderer::Component> shapeComponent_;
     std::unique_ptr<DmRenderer::Component> textComponent_;
     std::unique_ptr<DmRenderer::Component> ghostShapeComponent_;

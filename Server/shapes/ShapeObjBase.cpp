@@ -519,6 +519,14 @@ void ShapeObjBase::ReadXml(const XmlElement& element) {
     }
 }
 
+bool ShapeObjBase::ReadsAttribute(std::string_view name) {
+    for (std::string_view read : {IdAttr, SeqAttr, ParentGroupAttr, LastGroupAttr, TextFactorAttr,
+                                  PictureIdAttr, PictureWrapAttr, HorizontalFlipAttr, VerticalFlipAttr})
+        if (name == read)
+            return true;
+    return false;
+}
+
 void ShapeObjBase::WriteXmlAttributes(XmlElement& element, XmlDocument& document) {
     SetAttributeInt(element, IdAttr, id_);
     SetAttributeIntIfNot(element, SeqAttr, seq_, 0);

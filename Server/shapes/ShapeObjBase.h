@@ -202,6 +202,8 @@ public:
     // positive number reads as 1.
     virtual void ReadXml(const XmlElement& element);
     virtual void WriteXmlAttributes(XmlElement& element, XmlDocument& document);
+    // Whether ReadXml reads an attribute of that name on the item's element.
+    static bool ReadsAttribute(std::string_view name);
     // Keeps the dimensions the kind needs equal; mode 0 width changed,
     // 1 height, 2 both (or any other change), 3 neither. No notification.
     virtual void ConstrainProportions(int mode);

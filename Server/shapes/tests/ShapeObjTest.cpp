@@ -61,6 +61,14 @@ std::string WriteShape(ShapeObj& shape) {
     return shape.WriteXml(document).ToXml();
 }
 
+// The element without its "Position" child, whose numbers a degenerate
+// position does not keep exactly through a reading.
+std::string WithoutPosition(const std::string& xml) {
+    XmlElement element = ParseElement(xml);
+    element.Raw().remove_child("Position");
+    return element.ToXml();
+}
+
 std::string PlainText(const std::string& rtf) {
     auto box = TextBox::GetHiddenInstanceWithRtf(rtf);
     return box->GetRangeText(0, -1);
@@ -437,8 +445,52 @@ TEST_F(Shapes, UnknownTypeReadsAsKindZero) {
     EXPECT_FALSE(ShapeObj::IsShapeElement(ParseElement("<Shapes/>")));
     EXPECT_EQ(0, shape.GetShapeType());
     EXPECT_FALSE(shape.CanHaveText() || shape.CanHaveFill() || shape.CanHaveLine());
-    EXPECT_NE(std::string::npos, WriteShape(shape).find("type=\"unknown\""));
     EXPECT_EQ(9, ShapeObj::CreateFromXml(&scene, ParseElement("<Shape type='Oval' id='9'/>"))->GetId());
+}
+
+TEST_F(Shapes, WhatTheReaderDoesNotKnowIsWrittenBackAsRead) {
+    struct Case {
+        const char* xml;
+        std::vector<std::pair<const char*, const char*>> attributes;
+        std::vector<const char*> children;
+    };
+    const Case cases[] = {
+        // An unknown kind cannot have text or adjustments: they stay as read.
+        {"<Shape type='HexagonalPrism' flatTextBox='1' facets='6' id='9'>"
+         "<Text verticalAlignment='top'>{\\rtf1 kept &amp; whole}</Text><SimpleText text='x' fontsize='7'/>"
+         "<Detail id='0' h='0.25'/><Detail id='1' v='1e-3'/><Bevel depth='2'><Edge/></Bevel></Shape>",
+         {{"type", "HexagonalPrism"}, {"flatTextBox", "1"}, {"facets", "6"}},
+         {"Text", "SimpleText", "Detail", "Bevel"}},
+        {"<Shape type='' id='9'/>", {{"type", "unknown"}}, {}},
+        {"<Shape type='Rectangle' glow='soft' id='3'><Bevel depth='2'/></Shape>",
+         {{"type", "Rectangle"}, {"glow", "soft"}},
+         {"Bevel"}},
+    };
+    auto childrenNamed = [](const XmlElement& e, const std::string& name) {
+        std::vector<std::string> found;
+        for (const XmlElement& child : e.ChildElements())
+            if (child.Name() == name)
+                found.push_back(child.ToXml());
+        return found;
+    };
+    for (const Case& c : cases) {
+        const XmlElement source = ParseElement(c.xml);
+        ShapeObj shape(&scene, source);
+        const std::string written = WriteShape(shape);
+        const XmlElement element = ParseElement(written);
+        for (const auto& [name, value] : c.attributes)
+            EXPECT_EQ(value, element.GetAttribute(name).value_or("(none)")) << c.xml << " " << name;
+        for (const std::string name : c.children)
+            EXPECT_EQ(childrenNamed(source, name), childrenNamed(element, name)) << c.xml << " " << name;
+        ShapeObj reread(&scene, element);
+        EXPECT_EQ(shape.GetShapeType(), reread.GetShapeType()) << c.xml;
+        EXPECT_EQ(WithoutPosition(written), WithoutPosition(WriteShape(reread))) << c.xml;
+        // A copy keeps them too; only its id differs.
+        KeepingOwner owner;
+        XmlElement copy = ParseElement(WriteShape(*static_cast<ShapeObj*>(shape.Clone(&scene, &owner))));
+        copy.SetAttribute("id", *element.GetAttribute("id"));
+        EXPECT_EQ(element.ToXml(), copy.ToXml()) << c.xml;
+    }
 }
 
 TEST_F(Shapes, ATextFactorThatIsNotPositiveReadsAsOne) {
