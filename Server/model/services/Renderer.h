@@ -73,7 +73,8 @@ public:
     // Ignored while attached.
     virtual void Attach(DeviceContext* dc, std::uint32_t clearColor, bool forBitmap, int colorBits,
                         float frameWidth, float frameHeight) = 0;
-    // Ignored while detached.
+    // Ignored while detached; after a reset it still ends the attachment
+    // the reset forgot (and deletes its slide files when asked).
     virtual void Detach(bool deleteSlideBitmaps) = 0;
     // Enables rendering and forgets the attached target; full also drops
     // everything the thread built so that it is built again.

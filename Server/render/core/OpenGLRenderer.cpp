@@ -184,6 +184,7 @@ void OpenGLRenderer::Attach(DeviceContext* dc, std::uint32_t clearColor, bool fo
     if (attachedDc_ || stopped_)
         return;
     attachedDc_ = dc;
+    threadAttached_ = true;
     DmControl::Reporter* reporter = setup_.host ? setup_.host->GetReporter() : nullptr;
     DelayedWaitCursor guard(*this);
     Post(
@@ -205,10 +206,13 @@ void OpenGLRenderer::Attach(DeviceContext* dc, std::uint32_t clearColor, bool fo
 }
 
 void OpenGLRenderer::Detach(bool deleteSlideBitmaps) {
-    if (!attachedDc_)
+    // A reset forgets the target, but the thread still holds it and the
+    // slide files written for it.
+    if (!threadAttached_ || stopped_)
         return;
     Post(RequestCode::Detach, [&](RenderMailbox& m) { m.flag = deleteSlideBitmaps; });
     attachedDc_ = nullptr;
+    threadAttached_ = false;
 }
 
 void OpenGLRenderer::Reset(bool full) {

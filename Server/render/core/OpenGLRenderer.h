@@ -154,6 +154,8 @@ private:
     bool stopped_ = false;
     bool renderingEnabled_ = true;
     DeviceContext* attachedDc_ = nullptr;
+    // The rendering thread is attached, also after a reset forgot attachedDc_.
+    bool threadAttached_ = false;
     int pixelFormatIndex_ = 0;
     Gl::PixelFormatDescriptor pixelFormat_;
     double nearestDistance_ = 0.0;

@@ -154,6 +154,12 @@ TEST_F(RendererFixture, EachOperationReachesItsHandlerOnTheRenderingThread) {
         {[&] { renderer->Detach(true); }, {"Detach 1"}},
         {[&] { renderer->Detach(true); }, {}}, // already detached
         {[&] { renderer->Reset(true); }, {"Reset 1"}},
+        // A reset forgets the target, but detaching still reaches the thread
+        // that holds it, so that its slide files go.
+        {[&] { renderer->Attach(&dc, 0, true, 24, 1, 1); }, {"Attach 0 1 24 10 10"}},
+        {[&] { renderer->Reset(false); }, {"Reset 0"}},
+        {[&] { renderer->Detach(true); }, {"Detach 1"}},
+        {[&] { renderer->Detach(true); }, {}},
         {[&] { renderer->SetBackgroundImage(capture.get(), 0.5); }, {"SetBackgroundImage 1 5"}},
         {[&] { renderer->SetBackground(0xFF, true); }, {"SetBackground 255 1"}},
         {[&] { renderer->SetScreenOffset(-1920, -5); }, {"SetScreenOffset -1920 -5"}},
