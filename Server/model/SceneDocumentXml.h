@@ -27,9 +27,9 @@ inline constexpr unsigned MsgItemsRenumbered = 2027;
 // Elements of the scene that this version cannot read were kept as they are.
 inline constexpr unsigned MsgElementsKept = 2028;
 // Connector ends named items the description does not hold.
-inline constexpr unsigned MsgUnresolvedConnectorEnds = 2035;
+inline constexpr unsigned MsgUnresolvedConnectorEnds = 2070;
 // Connectors or freeform paths were incomplete or unusable; kept as read.
-inline constexpr unsigned MsgDamagedPaths = 2036;
+inline constexpr unsigned MsgDamagedPaths = 2071;
 
 // The picture's frame on its slide, in points; has is false when there is
 // none.

@@ -67,7 +67,7 @@ std::string FrameAnimationFields::SpeedText(double seconds) {
         if (seconds == listed[i])
             return SpeedItems[i];
     char text[64];
-    std::snprintf(text, sizeof text, "%2.1f seconds", seconds);
+    std::snprintf(text, sizeof text, DmControl::LoadResourceString(2035).c_str(), seconds);
     return text;
 }
 

@@ -41,10 +41,12 @@ constexpr Entry kStrings[] = {
            "\tLook up / down\n\nCamera Movement Mode OFF\n    Left/Right/Up/Down   \t\tToggle side views"},
     {2003, "Dioramix is not running optimally. The following problems have been found."},
     {2004, "Would you like to resolve these problems now?"},
-    {2005, "Your display settings are fine for Dioramix.\n\nIf pictures draw slowly or look wrong, try the Performance Options (Tools menu) or a newer graphics driver."},
+    {2005, "Your display settings are fine for Dioramix.\n\nIf pictures draw slowly or look wrong, try the "
+           "Performance Options (Tools menu) or a newer graphics driver."},
     {2006, "Hardware acceleration is not available: pictures draw slowly."},
     {2007, "The display has no double buffer: the picture may flicker while it is drawn."},
-    {2008, "Are you sure you want to close without applying changes?\n(The changes to this image will be lost.)"},
+    {2008,
+     "Are you sure you want to close without applying changes?\n(The changes to this image will be lost.)"},
     {2009, "The display has no accumulation buffer: edges are not smoothed (no anti-aliasing)."},
     {2011, "Build number: "},
     {2012, "1 second"},
@@ -72,17 +74,14 @@ constexpr Entry kStrings[] = {
     {2032, "Deleted 1 unused picture from the Dioramix Data slide"},
     {2033, "Deleted %d unused pictures from the Dioramix Data slide"},
     {2034, "No Dioramix images were improved"},
-    {2035, "Some connector ends of this image name items that are not in it. They were left free where they "
-           "were saved."},
-    {2036,
-     "Some connectors or freeform shapes of this image are incomplete or hold unusable coordinates. They "
-     "were kept as they were saved."},
+    {2035, "%2.1f seconds"},
     {2040, "PowerPoint does not appear to be open. Unable to continue."},
     {2041, "Are you sure you want to use a different library image variation?\n(The changes made to this "
            "image so far will be lost.)"},
     {2044, "Animation is only available with manually positioned images. Would you like to change this image "
            "to be manually positioned?"},
-    {2045, "Animation is not supported with automatically positioned images and will be disabled. Would you like to continue?"},
+    {2045, "Animation is not supported with automatically positioned images and will be disabled. Would you "
+           "like to continue?"},
     {2046, "Manual positioning has now been switched on. To turn this off, choose Image -> Allow Manual Size "
            "and Position."},
     {2052, "There was an error saving the image as a picture file (unable to open intermediate file)."},
@@ -97,6 +96,11 @@ constexpr Entry kStrings[] = {
     {2067, "The new &presentation colors (shown)"},
     {2068, "The old &image colors"},
     {2069, "This option can be changed in the Tools, Options menu."},
+    {2070, "Some connector ends of this image name items that are not in it. They were left free where they "
+           "were saved."},
+    {2071,
+     "Some connectors or freeform shapes of this image are incomplete or hold unusable coordinates. They "
+     "were kept as they were saved."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
     {3002, "Font Color"},
@@ -208,7 +212,8 @@ constexpr Entry kStrings[] = {
     {61488, "Update All Dioramix Images"},
     {61501, "There are no Dioramix images on this slide."},
     {62004, "All of the message boxes have been reset."},
-    {62005, "All of the general user options have been reset.\nSome changes might not have an effect immediately."},
+    {62005,
+     "All of the general user options have been reset.\nSome changes might not have an effect immediately."},
     {62014, "Dioramix\r\n(Choose Edit Dioramix Image to restore the image)"},
     {62015, "This change will not have an effect until the next time Dioramix is opened."},
 };

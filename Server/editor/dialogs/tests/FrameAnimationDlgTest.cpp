@@ -33,6 +33,8 @@ TEST(FrameAnimationFields, ListedValuesSelectTheirItemsOthersAreWritten) {
         EXPECT_EQ(FrameAnimationFields::AmountText(c.degrees), c.amount);
         EXPECT_EQ(FrameAnimationFields::SpeedText(c.seconds), c.speed);
     }
+    // Other durations are written with the editor's string 2035, no other message's.
+    EXPECT_EQ(DmControl::LoadResourceString(2035), "%2.1f seconds");
 }
 
 TEST(FrameAnimationFields, EffectListOrderAndItsInverse) {
