@@ -65,15 +65,6 @@ private:
     QAction& action_;
 };
 
-void CheckModeButton(QAction& action) {
-    action.setEnabled(true);
-    action.setChecked(false);
-    if (ControlState* state = Ctx().GetState()) {
-        ModeButtonUi ui(action);
-        state->OnUpdateModeButton(ui);
-    }
-}
-
 // Takes the selection's first item's properties as the defaults of new
 // shapes, or of new connectors when it is one. Not an undoable step.
 void SetShapeDefaults() {
@@ -101,6 +92,15 @@ bool CanSetShapeDefaults() {
 }
 
 } // namespace
+
+void CheckModeButton(QAction& action) {
+    action.setEnabled(true);
+    action.setChecked(false);
+    if (ControlState* state = Ctx().GetState()) {
+        ModeButtonUi ui(action);
+        state->OnUpdateModeButton(ui);
+    }
+}
 
 void FillShapeCatalogueMenu(const EditorCommands& commands, QMenu& menu, bool change) {
     const DmData::ShapeTypes& types = DmData::ShapeTypes::GetInstance();

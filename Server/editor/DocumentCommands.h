@@ -1,4 +1,5 @@
 #pragma once
+class QAction;
 class QMenu;
 
 namespace DmView {
@@ -10,6 +11,10 @@ class EditorCommands;
 // connector tools, Set Shape Defaults, the slide import and the commands of
 // a slide placeholder's menu.
 void AddDocumentCommands(EditorCommands& commands, DmViewWindow& view);
+
+// Enables a mode or tool button and checks it when it is the current
+// state's.
+void CheckModeButton(QAction& action);
 
 // Adds one submenu per family of the catalogue (3D shapes, rectangles,
 // basic shapes, arrows, flowchart, stars and banners, callouts) holding

@@ -89,19 +89,6 @@ std::function<void(QAction&)> NeedsCount(int n) {
     return [n](QAction& a) { a.setEnabled(SelectedCount() >= n); };
 }
 
-// A state's update of an action: only the check mark is taken.
-class CheckOnlyUi : public CommandUi {
-public:
-    explicit CheckOnlyUi(QAction& action) : action_(action) {}
-    void Enable(bool) override {}
-    void SetText(const std::string&) override {}
-    void SetCheck(int check) override { action_.setChecked(check != 0); }
-    int GetId() const override { return action_.data().toInt(); }
-
-private:
-    QAction& action_;
-};
-
 // A menu or toolbar action as the states update it.
 class ActionUi : public CommandUi {
 public:
@@ -350,11 +337,8 @@ void EditorCommands::AddCommandsOfTheView() {
     Add(
         40181, "Format Painter", {}, [] { FormatPainterState::Start(false); },
         [](QAction& a) {
+            CheckModeButton(a);
             a.setEnabled(SelectedCount() > 0);
-            if (ControlState* state = Ctx().GetState()) {
-                CheckOnlyUi ui(a);
-                state->OnUpdateModeButton(ui);
-            }
         },
         true);
     Add(40327, "Copy Format", {"Ctrl+Shift+C"}, [=] {

@@ -32,24 +32,13 @@ namespace {
 
 using DmData::Color;
 
-class DocumentCommands : public EditorTestApp {
+class DocumentCommands : public EditorFrameApp {
 protected:
     void SetUp() override {
-        if (!SetUpApp())
-            return;
-        document = std::make_unique<DmView::DmDoc>();
-        document->OnNewDocument();
-        frame = std::make_unique<DmView::MainFrame>(*document);
-        ShowAndWaitForEdit(*frame);
-        if (HasFatalFailure())
+        if (!StartEditor())
             return;
         context = &DmControl::Context::Instance();
         scene = context->GetScene();
-    }
-    void TearDown() override {
-        frame.reset();
-        document.reset();
-        app.reset();
     }
 
     DmData::ShapeObj* AddShape(int kind, int left) {
@@ -70,8 +59,6 @@ protected:
     bool Enabled(int id) { return Commands().Action(id)->isEnabled(); }
     std::size_t Steps() { return context->GetHistory()->GetNames(false).size(); }
 
-    std::unique_ptr<DmView::DmDoc> document;
-    std::unique_ptr<DmView::MainFrame> frame;
     DmControl::Context* context = nullptr;
     DmData::Scene* scene = nullptr;
 };

@@ -3,6 +3,7 @@
 // services and settings in a scratch folder, for the length of one test.
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Server/app/ProductServices.h"
+#include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/MainFrame.h"
 #include "Server/model/Context.h"
@@ -47,4 +48,28 @@ protected:
     char name[8] = "dmtests";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QApplication> app;
+};
+
+// The editor as the application shows it: the document and the frame, with
+// its edit started.
+class EditorFrameApp : public EditorTestApp {
+protected:
+    // False when the test is skipped or the edit did not start.
+    bool StartEditor() {
+        if (!SetUpApp())
+            return false;
+        document = std::make_unique<DmView::DmDoc>();
+        document->OnNewDocument();
+        frame = std::make_unique<DmView::MainFrame>(*document);
+        ShowAndWaitForEdit(*frame);
+        return !HasFatalFailure();
+    }
+    void TearDown() override {
+        frame.reset();
+        document.reset();
+        app.reset();
+    }
+
+    std::unique_ptr<DmView::DmDoc> document;
+    std::unique_ptr<DmView::MainFrame> frame;
 };

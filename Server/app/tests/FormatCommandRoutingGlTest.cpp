@@ -22,16 +22,10 @@
 
 namespace {
 
-class FormatRouting : public EditorTestApp {
+class FormatRouting : public EditorFrameApp {
 protected:
     void SetUp() override {
-        if (!SetUpApp())
-            return;
-        document = std::make_unique<DmView::DmDoc>();
-        document->OnNewDocument();
-        frame = std::make_unique<DmView::MainFrame>(*document);
-        ShowAndWaitForEdit(*frame);
-        if (HasFatalFailure())
+        if (!StartEditor())
             return;
         context = &DmControl::Context::Instance();
         DmData::Scene* scene = context->GetScene();
@@ -44,11 +38,6 @@ protected:
             shapes[i] = shape;
         }
     }
-    void TearDown() override {
-        frame.reset();
-        document.reset();
-        app.reset();
-    }
 
     void SelectAll() {
         context->GetSelection()->Clear();
@@ -60,8 +49,6 @@ protected:
         return names.empty() ? "" : names.front();
     }
 
-    std::unique_ptr<DmView::DmDoc> document;
-    std::unique_ptr<DmView::MainFrame> frame;
     DmControl::Context* context = nullptr;
     DmData::ShapeObj* shapes[3] = {};
 };

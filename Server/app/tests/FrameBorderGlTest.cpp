@@ -13,16 +13,10 @@
 
 namespace {
 
-class FrameBorder : public EditorTestApp {
+class FrameBorder : public EditorFrameApp {
 protected:
     void SetUp() override {
-        if (!SetUpApp())
-            return;
-        document = std::make_unique<DmView::DmDoc>();
-        document->OnNewDocument();
-        frame = std::make_unique<DmView::MainFrame>(*document);
-        ShowAndWaitForEdit(*frame);
-        if (HasFatalFailure())
+        if (!StartEditor())
             return;
         // Away from the screen's edges, which the platform keeps windows in.
         frame->PlaceOver({300, 200, 700, 500});
@@ -33,11 +27,6 @@ protected:
         context->GetScene()->AddTopLevel(shape);
         context->SetModified(false);
         Settle();
-    }
-    void TearDown() override {
-        frame.reset();
-        document.reset();
-        app.reset();
     }
 
     static void Settle() {
@@ -77,8 +66,6 @@ protected:
     QPoint RightEdge() const { return {frame->width() - 2, frame->height() / 2}; }
     QPoint LeftEdge() const { return {1, frame->height() / 2}; }
 
-    std::unique_ptr<DmView::DmDoc> document;
-    std::unique_ptr<DmView::MainFrame> frame;
     DmControl::Context* context = nullptr;
     DmData::ShapeObj* shape = nullptr;
 };

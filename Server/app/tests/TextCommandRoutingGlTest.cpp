@@ -22,16 +22,10 @@
 
 namespace {
 
-class TextRouting : public EditorTestApp {
+class TextRouting : public EditorFrameApp {
 protected:
     void SetUp() override {
-        if (!SetUpApp())
-            return;
-        document = std::make_unique<DmView::DmDoc>();
-        document->OnNewDocument();
-        frame = std::make_unique<DmView::MainFrame>(*document);
-        ShowAndWaitForEdit(*frame);
-        if (HasFatalFailure())
+        if (!StartEditor())
             return;
         context = &DmControl::Context::Instance();
         ASSERT_TRUE(context->GetScene()->LoadDocumentXml(DmTest::ListSceneDescription(), 0, 0));
@@ -41,9 +35,7 @@ protected:
     void TearDown() override {
         if (context)
             context->EnterReadyState(0);
-        frame.reset();
-        document.reset();
-        app.reset();
+        EditorFrameApp::TearDown();
     }
 
     DmView::EditorCommands& Commands() { return frame->GetCommands(); }
@@ -59,8 +51,6 @@ protected:
     DmView::EditTextState* Editing() { return dynamic_cast<DmView::EditTextState*>(context->GetState()); }
     std::vector<std::string> UndoNames() { return context->GetHistory()->GetNames(false); }
 
-    std::unique_ptr<DmView::DmDoc> document;
-    std::unique_ptr<DmView::MainFrame> frame;
     DmControl::Context* context = nullptr;
     DmData::DisplayItem* shape = nullptr;
 };
