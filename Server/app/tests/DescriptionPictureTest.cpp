@@ -283,6 +283,28 @@ TEST_F(DescriptionPicture, PictureThatCannotBeWrittenSaysWhy) {
     }
 }
 
+// A new picture has a scene but no description read from tags: applying it
+// makes the picture of the scene as it stands, in the frame given.
+TEST_F(DescriptionPicture, NewPictureWithoutDescriptionIsMadeFromItsScene) {
+    DmRenderer::DescriptionPictureJob job =
+        Draft("<Dioramix majorVersion='1' minorVersion='500'><Scene hasTransparentBackground='0'>" +
+                  BlackBox("0,0,0", "100,100,0") + "</Scene></Dioramix>",
+              scratch.Folder() + "first.bmp", 40, 30);
+    std::string error;
+    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+    DmControl::Context::Instance().GetImageDescription()->Reset();
+
+    job.description.clear();
+    job.sceneLoaded = true;
+    job.target = {true, 100.0, 100.0, 200.0, 200.0};
+    job.outputFile = scratch.Folder() + "new.bmp";
+    job.width = 100;
+    job.height = 100;
+    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+    const DarkBox box = FindDarkBox(ReadFile(job.outputFile));
+    EXPECT_GE(box.right, box.left) << "the scene's box is not in the picture";
+}
+
 TEST_F(DescriptionPicture, UnreadableDescriptionWritesNothing) {
     DmRenderer::DescriptionPictureJob job;
     job.description = "<Dioramix majorVersion='1'><Scene";

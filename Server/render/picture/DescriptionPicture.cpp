@@ -127,8 +127,9 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         }
     } showReport{context.GetReporter()};
     DmData::Dioramix* description = context.GetImageDescription();
-    if (!description || (!job.sceneLoaded && !description->LoadXmlText(job.description, 0)) ||
-        description->GetVariations().empty()) {
+    // A scene already loaded needs no variation: a new picture has none.
+    if (!description || (!job.sceneLoaded && (!description->LoadXmlText(job.description, 0) ||
+                                              description->GetVariations().empty()))) {
         error = "The description could not be read.";
         return false;
     }
