@@ -8,17 +8,25 @@
 #include "Server/editor/FormatPainterState.h"
 #include "Server/model/Context.h"
 #include "Server/model/SelectionHolder.h"
+#include "Server/model/base/StringTable.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/ControlState.h"
 
 #include <QAction>
+#include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace DmView {
 
@@ -107,9 +115,159 @@ QToolButton* PopupButton(int id, QToolBar& bar, QAction* action, QMenu* menu) {
     return button;
 }
 
+// Applies one part of the character format (the face or the size) through
+// the current state, as one undo step.
+void ApplyCharFormat(std::uint32_t mask, const std::string& face, int twips, unsigned undoTextId) {
+    DmView::ControlState* state = DmControl::Context::Instance().GetState();
+    if (!state)
+        return;
+    RichText::CharFormat format;
+    const std::uint32_t known = state->GetCharFormat(format);
+    // Leaving a box whose text is unchanged applies nothing.
+    if ((known & mask) && (mask & RichText::CFM_FACE ? format.szFaceName == face : format.yHeight == twips))
+        return;
+    format.dwMask = mask;
+    if (mask & RichText::CFM_FACE)
+        format.szFaceName = face;
+    if (mask & RichText::CFM_SIZE)
+        format.yHeight = twips;
+    state->SetCharFormat(format, undoTextId);
+}
+
+// The captions of the undo and redo lists for one step and for several.
+std::string ListCaption(bool redo, int count) {
+    if (count == 1)
+        return DmControl::LoadResourceString(redo ? 2038 : 2036);
+    std::string text = DmControl::LoadResourceString(redo ? 2039 : 2037);
+    if (const auto at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(count));
+    return text;
+}
+
 } // namespace
 
+void SetCommandBarListText(QListWidget& list, const std::string& caption, int width) {
+    QWidget* popup = list.parentWidget();
+    QLabel* label = popup ? popup->findChild<QLabel*>(list.objectName()) : nullptr;
+    if (!label)
+        return;
+    label->setText(QString::fromStdString(caption));
+    if (width >= 0)
+        label->setFixedWidth(width);
+    label->update();
+}
+
+EditorBars::EditorBars(QMainWindow& frame, EditorCommands& commands, DmDoc& document)
+    : frame_(frame), commands_(commands), document_(document) {
+    commands_.Add(40325, "Font", {"Ctrl+Shift+F"}, [this] { FocusBox(40031); });
+    commands_.Add(40326, "Font Size", {"Ctrl+Shift+P"}, [this] { FocusBox(40032); });
+}
+
+EditorBars::~EditorBars() {
+    // A box that loses the focus as the frame goes applies its text.
+    for (QComboBox* box : {faceBox_.data(), sizeBox_.data()})
+        if (box)
+            QObject::disconnect(box, &QComboBox::textActivated, nullptr, nullptr);
+}
+
+void EditorBars::FocusBox(int id) {
+    for (QComboBox* box : frame_.findChildren<QComboBox*>(QString::number(id)))
+        if (box->isVisible()) {
+            box->setFocus(Qt::ShortcutFocusReason);
+            if (box->lineEdit())
+                box->lineEdit()->selectAll();
+            return;
+        }
+}
+
+QWidget* EditorBars::MakeFontBox(int id, QToolBar& bar) {
+    QComboBox* box = nullptr;
+    if (id == 40031) {
+        box = faceBox_ = new QFontComboBox(&bar);
+        box->setFixedWidth(130);
+        QObject::connect(box, &QComboBox::textActivated, box, [this](const QString& face) {
+            if (!face.isEmpty())
+                ApplyCharFormat(RichText::CFM_FACE, face.toStdString(), 0, 3006);
+            commands_.UpdateAll();
+        });
+    } else {
+        box = sizeBox_ = new QComboBox(&bar);
+        box->setFixedWidth(50);
+        for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+            box->addItem(QString::number(size));
+        QObject::connect(box, &QComboBox::textActivated, box, [this](const QString& text) {
+            bool ok = false;
+            const double points = text.toDouble(&ok);
+            if (ok && points > 0)
+                ApplyCharFormat(RichText::CFM_SIZE, {}, int(points * 20 + 0.5), 3005);
+            commands_.UpdateAll();
+        });
+    }
+    box->setObjectName(QString::number(id));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QWidget* EditorBars::MakeUndoList(int id, QToolBar& bar) {
+    const bool redo = id == 57644;
+    auto* button = new QToolButton(&bar);
+    button->setObjectName(QString::number(id));
+    button->setDefaultAction(commands_.Action(id));
+    button->setToolButtonStyle(bar.toolButtonStyle());
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(button);
+    auto* popup = new QWidget;
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(2, 2, 2, 2);
+    auto* list = new QListWidget(popup);
+    list->setObjectName(QString::number(id));
+    // The steps from the most recent one down to the one under the pointer.
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setMouseTracking(true);
+    auto* label = new QLabel(popup);
+    label->setObjectName(QString::number(id));
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(list);
+    column->addWidget(label);
+    AddWidget(*menu, popup);
+    auto selectUpTo = [list, redo](QListWidgetItem* item) {
+        const int last = list->row(item);
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setSelected(row <= last);
+        list->setProperty("steps", last + 1);
+        SetCommandBarListText(*list, ListCaption(redo, last + 1), -1);
+    };
+    QObject::connect(list, &QListWidget::itemEntered, list, selectUpTo);
+    QObject::connect(list, &QListWidget::itemPressed, list, selectUpTo);
+    QObject::connect(list, &QListWidget::itemClicked, list, [this, list, menu, redo] {
+        const int steps = list->property("steps").toInt();
+        menu->close();
+        for (int i = 0; i < steps; ++i)
+            if (ControlState* state = DmControl::Context::Instance().GetState())
+                redo ? state->OnRedo() : state->OnUndo();
+        commands_.UpdateAll();
+    });
+    QObject::connect(menu, &QMenu::aboutToShow, list, [list, redo] {
+        list->clear();
+        list->setProperty("steps", 0);
+        if (CommandHistory* history = DmControl::Context::Instance().GetHistory())
+            for (const std::string& name : history->GetNames(redo))
+                list->addItem(QString::fromStdString(name));
+        list->setFixedWidth(160);
+        const int lines = std::clamp(list->count(), 1, 10);
+        list->setFixedHeight(lines * list->fontMetrics().height() + 2 * list->frameWidth() + lines);
+        SetCommandBarListText(*list, ListCaption(redo, 0), 160);
+    });
+    button->setMenu(menu);
+    return button;
+}
+
 QWidget* EditorBars::CreateToolbarControl(int id, QToolBar& bar) {
+    if (id == 40031 || id == 40032)
+        return MakeFontBox(id, bar);
+    if (id == 57643 || id == 57644)
+        return MakeUndoList(id, bar);
     if (FindColorPopup(id))
         return MakeColorPopup(id, bar);
     if (id == 232) {
@@ -226,6 +384,18 @@ void EditorBars::Refresh() {
     for (const QPointer<QToolButton>& button : swatchButtons_)
         if (button)
             static_cast<SwatchButton*>(button.data())->Refresh();
+    // The boxes show the selection's font unless the user is typing in them.
+    ControlState* state = DmControl::Context::Instance().GetState();
+    auto idle = [](QComboBox* box) { return box && !box->hasFocus() && !box->view()->isVisible(); };
+    if (!state || !(idle(faceBox_) || idle(sizeBox_)))
+        return;
+    RichText::CharFormat format;
+    const std::uint32_t mask = state->GetCharFormat(format);
+    if (idle(faceBox_))
+        faceBox_->setEditText(mask & RichText::CFM_FACE ? QString::fromStdString(format.szFaceName)
+                                                        : QString());
+    if (idle(sizeBox_))
+        sizeBox_->setEditText(mask & RichText::CFM_SIZE ? QString::number(format.yHeight / 20.0) : QString());
 }
 
 } // namespace DmView

@@ -56,7 +56,7 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     view_->SetFrame(this);
     commands_ = std::make_unique<EditorCommands>(*view_, this);
     view_->SetCommands(commands_.get());
-    bars_ = std::make_unique<EditorBars>(*commands_, document);
+    bars_ = std::make_unique<EditorBars>(*this, *commands_, document);
     BuildMenus();
     BuildToolbars();
     new Ui::CustomTheme(this);
@@ -142,7 +142,8 @@ void MainFrame::BuildToolbars() {
     AddBar(
         kStandardBar, "Standard", Qt::TopToolBarArea,
         {57635, 57634, 57637, 40041, 40095, 40181, 0, 57643, 57644, 0, 40035, 40037, 40036, 0, 40018, 40266});
-    AddBar(kFormattingBar, "Formatting", Qt::TopToolBarArea, {40009, 0, 40028, 40029, 40033, 40034});
+    AddBar(kFormattingBar, "Formatting", Qt::TopToolBarArea,
+           {40031, 40032, 40009, 0, 40028, 40029, 40033, 40034});
     AddBar(kTextBar, "Text Toolbar", Qt::TopToolBarArea,
            {40329, 40268, 0, 40322, 40323, 40324, 0, 40272, 40273, 40274, 40275, 0, 40276, 40277, 40278,
             40279, 0, 40280});

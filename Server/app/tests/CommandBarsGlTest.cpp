@@ -22,8 +22,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolBar>
@@ -232,6 +235,83 @@ TEST_F(CommandBars, DoubleClickedFormatPainterKeepsPainting) {
         EXPECT_EQ(Rgb(shapes[i]->GetFillColor()), 0x00FF00u) << i;
     }
     EXPECT_EQ(UndoNames(), std::vector<std::string>(2, "Apply Object Format"));
+}
+
+TEST_F(CommandBars, UndoAndRedoListsStepBackAsFarAsTheChosenLine) {
+    for (int id : {33201, 33202, 33203})
+        ASSERT_TRUE(frame->GetCommands().Run(id));
+    auto* undo = frame->Toolbar(DmView::MainFrame::kStandardBar)->findChild<QToolButton*>("57643");
+    ASSERT_NE(undo, nullptr);
+    undo->menu()->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    auto* list = undo->menu()->findChild<QListWidget*>("57643");
+    auto* caption = undo->menu()->findChild<QLabel*>("57643");
+    ASSERT_TRUE(list && caption);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(caption->text(), "Undo 0 Actions");
+    emit list->itemEntered(list->item(0));
+    EXPECT_EQ(caption->text(), "Undo 1 Action");
+
+    // A click on the second line undoes the two latest steps.
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(shapes[0]->GetLineWidth(), 0.25);
+    EXPECT_EQ(context->GetHistory()->GetNames(true).size(), 2u);
+    EXPECT_FALSE(undo->menu()->isVisible());
+
+    auto* redo = frame->Toolbar(DmView::MainFrame::kStandardBar)->findChild<QToolButton*>("57644");
+    redo->menu()->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    auto* redoList = redo->menu()->findChild<QListWidget*>("57644");
+    ASSERT_EQ(redoList->count(), 2);
+    emit redoList->itemEntered(redoList->item(1));
+    EXPECT_EQ(redo->menu()->findChild<QLabel*>("57644")->text(), "Redo 2 Actions");
+}
+
+TEST_F(CommandBars, FontBoxesShowAndSetTheFontAndTakeTheFocusFromTheirKeys) {
+    QToolBar* bar = frame->Toolbar(DmView::MainFrame::kFormattingBar);
+    auto* face = bar->findChild<QComboBox*>("40031");
+    auto* size = bar->findChild<QComboBox*>("40032");
+    ASSERT_TRUE(face && size);
+    emit size->textActivated("20");
+    RichText::CharFormat format;
+    context->GetState()->GetCharFormat(format);
+    EXPECT_EQ(format.yHeight, 400);
+    EXPECT_EQ(UndoNames().front(), "Font Size");
+    // A size that is not positive, or the same size again, changes nothing.
+    for (const char* text : {"-3", "20"})
+        emit size->textActivated(text);
+    EXPECT_EQ(UndoNames().size(), 1u);
+
+    const QString family = face->itemText(face->count() - 1);
+    emit face->textActivated(family);
+    context->GetState()->GetCharFormat(format);
+    EXPECT_EQ(format.szFaceName, family.toStdString());
+    EXPECT_EQ(UndoNames().front(), "Font");
+
+    // The idle update shows the font in the boxes.
+    face->setEditText("");
+    size->setEditText("");
+    Pump(600);
+    EXPECT_EQ(face->currentText(), family);
+    EXPECT_EQ(size->currentText(), "20");
+
+    // The focus keys reach only boxes that show.
+    ASSERT_TRUE(frame->GetCommands().Run(40326));
+    EXPECT_NE(frame->focusWidget(), size);
+    frame->Toolbar(DmView::MainFrame::kStandardBar)->hide();
+    frame->Toolbar(DmView::MainFrame::kTextBar)->hide();
+    Pump(100);
+    ASSERT_TRUE(size->isVisible());
+    ASSERT_TRUE(frame->GetCommands().Run(40326));
+    EXPECT_EQ(frame->focusWidget(), size);
+    ASSERT_TRUE(frame->GetCommands().Run(40325));
+    EXPECT_EQ(frame->focusWidget(), face);
 }
 
 TEST_F(CommandBars, TheFrameWearsTheTheme) {

@@ -75,6 +75,10 @@ constexpr Entry kStrings[] = {
     {2033, "Deleted %d unused pictures from the Dioramix Data slide"},
     {2034, "No Dioramix images were improved"},
     {2035, "%2.1f seconds"},
+    {2036, "Undo 1 Action"},
+    {2037, "Undo %d Actions"},
+    {2038, "Redo 1 Action"},
+    {2039, "Redo %d Actions"},
     {2040, "PowerPoint does not appear to be open. Unable to continue."},
     {2041, "Are you sure you want to use a different library image variation?\n(The changes made to this "
            "image so far will be lost.)"},
