@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -313,6 +316,21 @@ TEST_F(DescriptionPicture, UnreadableDescriptionWritesNothing) {
     EXPECT_FALSE(DmRenderer::RenderDescriptionPicture(job, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(job.outputFile));
+}
+
+// The command line without an OpenGL context (no EGL vendor to load) says so
+// and fails; it writes no blank picture.
+TEST_F(DescriptionPicture, WithoutAnOpenGlContextTheCommandLineFailsAndSaysWhy) {
+    const std::string out = scratch.Folder() + "none.bmp";
+    const std::string err = scratch.Folder() + "stderr.txt";
+    const std::string command =
+        std::string("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json '") + DM_DIORAMIX1 + "' --render '" +
+        DM_SOURCE_DIR + "/samples/process-shapes.xml' '" + out + "' --size 80x60 >/dev/null 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(0, WEXITSTATUS(status));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_NE(std::string::npos, ReadFile(err).find("No OpenGL context is available")) << ReadFile(err);
 }
 
 // A picture fill comes from the scene's picture store: a linked picture

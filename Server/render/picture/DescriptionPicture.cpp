@@ -1,6 +1,7 @@
 #include "Server/render/picture/DescriptionPicture.h"
 
 #include "Platform/desktop/Geometry.h"
+#include "Platform/gl/PixelFormatDescriptor.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
@@ -162,6 +163,16 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     scene->GetBackgroundColor(background);
     renderer->Attach(&dc, background, true, 24, static_cast<float>(slideWidth * pixelsPerPoint),
                      static_cast<float>(slideHeight * pixelsPerPoint));
+    // Without an OpenGL context nothing could be drawn: no picture at all
+    // rather than a blank one.
+    int formatIndex = 0;
+    Gl::PixelFormatDescriptor format;
+    renderer->GetPixelFormat(formatIndex, format);
+    if (formatIndex == 0) {
+        renderer->Detach(false);
+        error = "No OpenGL context is available, so the picture cannot be drawn.";
+        return false;
+    }
     renderer->SetViewport(scene, static_cast<float>(job.width / scaleX),
                           static_cast<float>(job.height / scaleY), job.width, job.height);
     for (const auto& [id, item] : scene->GetActiveItems())
