@@ -186,14 +186,22 @@ public:
         if (platform)
             setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
     }
+    // Ends an editor still running; one already reaped is left alone.
     ~EditorProcess() {
-        if (pid_ > 0 && HostTest::WaitExit(pid_, 0) < 0) {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
             kill(pid_, SIGTERM);
             if (HostTest::WaitExit(pid_, 10000) < 0)
                 kill(pid_, SIGKILL), HostTest::WaitExit(pid_, 5000);
         }
     }
-    pid_t Pid() const { return pid_; }
+    // Waits for the editor to end by itself; its exit status, or -1 while
+    // it still runs.
+    int Exited(int timeoutMs) {
+        const int status = pid_ > 0 ? HostTest::WaitExit(pid_, timeoutMs) : -1;
+        if (status >= 0)
+            pid_ = 0;
+        return status;
+    }
 
 private:
     pid_t pid_ = 0;
@@ -389,7 +397,7 @@ TEST_F(EditorSession, TheViewStandsOverThePictureAndFollowsTheHost) {
     ASSERT_TRUE(WaitFor([] { return !EditorShown(); }, 60000)) << "the edit did not end";
     PlaceSlide(0, 0, 100);
     EditorProcess second(display->Name(), {"/Edit"});
-    EXPECT_EQ(HostTest::WaitExit(second.Pid(), 30000), 0);
+    EXPECT_EQ(second.Exited(30000), 0);
     ASSERT_TRUE(WaitFor(EditorShown)) << "the resident editor was not shown";
     const Desktop::Rect wholeSlide{0, 0, 960, 720};
     EXPECT_TRUE(WaitFor([&] { return EditorArea() == wholeSlide; }, 10000));
@@ -424,7 +432,7 @@ TEST_F(EditorSession, TheEditEndsWhenTheHostGoes) {
     for (int attempt = 0; attempt < 10 && status < 0; ++attempt) {
         display->Click(640, 512);
         display->Press(XK_Return);
-        status = HostTest::WaitExit(editor.Pid(), 2000);
+        status = editor.Exited(2000);
     }
     EXPECT_GE(status, 0);
 }
