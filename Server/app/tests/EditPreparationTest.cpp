@@ -1,16 +1,13 @@
 // Opening a picture for editing and placing the new one, against a real
 // presentation host process with a deck made by another tool.
 #include "Server/app/CDmApp.h"
-#include "Server/app/ProductServices.h"
+#include "Server/app/tests/ProductHostFixture.h"
 #include "Server/link/LinkRenderer.h"
-#include "Server/link/tests/LinkHostSupport.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/powerpoint/PPHelperSelection.h"
 
-using HostTest::HostProcess;
-using LinkTest::HostDeckFixture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,22 +23,9 @@ public:
     std::vector<std::string> texts;
 };
 
-struct EditFixture : HostDeckFixture {
-    std::optional<HostProcess> host;
+struct EditFixture : AppTest::ProductHostFixture {
     RecordedBoxes boxes;
 
-    void SetUp() override {
-        HostDeckFixture::SetUp();
-        DmControl::InstallProductServices();
-        DmControl::Context::SetServicesMaker(nullptr);
-        host.emplace(std::vector<std::string>{deck.string()});
-        ASSERT_FALSE(App().IsEmpty());
-    }
-    void TearDown() override {
-        DmControl::Context::DestroyInstance();
-        host.reset();
-        HostDeckFixture::TearDown();
-    }
     static DmRenderer::LinkRenderer& Renderer() {
         return dynamic_cast<DmRenderer::LinkRenderer&>(*DmControl::Context::Instance().GetPPTRenderer());
     }

@@ -1,34 +1,14 @@
 // Where the editor's window stands over the presentation: computed from the
 // picture or selection on the current slide of a real presentation host.
 #include "Server/editor/EditorWindowRect.h"
-#include "Server/app/ProductServices.h"
-#include "Server/link/tests/LinkHostSupport.h"
+#include "Server/app/tests/ProductHostFixture.h"
 #include "Server/model/Context.h"
 #include "Server/model/UserOptions.h"
 #include "Server/powerpoint/PPHelperSelection.h"
 
-using HostTest::HostProcess;
-using LinkTest::HostDeckFixture;
-
 namespace {
 
-struct WindowRect : HostDeckFixture {
-    std::optional<HostProcess> host;
-
-    void SetUp() override {
-        HostDeckFixture::SetUp();
-        setenv("DIORAMIX_REGISTRY", (work / "registry.json").c_str(), 1);
-        DmControl::InstallProductServices();
-        DmControl::Context::SetServicesMaker(nullptr);
-        host.emplace(std::vector<std::string>{deck.string()});
-        ASSERT_FALSE(App().IsEmpty());
-    }
-    void TearDown() override {
-        DmControl::Context::DestroyInstance();
-        host.reset();
-        unsetenv("DIORAMIX_REGISTRY");
-        HostDeckFixture::TearDown();
-    }
+struct WindowRect : AppTest::ProductHostFixture {
     static Automation::Dispatch Window() {
         const Automation::Dispatch app = PPHelper::GetRunningApplicationDispatch();
         return app.Wrap(app.Get("ActiveWindow"));
