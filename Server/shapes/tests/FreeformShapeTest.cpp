@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using namespace DmData;
 
 namespace {
@@ -135,3 +140,31 @@ TEST_F(Freeforms, DepthAndCloning) {
 }
 
 } // namespace
+
+// The sample's freeform is drawn inside its frame, where the connector ending
+// on it meets its outline: every point of its curves lies in the unit box.
+TEST_F(Freeforms, TheSampleFreeformStaysInsideItsFrame) {
+    std::ifstream in(std::filesystem::path(DM_SOURCE_DIR) / "samples" / "connectors.xml", std::ios::binary);
+    const std::string description{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(scene.LoadDocumentXml(description, 0, 0));
+    int freeforms = 0;
+    for (const auto& [id, item] : scene.GetActiveItems()) {
+        auto* freeform = dynamic_cast<FreeformShape*>(item.get());
+        if (!freeform)
+            continue;
+        ++freeforms;
+        for (const S& s : freeform->GetSegments())
+            for (double t = 0.0; t <= 1.0; t += 1.0 / 64) {
+                P p = s.points.front();
+                if (s.curve && s.points.size() == 4) {
+                    const double a = (1 - t) * (1 - t) * (1 - t), b = 3 * t * (1 - t) * (1 - t),
+                                 c = 3 * t * t * (1 - t), d = t * t * t;
+                    p.u = a * s.points[0].u + b * s.points[1].u + c * s.points[2].u + d * s.points[3].u;
+                    p.v = a * s.points[0].v + b * s.points[1].v + c * s.points[2].v + d * s.points[3].v;
+                }
+                EXPECT_TRUE(p.u >= 0.0 && p.u <= 1.0 && p.v >= 0.0 && p.v <= 1.0)
+                    << "item " << id << " at " << p.u << ", " << p.v;
+            }
+    }
+    EXPECT_EQ(1, freeforms);
+}
