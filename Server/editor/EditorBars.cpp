@@ -2,6 +2,7 @@
 
 #include "Platform/ui/ColourPicker.h"
 #include "Platform/ui/CommandBarControls.h"
+#include "Server/editor/BarIcons.h"
 #include "Server/editor/ColorCommands.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/EditorCommands.h"
@@ -27,6 +28,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <map>
 
 namespace DmView {
 
@@ -107,6 +109,7 @@ QToolButton* PopupButton(int id, QToolBar& bar, QAction* action, QMenu* menu) {
     auto* button = new QToolButton(&bar);
     button->setObjectName(QString::number(id));
     button->setText(menu->title());
+    button->setIcon(CommandIcon(id));
     if (action)
         button->setToolTip(action->text());
     button->setMenu(menu);
@@ -266,6 +269,14 @@ QWidget* EditorBars::MakeUndoList(int id, QToolBar& bar) {
 QWidget* EditorBars::CreateToolbarControl(int id, QToolBar& bar) {
     if (id == 40031 || id == 40032)
         return MakeFontBox(id, bar);
+    if (id == 40009) {
+        // Edit Text shows its caption only.
+        auto* button = new QToolButton(&bar);
+        button->setObjectName(QString::number(id));
+        button->setDefaultAction(commands_.Action(id));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return button;
+    }
     if (id == 57643 || id == 57644)
         return MakeUndoList(id, bar);
     if (FindColorPopup(id))
@@ -378,6 +389,47 @@ QWidget* EditorBars::MakeArrowStylePopup(QToolBar& bar) {
     AddEntry(*menu, new Ui::ArrowStyleEntry(QString("More Arrows...")), commands_.Action(40043), 40043);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { commands_.UpdateAll(); });
     return PopupButton(199, bar, nullptr, menu);
+}
+
+void EditorBars::InitNamedSubMenus(QWidget& menus) {
+    // Submenus that tear off, by their caption, with their bar identifiers.
+    static const std::map<QString, int> named = {{"Change Shape", 1030},
+                                                 {"Connectors (Lines)", 1010},
+                                                 {"Insert Layout", 1031},
+                                                 {"Perspective", 1032},
+                                                 {"Lighting", 1041},
+                                                 {"Ambient Lighting", 1042},
+                                                 {"Light 1", 1043},
+                                                 {"Light 2", 1044},
+                                                 {"Light 3", 1045},
+                                                 {"Light 4", 1046},
+                                                 {"Position of Light 1", 1037},
+                                                 {"Position of Light 2", 1038},
+                                                 {"Position of Light 3", 1039},
+                                                 {"Position of Light 4", 1040},
+                                                 {"Rotate or Flip", 1033},
+                                                 {"Align or Distribute", 1035},
+                                                 {"Set Range of Colors", 1036},
+                                                 {"Basic Layouts", 1020},
+                                                 {"Strips", 1021},
+                                                 {"Stacks and Layers", 1022},
+                                                 {"Tiles", 1023},
+                                                 {"Advanced Layouts", 1024},
+                                                 {"3D Shapes", 1011},
+                                                 {"Rectangles", 1018},
+                                                 {"Basic Shapes", 1012},
+                                                 {"3D Arrows", 1013},
+                                                 {"Block Arrows", 1014},
+                                                 {"Flowchart", 1015},
+                                                 {"Stars and Banners", 1016},
+                                                 {"Callouts", 1017}};
+    for (QMenu* menu : menus.findChildren<QMenu*>()) {
+        auto it = named.find(QString(menu->title()).remove('&'));
+        if (it == named.end())
+            continue;
+        menu->setTearOffEnabled(true);
+        menu->setObjectName(QString::number(it->second));
+    }
 }
 
 void EditorBars::Refresh() {

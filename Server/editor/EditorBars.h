@@ -27,6 +27,8 @@ public:
 
     // The control for a command on a toolbar; null for an ordinary button.
     QWidget* CreateToolbarControl(int id, QToolBar& bar);
+    // Lets the named submenus of the menus tear off (with their captions).
+    static void InitNamedSubMenus(QWidget& menus);
     // Brings the controls' swatches and boxes up to date with the selection
     // (the idle update).
     void Refresh();

@@ -2,6 +2,7 @@
 
 #include "Platform/ui/CommandBarControls.h"
 #include "Platform/windows/WindowFunctions.h"
+#include "Server/editor/BarIcons.h"
 #include "Server/editor/CommandBarsText.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
@@ -59,6 +60,7 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     bars_ = std::make_unique<EditorBars>(*this, *commands_, document);
     BuildMenus();
     BuildToolbars();
+    EditorBars::InitNamedSubMenus(*menuBar());
     new Ui::CustomTheme(this);
     auto* idle = new QTimer(this);
     QObject::connect(idle, &QTimer::timeout, this, [this] {
@@ -125,8 +127,11 @@ QToolBar* MainFrame::AddBar(int id, const char* title, Qt::ToolBarArea area,
                             std::initializer_list<int> commands) {
     auto* bar = new QToolBar(title, this);
     bar->setObjectName(QString::number(id));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Pictures only, but the Apply Changes bar shows its captions too.
+    bar->setToolButtonStyle(id == kApplyBar ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     for (int command : commands) {
+        if (QAction* action = commands_->Action(command); action && action->icon().isNull())
+            action->setIcon(CommandIcon(command));
         if (command == 0)
             bar->addSeparator();
         else if (QWidget* control = bars_->CreateToolbarControl(command, *bar))

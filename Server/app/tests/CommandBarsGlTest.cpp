@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -314,11 +315,36 @@ TEST_F(CommandBars, FontBoxesShowAndSetTheFontAndTakeTheFocusFromTheirKeys) {
     EXPECT_EQ(frame->focusWidget(), face);
 }
 
-TEST_F(CommandBars, TheFrameWearsTheTheme) {
+TEST_F(CommandBars, ThemedBarsShowPicturesAndNamedSubmenusTearOff) {
     bool themed = false;
     for (QObject* child : frame->children())
         themed = themed || dynamic_cast<Ui::CustomTheme*>(child);
     EXPECT_TRUE(themed);
+
+    // Every button of the bars has a picture; only Apply Changes shows
+    // captions beside them, and Edit Text its caption alone.
+    for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            if (!button || action->isSeparator())
+                continue;
+            const int id = button->objectName().toInt();
+            if (id == 40009) {
+                EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextOnly);
+                continue;
+            }
+            EXPECT_FALSE(button->icon().isNull())
+                << bar->windowTitle().toStdString() << " " << button->text().toStdString();
+            EXPECT_EQ(button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon,
+                      bar == frame->Toolbar(DmView::MainFrame::kApplyBar))
+                << button->text().toStdString();
+        }
+    }
+
+    auto* rotate = frame->menuBar()->findChild<QMenu*>("1033");
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_EQ(rotate->title(), "Rotate or Flip");
+    EXPECT_TRUE(rotate->isTearOffEnabled());
 }
 
 } // namespace
