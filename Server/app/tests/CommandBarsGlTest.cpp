@@ -44,16 +44,10 @@ std::uint32_t Rgb(DmData::Color color) {
     return color.GetRgb() & 0xFFFFFF;
 }
 
-class CommandBars : public EditorTestApp {
+class CommandBars : public EditorFrameApp {
 protected:
     void SetUp() override {
-        if (!SetUpApp())
-            return;
-        document = std::make_unique<DmView::DmDoc>();
-        document->OnNewDocument();
-        frame = std::make_unique<DmView::MainFrame>(*document);
-        ShowAndWaitForEdit(*frame);
-        if (HasFatalFailure())
+        if (!StartEditor())
             return;
         context = &DmControl::Context::Instance();
         DmData::Scene* scene = context->GetScene();
@@ -75,12 +69,6 @@ protected:
         while (clock.elapsed() < ms)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    void TearDown() override {
-        frame.reset();
-        document.reset();
-        app.reset();
-    }
-
     void Select(DmData::ShapeObj* shape) {
         context->GetSelection()->Clear();
         context->GetSelection()->Select(shape, false);
@@ -109,8 +97,6 @@ protected:
         QApplication::processEvents();
     }
 
-    std::unique_ptr<DmView::DmDoc> document;
-    std::unique_ptr<DmView::MainFrame> frame;
     DmControl::Context* context = nullptr;
     DmData::ShapeObj* shapes[3] = {};
 };
