@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Gl {
@@ -117,7 +118,8 @@ void Display::NoteSoftwareRenderer() const {
 
 const Display* Display::Find() {
     std::call_once(g_once, [] {
-        static Display display;
+        // Never destroyed: a thread opening it may still run at exit.
+        static Display& display = *new Display;
         std::string why;
         const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
 
@@ -154,6 +156,14 @@ const Display* Display::Find() {
         g_failure = "No OpenGL display is available (" + why + ").";
     });
     return g_display;
+}
+
+void Display::OpenInBackground() {
+    struct Opener {
+        std::thread thread{[] { Find(); }};
+        ~Opener() { thread.join(); }
+    };
+    static Opener opener;
 }
 
 const Display& Display::Get() {

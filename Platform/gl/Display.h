@@ -14,6 +14,11 @@ public:
     static const Display& Get();
     // The display, or null when none works (no exception).
     static const Display* Find();
+    // Starts opening the display on a thread of its own, so that the
+    // driver loads while the caller does other work; the first Find or Get
+    // waits for it. The thread is joined when the process exits. Only the
+    // first call starts one.
+    static void OpenInBackground();
 
     EGLDisplay Handle() const { return handle_; }
     // Contexts need no surface (EGL_KHR_surfaceless_context).

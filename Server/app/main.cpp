@@ -1,3 +1,4 @@
+#include "Platform/gl/Display.h"
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/CDmApp.h"
 #include "Server/app/EditorShell.h"
@@ -112,15 +113,22 @@ int main(int argc, char** argv) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     DmControl::InstallExceptionFilter();
 #endif
+    const std::string first = argc >= 2 ? argv[1] : "";
+    if (first != "--version" && first != "--help" && first != "-h")
+        Gl::UseProgramShaderCache("Dioramix");
+    // A picture or a batch job draws: the driver loads meanwhile, while the
+    // program starts, reads the description or calls the presentation host.
+    const bool batch = first.size() > 1 && (first[0] == '/' || first[0] == '-') && first[1] != '-' &&
+                       first.substr(1) != "Edit";
+    if (first == "--render" || batch)
+        Gl::Display::OpenInBackground();
     DmControl::InstallProductServices();
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("Dioramix1 %s\n", DmData::GetFileVersionText().c_str());
         return 0;
     }
-    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0) {
-        Gl::UseProgramShaderCache("Dioramix");
+    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0)
         return Render(argc, argv);
-    }
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         Usage(stdout);
         return 0;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace DmRenderer {
 
@@ -34,12 +37,44 @@ namespace {
 constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// Freed blocks kept for the next frame of the same size: a fresh block
+// costs a page fault and a cleared page for every page it touches.
+struct SpareBlocks {
+    static constexpr std::size_t kKept = 4;
+    std::mutex mutex;
+    std::vector<std::pair<std::size_t, void*>> blocks;
+    ~SpareBlocks() {
+        for (const auto& b : blocks)
+            std::free(b.second);
+    }
+};
+
+SpareBlocks& Spares() {
+    static SpareBlocks spares;
+    return spares;
+}
+
+std::size_t LargeSize(std::size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
 } // namespace
 
 void* PictureFrame::AllocateLarge(std::size_t bytes) {
     if (bytes < kLargeBlock)
         return nullptr;
-    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t size = LargeSize(bytes);
+    {
+        SpareBlocks& spares = Spares();
+        std::lock_guard<std::mutex> hold(spares.mutex);
+        for (auto b = spares.blocks.begin(); b != spares.blocks.end(); ++b) {
+            if (b->first == size) {
+                void* p = b->second;
+                spares.blocks.erase(b);
+                return p;
+            }
+        }
+    }
     void* p = std::aligned_alloc(kHugePage, size);
     if (!p)
         throw std::bad_alloc();
@@ -50,7 +85,12 @@ void* PictureFrame::AllocateLarge(std::size_t bytes) {
 bool PictureFrame::FreeLarge(void* p, std::size_t bytes) {
     if (bytes < kLargeBlock)
         return false;
-    std::free(p);
+    SpareBlocks& spares = Spares();
+    std::lock_guard<std::mutex> hold(spares.mutex);
+    if (spares.blocks.size() < SpareBlocks::kKept)
+        spares.blocks.emplace_back(LargeSize(bytes), p);
+    else
+        std::free(p);
     return true;
 }
 
