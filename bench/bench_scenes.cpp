@@ -17,7 +17,9 @@
 // average) when the case ended. DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice.
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/ProductServices.h"
+#include "Server/model/Context.h"
 #include "Server/model/base/FileHelpers.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/render/picture/DescriptionPicture.h"
 #include "bench/BenchTiming.h"
 
@@ -194,6 +196,10 @@ struct Runner {
             return 0.0;
         Bench::Spread times;
         bool ok = true;
+        // As the batch jobs do.
+        DmRenderer::Renderer* renderer = DmControl::Context::Instance().GetRenderer();
+        if (renderer)
+            renderer->SetKeepFonts(true);
         for (int r = 0; r < runs; ++r) {
             const Bench::Clock::time_point start = Bench::Clock::now();
             for (int i = 0; i < pictures; ++i) {
@@ -205,6 +211,8 @@ struct Runner {
             }
             times.values.push_back(Bench::SecondsSince(start));
         }
+        if (renderer)
+            renderer->SetKeepFonts(false);
         std::printf("%-58s %6.2f s (%.2f-%.2f),                load %4.1f  [target %.1f s]%s\n", what.c_str(),
                     times.Median(), times.Min(), times.Max(), Load(), target, ok ? "" : "  FAILED");
         return times.Median();

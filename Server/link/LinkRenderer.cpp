@@ -9,6 +9,7 @@
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/model/base/StringTable.h"
+#include "Server/model/services/Renderer.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
@@ -110,6 +111,25 @@ PptShape FindSelectedImageShape() {
     }
     return {};
 }
+
+// While it lives, the renderer keeps its fonts from one picture of the batch
+// to the next.
+class FontsKept {
+public:
+    FontsKept() : renderer_(DmControl::Context::Instance().GetRenderer()) {
+        if (renderer_)
+            renderer_->SetKeepFonts(true);
+    }
+    ~FontsKept() {
+        if (renderer_)
+            renderer_->SetKeepFonts(false);
+    }
+    FontsKept(const FontsKept&) = delete;
+    FontsKept& operator=(const FontsKept&) = delete;
+
+private:
+    Renderer* renderer_;
+};
 
 std::map<long, std::string> CollectSlideImageShapes() {
     std::map<long, std::string> found;
@@ -656,6 +676,7 @@ int LinkRenderer::UpdateSelectedImages(bool improve, bool force) {
             return 0;
         const PptShapeRange range = selection.GetShapeRange();
         batchTotal_ = CountPicturesToRenew(range, improve, force);
+        const FontsKept fonts;
         return UpdateImagesInRange(slide, master, range, improve, force);
     } catch (const std::exception& failure) {
         ShowFailure(failure);
@@ -692,6 +713,7 @@ int LinkRenderer::UpdateAllImages(bool improve, bool force) {
             if (shapes.GetCount() > 0)
                 batchTotal_ += CountPicturesToRenew(shapes.GetRange(), improve, force);
         }
+        const FontsKept fonts;
         for (long i = 1; i <= count && !batchFailed_ && !batchStopped_; ++i) {
             const PptSlide slide = slides.GetItem(i);
             view.GotoSlide(i);

@@ -79,6 +79,10 @@ public:
     // Enables rendering and forgets the attached target; full also drops
     // everything the thread built so that it is built again.
     virtual void Reset(bool full) = 0;
+    // While set (a batch of pictures), full resets and detachments keep the
+    // fonts the thread built, for the next picture; a full reset after it is
+    // cleared frees them.
+    virtual void SetKeepFonts(bool keep) = 0;
     virtual void SetBackgroundImage(const DmData::Dib24* capture, double brightness) = 0;
     virtual void SetBackground(std::uint32_t color, bool enabled) = 0;
     // Screen pixels of the window's top-left corner (negative left of or

@@ -222,6 +222,11 @@ void OpenGLRenderer::Reset(bool full) {
     attachedDc_ = nullptr;
 }
 
+void OpenGLRenderer::SetKeepFonts(bool keep) {
+    if (OpenGLRenderingThread* drawing = DrawingObject())
+        drawing->SetKeepFonts(keep);
+}
+
 void OpenGLRenderer::SetBackgroundImage(const DmData::Dib24* capture, double brightness) {
     Post(RequestCode::SetBackgroundImage, [&](RenderMailbox& m) {
         m.backgroundImage = capture;

@@ -65,6 +65,7 @@ public:
                 float frameHeight) override;
     void Detach(bool deleteSlideBitmaps) override;
     void Reset(bool full) override;
+    void SetKeepFonts(bool keep) override;
     void SetBackgroundImage(const DmData::Dib24* capture, double brightness) override;
     void SetBackground(std::uint32_t color, bool enabled) override;
     void SetScreenOffset(int x, int y) override;

@@ -83,6 +83,7 @@ OpenGLRenderingThread::OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer*
 }
 
 OpenGLRenderingThread::~OpenGLRenderingThread() {
+    keepFonts_ = false;
     Reset(false);
     if (glContext_.GetGl())
         Detach(false);
@@ -177,7 +178,11 @@ void OpenGLRenderingThread::ReleaseText() {
     if (!glContext_.GetGl())
         return;
     textRenderer_.DeleteQuickTextGlyphs();
-    textRenderer_.DeleteFonts();
+    // The context lives as long as the thread: kept fonts' lists stay good.
+    if (keepFonts_)
+        textRenderer_.ForgetFontNumbers();
+    else
+        textRenderer_.DeleteFonts();
 }
 
 void OpenGLRenderingThread::SetBackgroundImage(const DmData::Dib24* capture, double brightness) {

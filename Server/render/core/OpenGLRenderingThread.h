@@ -12,6 +12,7 @@
 #include "Server/render/text/TextRenderer.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -197,6 +198,8 @@ public:
     // scene is prepared for drawing, never while picking, and live until a
     // full reset or detachment. Rendering thread only.
     TextRenderer& GetTextRenderer() { return textRenderer_; }
+    // Full resets and detachments keep the fonts while set; any thread.
+    void SetKeepFonts(bool keep) { keepFonts_ = keep; }
     // The glyphs text takes in the current pass.
     TextRenderer::Pass GetTextPass() const {
         return {passType_, options_.textureFonts && options_.transparency};
@@ -323,6 +326,7 @@ private:
     double textTextureScale_ = 2.0;
     // After the context, so that it goes first.
     TextRenderer textRenderer_;
+    std::atomic<bool> keepFonts_{false};
 };
 
 } // namespace DmRenderer

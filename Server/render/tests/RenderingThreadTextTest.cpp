@@ -211,6 +211,32 @@ TEST_F(RenderingThreadText, FontsLiveFromFirstUseToFullResetOrDetachment) {
     EXPECT_EQ(Last("reset full").lists, 0);
 }
 
+// A batch keeps the fonts from one picture to the next; after it a full
+// reset frees them again.
+TEST_F(RenderingThreadText, ABatchKeepsItsFontsAcrossFullResetsAndDetachments) {
+    Start();
+    renderer->SetKeepFonts(true);
+    AttachTo(window);
+    Seen s = RenderQuick();
+    EXPECT_TRUE(s.font && s.fontLive);
+    EXPECT_EQ(s.lists, kQuick + 2 * kFont);
+    renderer->Reset(true);
+    EXPECT_EQ(Last("reset full").lists, 2 * kFont);
+    AttachTo(window);
+    renderer->Detach(false);
+    EXPECT_EQ(Last("reset full").lists, 2 * kFont);
+
+    // The next picture finds them: nothing is built again.
+    AttachTo(window);
+    s = RenderQuick();
+    EXPECT_TRUE(s.font && s.fontLive);
+    EXPECT_EQ(s.lists, kQuick + 2 * kFont);
+
+    renderer->SetKeepFonts(false);
+    renderer->Reset(true);
+    EXPECT_EQ(Last("reset full").lists, 0);
+}
+
 TEST_F(RenderingThreadText, PickingBuildsNoFonts) {
     Start();
     AttachTo(window);

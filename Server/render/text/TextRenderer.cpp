@@ -39,6 +39,15 @@ double TabAdvance(const DmData::TextBlock::LineLayout& line, double x) {
     return (std::floor(at / tab) + 1.0) * tab - at;
 }
 
+bool SameLogFont(const DmData::LOGFONT& a, const DmData::LOGFONT& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+}
+
 } // namespace
 
 TextRenderer::TextRenderer(FontFaceResolver resolver, bool compileLists)
@@ -87,9 +96,12 @@ std::pair<const Font*, const Font*> TextRenderer::CreateFontPair(int fontNumber)
 }
 
 const Font* TextRenderer::CreateFont(const DmData::LOGFONT& logFont, float deviation, bool report) {
+    for (const Built& b : fonts_)
+        if (b.deviation == deviation && SameLogFont(b.logFont, logFont))
+            return b.font.get();
     if (auto font = NewFont(logFont, deviation)) {
-        fonts_.push_back(std::move(font));
-        return fonts_.back().get();
+        fonts_.push_back({logFont, deviation, std::move(font)});
+        return fonts_.back().font.get();
     }
     if (const Font* fallback = GetDefaultFont())
         return fallback;
@@ -114,6 +126,10 @@ const Font* TextRenderer::GetDefaultFont() {
         defaultFontOk_ = defaultFont_ != nullptr;
     }
     return defaultFontOk_ ? defaultFont_.get() : nullptr;
+}
+
+void TextRenderer::ForgetFontNumbers() {
+    fontMap_.clear();
 }
 
 void TextRenderer::DeleteFonts() {

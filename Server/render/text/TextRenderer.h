@@ -69,6 +69,10 @@ public:
     const Font* GetDefaultFont();
     // Frees every font (full reset or detachment).
     void DeleteFonts();
+    // Keeps the fonts built but forgets which font number each served: the
+    // next picture's numbers may name other fonts. A font asked for again
+    // is found among those kept.
+    void ForgetFontNumbers();
 
     // The quick-text lists and atlas textures (window targets, at attachment).
     void BuildQuickTextGlyphs();
@@ -132,7 +136,12 @@ private:
     DrawingOperations* colours_ = nullptr;
     GlTextCanvas glCanvas_;
 
-    std::vector<std::unique_ptr<Font>> fonts_; // owned; the pairs point here or at the default font
+    struct Built {
+        DmData::LOGFONT logFont;
+        float deviation = 0.0f;
+        std::unique_ptr<Font> font;
+    };
+    std::vector<Built> fonts_; // owned; the pairs point here or at the default font
     std::map<int, std::pair<const Font*, const Font*>> fontMap_;
     std::unique_ptr<Font> defaultFont_;
     bool defaultFontTried_ = false;

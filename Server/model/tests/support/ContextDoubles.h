@@ -79,6 +79,7 @@ public:
             dc_ = dc;
     }
     void Detach(bool) override { dc_ = nullptr; }
+    void SetKeepFonts(bool) override {}
     void Reset(bool full) override {
         Log(full ? "renderer reset full" : "renderer reset");
         enabled_ = true;
