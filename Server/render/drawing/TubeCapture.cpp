@@ -24,47 +24,12 @@ BeginFn realBegin = nullptr;
 VoidFn realEnd = nullptr, realPush = nullptr, realPop = nullptr;
 VectorFn realNormal = nullptr, realVertex = nullptr, realMultiply = nullptr;
 
-void HookBegin(GLenum mode) {
+// A hooked call: to the capture active on this thread, else to GL.
+template <auto Member, auto* Real, class... A> void Hooked(A... a) {
     if (TubeCapture* c = tCurrent)
-        c->Begin(mode);
+        (c->*Member)(a...);
     else
-        realBegin(mode);
-}
-void HookEnd() {
-    if (TubeCapture* c = tCurrent)
-        c->End();
-    else
-        realEnd();
-}
-void HookNormal(const GLdouble* n) {
-    if (TubeCapture* c = tCurrent)
-        c->Normal(n);
-    else
-        realNormal(n);
-}
-void HookVertex(const GLdouble* v) {
-    if (TubeCapture* c = tCurrent)
-        c->Vertex(v);
-    else
-        realVertex(v);
-}
-void HookPush() {
-    if (TubeCapture* c = tCurrent)
-        c->Push();
-    else
-        realPush();
-}
-void HookPop() {
-    if (TubeCapture* c = tCurrent)
-        c->Pop();
-    else
-        realPop();
-}
-void HookMultiply(const GLdouble* m) {
-    if (TubeCapture* c = tCurrent)
-        c->Multiply(m);
-    else
-        realMultiply(m);
+        (*Real)(a...);
 }
 
 struct Hook {
@@ -75,13 +40,21 @@ struct Hook {
 };
 
 Hook gHooks[] = {
-    {"glBegin", reinterpret_cast<void*>(&HookBegin), reinterpret_cast<void**>(&realBegin), false},
-    {"glEnd", reinterpret_cast<void*>(&HookEnd), reinterpret_cast<void**>(&realEnd), false},
-    {"glNormal3dv", reinterpret_cast<void*>(&HookNormal), reinterpret_cast<void**>(&realNormal), false},
-    {"glVertex3dv", reinterpret_cast<void*>(&HookVertex), reinterpret_cast<void**>(&realVertex), false},
-    {"glPushMatrix", reinterpret_cast<void*>(&HookPush), reinterpret_cast<void**>(&realPush), false},
-    {"glPopMatrix", reinterpret_cast<void*>(&HookPop), reinterpret_cast<void**>(&realPop), false},
-    {"glMultMatrixd", reinterpret_cast<void*>(&HookMultiply), reinterpret_cast<void**>(&realMultiply), false},
+    {"glBegin", reinterpret_cast<void*>(&Hooked<&TubeCapture::Begin, &realBegin, GLenum>),
+     reinterpret_cast<void**>(&realBegin), false},
+    {"glEnd", reinterpret_cast<void*>(&Hooked<&TubeCapture::End, &realEnd>),
+     reinterpret_cast<void**>(&realEnd), false},
+    {"glNormal3dv", reinterpret_cast<void*>(&Hooked<&TubeCapture::Normal, &realNormal, const GLdouble*>),
+     reinterpret_cast<void**>(&realNormal), false},
+    {"glVertex3dv", reinterpret_cast<void*>(&Hooked<&TubeCapture::Vertex, &realVertex, const GLdouble*>),
+     reinterpret_cast<void**>(&realVertex), false},
+    {"glPushMatrix", reinterpret_cast<void*>(&Hooked<&TubeCapture::Push, &realPush>),
+     reinterpret_cast<void**>(&realPush), false},
+    {"glPopMatrix", reinterpret_cast<void*>(&Hooked<&TubeCapture::Pop, &realPop>),
+     reinterpret_cast<void**>(&realPop), false},
+    {"glMultMatrixd",
+     reinterpret_cast<void*>(&Hooked<&TubeCapture::Multiply, &realMultiply, const GLdouble*>),
+     reinterpret_cast<void**>(&realMultiply), false},
 };
 
 #if defined(__x86_64__)
