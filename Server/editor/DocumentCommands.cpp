@@ -7,7 +7,9 @@
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/ImportShapesCmd.h"
+#include "Server/editor/InsertLayoutCmd.h"
 #include "Server/editor/InsertSlideCmd.h"
+#include "Server/editor/SlideLayouts.h"
 #include "Server/editor/TransformCommands.h"
 #include "Server/editor/dialogs/PictureFileDialogs.h"
 #include "Server/editor/dialogs/ShellBrowser.h"
@@ -113,6 +115,20 @@ void FillShapeCatalogueMenu(const EditorCommands& commands, QMenu& menu, bool ch
     }
 }
 
+void FillLayoutMenu(const EditorCommands& commands, QMenu& menu) {
+    const std::pair<const char*, std::pair<int, int>> groups[] = {{"&Basic Layouts", {38010, 38019}},
+                                                                  {"&Strips", {38020, 38023}},
+                                                                  {"Stacks and &Layers", {38030, 38035}},
+                                                                  {"&Tiles", {38040, 38043}},
+                                                                  {"&Advanced Layouts", {38050, 38056}}};
+    for (const auto& [title, range] : groups) {
+        QMenu* sub = menu.addMenu(QString::fromUtf8(title));
+        for (int id = range.first; id <= range.second; ++id)
+            if (QAction* action = commands.Action(id))
+                sub->addAction(action);
+    }
+}
+
 void AddDocumentCommands(EditorCommands& commands, DmViewWindow& view) {
     DmDoc& doc = view.GetDocument();
 
@@ -209,6 +225,17 @@ void AddDocumentCommands(EditorCommands& commands, DmViewWindow& view) {
         Ctx().SetModified(true);
         Ctx().UpdateAllViews();
     });
+
+    // Ready-made layouts of empty slides.
+    for (int id = SlideLayouts::FirstCommand; id <= SlideLayouts::LastCommand; ++id) {
+        const int layout = SlideLayouts::GetLayoutFromCommand(id);
+        if (layout == 0)
+            continue;
+        commands.Add(id, SlideLayouts::GetMenuText(id), {}, [&doc, layout] {
+            Ctx().EnterReadyState(0);
+            doc.ExecuteCommand(std::make_unique<InsertLayoutCmd>(layout), InsertLayoutCmd::UndoNameId);
+        });
+    }
 
     // A slide placeholder's menu: the slide dialog, or a picture file
     // stretched over the slide or fitted at one of nine places.

@@ -21,4 +21,7 @@ void CheckModeButton(QAction& action);
 // the kinds' insert commands, or their change commands.
 void FillShapeCatalogueMenu(const EditorCommands& commands, QMenu& menu, bool change);
 
+// Adds the layout commands, one submenu per group of layouts.
+void FillLayoutMenu(const EditorCommands& commands, QMenu& menu);
+
 } // namespace DmView

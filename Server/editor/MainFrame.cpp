@@ -6,6 +6,7 @@
 #include "Server/editor/CommandBarsText.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/DocumentCommands.h"
 #include "Server/editor/EditorBars.h"
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/EditorWindowRect.h"
@@ -113,7 +114,10 @@ void MainFrame::BuildMenus() {
     add(options->addMenu("&Library Image Colors"), {40339, 40337, 40338});
     add(options, {0, 40302, 40090});
     add(tools, {40048, 40053});
-    add(bar->addMenu("&Slides"), {33002, 0, 40019, 40025});
+    QMenu* slides = bar->addMenu("&Slides");
+    add(slides, {33002});
+    FillLayoutMenu(*commands_, *slides->addMenu("Insert &Layout"));
+    add(slides, {0, 40019, 40025});
     add(bar->addMenu("&Chart"), {40281, 0, 40265, 40311});
     QMenu* help = bar->addMenu("&Help");
     add(help, {9, 40097});

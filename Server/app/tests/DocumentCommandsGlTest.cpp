@@ -10,7 +10,9 @@
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/Camera.h"
 #include "Server/model/base/Color.h"
+#include "Server/model/base/Matrix.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/tests/support/RecordingMessageBoxes.h"
@@ -251,6 +253,40 @@ TEST_F(DocumentCommands, MovementKeysAndPictureFill) {
     EXPECT_FALSE(Enabled(40059));
     Select({AddShape(5, 20)});
     EXPECT_TRUE(Enabled(40059));
+}
+
+// A layout's slides stand before the scene's camera as the layout shows
+// them, however the camera was turned; undo and redo take and give back the
+// same slides.
+TEST_F(DocumentCommands, LayoutSlidesStandBeforeTheCamera) {
+    auto seen = [&] {
+        std::vector<DmData::Vertex> eye;
+        for (const auto& [id, item] : scene->GetTopLevelItems())
+            if (auto* slide = dynamic_cast<DmData::Slide*>(item); slide && !slide->IsRemoved()) {
+                DmData::Vertex v = slide->GetCenter();
+                v.Transform(scene->GetCamera().GetModelViewMatrix());
+                eye.push_back(v);
+            }
+        return eye;
+    };
+    ASSERT_TRUE(Commands().Run(38040)); // four tiles
+    EXPECT_EQ("Insert Layout", context->GetHistory()->GetNames(false).front());
+    const std::vector<DmData::Vertex> before = seen();
+    ASSERT_EQ(4u, before.size());
+    context->GetHistory()->Undo();
+    EXPECT_TRUE(seen().empty());
+    context->GetHistory()->Redo();
+    EXPECT_EQ(4, context->GetSelection()->GetCount());
+    context->GetHistory()->Undo();
+
+    scene->GetCamera().RotateViewY(0.5);
+    scene->GetCamera().TranslateView(3.0, -2.0, 5.0);
+    ASSERT_TRUE(Commands().Run(38040));
+    const std::vector<DmData::Vertex> turned = seen();
+    ASSERT_EQ(4u, turned.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        // Positions keep single-precision numbers.
+        EXPECT_NEAR(0.0, (turned[i] - before[i]).Length(), 1e-4) << i;
 }
 
 } // namespace
