@@ -584,6 +584,17 @@ void Presentation::DeleteSlide(const SlideBase& slide) {
     ReadSlideList();
 }
 
+void Presentation::RemoveRelationshipAndUnusedTarget(const std::string& source, const std::string& id) {
+    std::string target;
+    for (const auto& r : package_.Relationships(source))
+        if (r.id == id && !r.external)
+            target = Package::ResolveTarget(source, r.target);
+    package_.RemoveRelationship(source, id);
+    std::set<std::string> used;
+    if (!target.empty() && ReferencedParts(used) && !used.count(UpperAscii(target)))
+        RemoveWithUnusedTargets(target);
+}
+
 bool Presentation::ReferencedParts(std::set<std::string>& used) {
     for (const auto& rels : package_.PartNames()) {
         const auto source = Package::RelsSource(rels);

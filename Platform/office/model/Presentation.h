@@ -111,6 +111,9 @@ public:
     // Copies a part and, recursively, its relationship targets that belong
     // to it alone (tags), returning the new part's name.
     std::string CopyPartForSlide(const std::string& part);
+    // Removes a relationship of the part; its target goes too (with what
+    // only it used) when no relationship points at it any longer.
+    void RemoveRelationshipAndUnusedTarget(const std::string& source, const std::string& id);
 
 private:
     Presentation() = default;

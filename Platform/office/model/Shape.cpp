@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace Office {
 
@@ -442,13 +443,32 @@ void Shape::Delete() {
             pkg.SetOverride(part, "");
         }
     }
+    // The shape's other relationships (pictures, links): dropped below when
+    // nothing left on the slide uses them.
+    std::set<std::string> rids;
+    for (pugi::xpath_node a : n.select_nodes("descendant-or-self::*[not(self::p:tags)]/@*"))
+        if (std::string_view(a.attribute().name()).starts_with("r:") && *a.attribute().value())
+            rids.insert(a.attribute().value());
     RemoveShapeAnimation(slide.Root(), Id());
     pugi::xml_node parent = n.parent();
     slide.Changed();
     SlideBase* owner = owner_;
+    Presentation& pres = Pres();
+    const std::string slidePart = slide.PartName();
+    pugi::xml_node root = slide.Root();
     ForgetSubtree(n); // kills this shape too
     parent.remove_child(n);
     (void)owner;
+    for (const std::string& rid : rids) {
+        bool used = false;
+        for (pugi::xpath_node a : root.select_nodes("descendant-or-self::*/@*"))
+            if (std::string_view(a.attribute().name()).starts_with("r:") && rid == a.attribute().value()) {
+                used = true;
+                break;
+            }
+        if (!used)
+            pres.RemoveRelationshipAndUnusedTarget(slidePart, rid);
+    }
 }
 
 std::vector<std::shared_ptr<Shape>> Shape::GroupItems() const {

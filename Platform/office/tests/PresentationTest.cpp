@@ -604,6 +604,63 @@ TEST_F(Deck, DeletedSlidesTakeAlongWhatOnlyTheyUsed) {
     EXPECT_EQ(std::string::npos, pkg.Bytes("[Content_Types].xml").find("/ppt/slides/"));
 }
 
+// A deleted picture's relationship goes with it once nothing on its slide
+// uses it, and its stored picture once no slide does: replacing a picture
+// again and again does not grow the deck.
+TEST_F(Deck, DeletedShapesTakeAlongWhatOnlyTheyUsed) {
+    Dispatch pres = NewPresentation();
+    Dispatch slides = Obj(pres, {"Slides"});
+    for (int i = 1; i <= 2; ++i) {
+        Dispatch shapes =
+            Obj(slides.Wrap(slides.Call("Add", {Variant::Long(i), Variant::Long(12)})), {"Shapes"});
+        for (int copy = 0; copy < i; ++copy) // twice on the second slide
+            shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
+                                       Variant::Long(-1), Variant::Double(0), Variant::Double(0)});
+    }
+    Obj(Item(slides, Variant::Long(1)), {"Shapes"})
+        .Call("AddPicture", {Variant::Text(DM_TESTDATA "/blue-144dpi.png"), Variant::Long(0),
+                             Variant::Long(-1), Variant::Double(0), Variant::Double(0)});
+    const auto path = dir / "pictures.pptx";
+    pres.Call("SaveAs", {Variant::Text(path.string())});
+    const std::string red = "ppt/media/image1.png", blue = "ppt/media/image2.png";
+    const std::string rels1 = "ppt/slides/_rels/slide1.xml.rels", rels2 = "ppt/slides/_rels/slide2.xml.rels";
+    const auto images = [](Office::Package& pkg, const std::string& rels) {
+        int n = 0;
+        for (std::size_t at = 0;
+             (at = pkg.Bytes(rels).find("relationships/image\"", at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    {
+        Office::Package pkg = Office::Package::Open(path.string());
+        ASSERT_TRUE(pkg.Has(red) && pkg.Has(blue));
+        ASSERT_EQ(2, images(pkg, rels1));
+    }
+    const auto deleteFirst = [&](int slide) {
+        Item(Obj(Item(slides, Variant::Long(slide)), {"Shapes"}), Variant::Long(1)).Call("Delete");
+        pres.Call("Save");
+        return Office::Package::Open(path.string());
+    };
+    {
+        Office::Package pkg = deleteFirst(1); // red, still on the second slide
+        EXPECT_TRUE(pkg.Has(red));
+        EXPECT_EQ(1, images(pkg, rels1));
+    }
+    {
+        Office::Package pkg = deleteFirst(1); // blue, on no other slide
+        EXPECT_FALSE(pkg.Has(blue));
+        EXPECT_EQ(0, images(pkg, rels1));
+    }
+    {
+        Office::Package pkg = deleteFirst(2); // one of two pictures on the slide
+        EXPECT_TRUE(pkg.Has(red));
+        EXPECT_GE(images(pkg, rels2), 1); // the other picture's
+    }
+    Office::Package pkg = deleteFirst(2);
+    EXPECT_FALSE(pkg.Has(red));
+    EXPECT_EQ(0, images(pkg, rels2));
+}
+
 TEST_F(Deck, AdjustmentsComeInThePresetsOrderAndUnits) {
     const auto path = dir / "adjusted.pptx";
     {
