@@ -3,6 +3,7 @@
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
+#include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperSelection.h"
 
 #include <cstdio>
@@ -12,8 +13,13 @@ namespace DmView {
 
 SessionLink::Opened LinkSession::OpenSelectedPicture() {
     link_.CaptureTargetSlide();
-    if (!link_.EditSelectedImage(true))
-        return DmRenderer::FindSelectedImageShape() ? Opened::Refused : Opened::None;
+    const bool opened = link_.EditSelectedImage(true);
+    if (!opened && DmRenderer::FindSelectedImageShape())
+        return Opened::Refused;
+    // Scheme colours, of the picture and of new shapes, are the slide's.
+    PPHelper::ReadColorScheme();
+    if (!opened)
+        return Opened::None;
     if (DmData::Dioramix* description = DmControl::Context::Instance().GetImageDescription())
         description->Apply(-1);
     return Opened::Picture;
@@ -54,7 +60,8 @@ void LinkSession::PictureFollowsFrame() {
     link_.SetEditingExisting(false);
 }
 
-bool LinkSession::ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen, Desktop::Size& picture) {
+bool LinkSession::ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen,
+                                        Desktop::Size& picture) {
     return link_.ComputeImagePixelSize(area, screen, picture);
 }
 

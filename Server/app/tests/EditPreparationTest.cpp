@@ -2,10 +2,12 @@
 // presentation host process with a deck made by another tool.
 #include "Server/app/CDmApp.h"
 #include "Server/app/tests/ProductHostFixture.h"
+#include "Server/editor/LinkSession.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
+#include "Server/model/base/SchemeColorTable.h"
 #include "Server/powerpoint/PPHelperSelection.h"
 
 namespace fs = std::filesystem;
@@ -121,6 +123,26 @@ TEST_F(EditFixture, OpeningHidesThePictureAndGivingItBackShowsItAgain) {
     EXPECT_EQ(-1, cubes.GetVisible());
     EXPECT_EQ(std::vector<std::string>{"Cubes"}, Selected());
     EXPECT_FALSE(renderer.IsEditingExisting());
+}
+
+// An edit, of a new picture or of one on the slide, starts with the slide's
+// colour scheme: the fill colour of new shapes is the deck's first accent.
+TEST_F(EditFixture, AnEditStartsWithTheSlidesColourScheme) {
+    Tag(1, "Cubes", LinkTest::Sample("solids.xml"));
+    DmView::LinkSession session(Renderer());
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "picture" : "new picture");
+        DmData::SchemeColorTable::Clear();
+        if (picture)
+            PPHelper::SelectShape(Shape(1, "Cubes"), true);
+        EXPECT_EQ(picture ? DmView::SessionLink::Opened::Picture : DmView::SessionLink::Opened::None,
+                  session.OpenSelectedPicture());
+        DmData::COLORREF fill = 0;
+        ASSERT_TRUE(DmData::SchemeColorTable::GetSchemeColorRgb(5, fill));
+        EXPECT_EQ(0xC47244u, fill); // accent 1 of the deck's theme, 4472C4
+        if (picture)
+            session.RestoreEditedPicture();
+    }
 }
 
 TEST_F(EditFixture, ARefusedDescriptionLeavesThePictureAlone) {
