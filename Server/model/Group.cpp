@@ -55,6 +55,7 @@ Group& Group::Assign(const Group& other) {
     children_ = other.children_;
     members_ = other.members_;
     position_ = other.position_;
+    kept_ = other.kept_;
     return *this;
 }
 
@@ -69,6 +70,16 @@ void Group::ReadXmlAttributes(const XmlElement& element) {
     isCurrentlyGrouped_ = GetAttributeBool(element, IsCurrentlyGroupedAttr, isCurrentlyGrouped_);
     parentGroup_ = GetAttributeInt(element, ParentGroupAttr, -1);
     lastGroup_ = GetAttributeInt(element, LastGroupAttr, -1);
+    // A group's children are items of their own: the element has none it reads.
+    kept_.Keep(element, ReadsAttribute, [](const XmlElement&) { return false; });
+}
+
+bool Group::ReadsAttribute(std::string_view name) {
+    for (std::string_view read :
+         {IdAttr, SeqAttr, PrimaryItemAttr, IsCurrentlyGroupedAttr, ParentGroupAttr, LastGroupAttr})
+        if (name == read)
+            return true;
+    return false;
 }
 
 void Group::WriteXmlAttributes(XmlElement& element) const {
@@ -83,6 +94,7 @@ void Group::WriteXmlAttributes(XmlElement& element) const {
 XmlElement Group::WriteXml(XmlDocument& document) {
     XmlElement element = document.CreateElement(ElementName);
     WriteXmlAttributes(element);
+    kept_.WriteTo(element);
     return element;
 }
 
@@ -666,6 +678,7 @@ DisplayItem* Group::Clone(Scene* targetScene, ItemOwner* owner) {
         return nullptr;
     std::unique_ptr<Group> group = CreateEmptyLike(targetScene, newPrimary);
     group->CopySeq(this);
+    group->kept_ = kept_;
     for (DisplayItem* clone : clones)
         group->AddChild(clone);
     group->FinishGrouping(nullptr);

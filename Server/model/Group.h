@@ -1,5 +1,6 @@
 #pragma once
 #include "Server/model/DisplayItem.h"
+#include "Server/model/base/KeptXml.h"
 #include "Server/model/base/Position.h"
 
 #include <memory>
@@ -161,6 +162,8 @@ public:
     virtual std::unique_ptr<Group> CreateEmptyLike(Scene* scene, int primaryItemId) const;
     virtual void ReadXmlAttributes(const XmlElement& element);
     virtual void WriteXmlAttributes(XmlElement& element) const;
+    // Whether ReadXmlAttributes reads an attribute of that name.
+    static bool ReadsAttribute(std::string_view name);
     int GetChildCount() const { return static_cast<int>(children_.size()); }
     bool IsCurrentlyGrouped() const { return isCurrentlyGrouped_; }
     int GetPrimaryItemId() const { return primaryItem_; }
@@ -231,6 +234,8 @@ protected:
     std::set<DisplayItem*> members_;
     Position position_;
     std::unique_ptr<DisplayProperties> mergedProperties_;
+    // The element's attributes and children the group does not read.
+    KeptXml kept_;
 };
 
 } // namespace DmData

@@ -53,6 +53,7 @@ bool List::IsListElement(const XmlElement& element) {
 XmlElement List::WriteXml(XmlDocument& document) {
     XmlElement element = document.CreateElement(ElementName);
     WriteXmlAttributes(element);
+    kept_.WriteTo(element);
     return element;
 }
 
@@ -97,6 +98,17 @@ void List::ReadXmlAttributes(const XmlElement& element) {
     itemRotation_ = GetAttributeXyz(element, ItemRotationAttr);
     fixedItem_ = GetAttributeInt(element, FixedItemAttr, 1);
     usesAutomaticColors_ = GetAttributeBool(element, UsesAutomaticColorsAttr, true);
+    kept_.Keep(element, ReadsAttribute, [](const XmlElement&) { return false; });
+}
+
+bool List::ReadsAttribute(std::string_view name) {
+    if (Group::ReadsAttribute(name))
+        return true;
+    for (std::string_view read : {IsVerticalAttr, IsHorizontalAttr, GapAttr, SizeIncreaseTypeAttr,
+                                  SizeIncreaseAttr, ItemRotationAttr, FixedItemAttr, UsesAutomaticColorsAttr})
+        if (name == read)
+            return true;
+    return false;
 }
 
 void List::WriteXmlAttributes(XmlElement& element) const {

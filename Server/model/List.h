@@ -33,6 +33,8 @@ public:
     void Reset() override;
     void ReadXmlAttributes(const XmlElement& element) override;
     void WriteXmlAttributes(XmlElement& element) const override;
+    // Whether ReadXmlAttributes reads an attribute of that name.
+    static bool ReadsAttribute(std::string_view name);
     virtual void AssignList(const List& other);
 
     bool GetIsVertical() const { return isVertical_; }

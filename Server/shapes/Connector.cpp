@@ -21,6 +21,8 @@
 #include "Server/shapes/ShapeArea.h"
 #include "Server/shapes/SlideArea.h"
 
+#include <algorithm>
+
 namespace DmData {
 
 namespace {
@@ -104,12 +106,20 @@ Connector::Connector(Scene* scene, const XmlElement& element) : Connector(scene,
     const XmlElement properties = element.FirstChild(DisplayPropertiesElement);
     if (properties)
         displayProperties_.ReadXml(properties);
-    for (const XmlElement& child : element.ChildElements()) {
-        if (std::unique_ptr<Area> end = ReadEnd(child))
+    std::vector<XmlElement> read{properties};
+    for (const XmlElement& child : element.ChildElements())
+        if (std::unique_ptr<Area> end = ReadEnd(child)) {
             AdoptEnd(std::move(end));
-        else if (!(child == properties))
-            keptChildren_.push_back(child);
-    }
+            read.push_back(child);
+        }
+    kept_.Keep(
+        element,
+        [](std::string_view name) {
+            return name == IdAttr || name == TypeAttr || name == ParentGroupAttr || name == LastGroupAttr;
+        },
+        [&read](const XmlElement& child) {
+            return std::find(read.begin(), read.end(), child) != read.end();
+        });
 }
 
 Connector::~Connector() {
@@ -246,6 +256,7 @@ void Connector::CopyValues(const Connector& other) {
     parentGroup_ = other.parentGroup_;
     lastGroup_ = other.lastGroup_;
     displayProperties_ = other.displayProperties_;
+    kept_ = other.kept_;
     std::vector<const Area*> ends;
     for (const auto& end : other.ends_)
         ends.push_back(end.get());
@@ -261,6 +272,7 @@ DisplayItem* Connector::Clone(Scene* targetScene, ItemOwner* owner) {
     auto* copy = new Connector(targetScene, type_, ends);
     copy->SetEndsAsPlainAreas(ends);
     copy->CopyPropertiesFrom(*this);
+    copy->kept_ = kept_;
     owner->AddItem(copy);
     return copy;
 }
@@ -302,8 +314,7 @@ XmlElement Connector::WriteXml(XmlDocument& document) {
         element.AppendChild(properties);
     for (const auto& end : ends_)
         element.AppendChild(end->WriteXml(document));
-    for (const XmlElement& kept : keptChildren_)
-        element.AppendChild(document.ImportCopy(kept));
+    kept_.WriteTo(element);
     return element;
 }
 

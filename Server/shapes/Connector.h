@@ -2,6 +2,7 @@
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Subject.h"
 #include "Server/model/base/DisplayProperties.h"
+#include "Server/model/base/KeptXml.h"
 #include "Server/model/base/XmlDocument.h"
 #include "Server/shapes/Area.h"
 
@@ -156,8 +157,9 @@ private:
     std::unique_ptr<DmRenderer::Component> component_;
     Desktop::Point dragStartPoint_;
     Vertex dragOffset_;
-    // Child elements this reader does not know, written back after the ends.
-    std::vector<XmlElement> keptChildren_;
+    // Attributes and child elements this reader does not know, written back
+    // after the ends.
+    KeptXml kept_;
 };
 
 // The average of the ends' locations; zero without ends.

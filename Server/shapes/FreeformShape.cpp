@@ -61,6 +61,15 @@ FreeformShape::FreeformShape(Scene* scene, const XmlElement& element) : ShapeObj
     ShapeObjBase::ReadXml(element);
     CreateComponents();
     ReadPath(element);
+    // Text is read only where it is written back.
+    const bool withText = CanHaveText();
+    kept_.Keep(
+        element,
+        [](std::string_view name) {
+            return ShapeObjBase::ReadsAttribute(name) || name == ClosedPathAttr ||
+                   name == SegmentStringAttr || name == PointStringAttr;
+        },
+        [&](const XmlElement& child) { return ReadsChild(element, child, withText); });
 }
 
 FreeformShape::~FreeformShape() {
@@ -117,6 +126,7 @@ FreeformShape& FreeformShape::CopyPropertiesFrom(const FreeformShape& other) {
     damaged_ = other.damaged_;
     keptPathName_ = other.keptPathName_;
     keptPathText_ = other.keptPathText_;
+    kept_ = other.kept_;
     PathChanged();
     return *this;
 }
@@ -256,6 +266,7 @@ XmlElement FreeformShape::WriteXml(XmlDocument& document) {
     SetAttributeBoolIfNot(element, ClosedPathAttr, closedPath_, false);
     if (!keptPathName_.empty()) {
         SetAttributeString(element, keptPathName_, keptPathText_);
+        kept_.WriteTo(element);
         return element;
     }
     std::string text;
@@ -268,6 +279,7 @@ XmlElement FreeformShape::WriteXml(XmlDocument& document) {
         }
     if (!text.empty())
         SetAttributeString(element, SegmentStringAttr, text);
+    kept_.WriteTo(element);
     return element;
 }
 

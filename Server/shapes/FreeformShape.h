@@ -1,5 +1,6 @@
 #pragma once
 #include "Server/model/base/FreeformPath.h"
+#include "Server/model/base/KeptXml.h"
 #include "Server/shapes/ShapeObjBase.h"
 
 #include <memory>
@@ -114,6 +115,8 @@ private:
     // written back while the path is unchanged.
     std::string keptPathName_;
     std::string keptPathText_;
+    // The element's attributes and children the shape does not read.
+    KeptXml kept_;
 };
 
 } // namespace DmData

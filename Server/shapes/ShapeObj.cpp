@@ -50,25 +50,18 @@ void ShapeObj::KeepUnread(const XmlElement& element) {
     const bool unknown = kind_ == ShapeTypes::UnknownKind;
     if (unknown)
         keptTypeName_ = GetAttributeString(element, TypeAttr, "");
-    for (const pugi::xml_attribute& a : element.Raw().attributes()) {
-        const std::string_view name = a.name();
-        const bool read = ShapeObjBase::ReadsAttribute(name) || name == TypeAttr ||
-                          name == UseTextTextureAttr || name == TextOffsetXAttr || name == TextOffsetYAttr ||
-                          (!unknown && name == ShapeTypes::FlatTextBoxAttribute);
-        if (!read)
-            keptAttributes_.emplace_back(a.name(), a.value());
-    }
-    // The first of each child the base reads; an unknown kind writes no text.
-    const XmlElement position = element.FirstChild(Position::ElementName);
-    const XmlElement properties = element.FirstChild(DisplayProperties::ElementName);
-    const XmlElement text = unknown ? XmlElement() : element.FirstChild(TextElement);
-    const XmlElement simpleText = unknown ? XmlElement() : element.FirstChild(SimpleTextElement);
-    for (const XmlElement& child : element.ChildElements()) {
-        const bool read = child == position || child == properties || child == text || child == simpleText ||
-                          (!unknown && child.NameIs(ShapeAdjustments::DetailElement));
-        if (!read)
-            keptChildren_.push_back(child);
-    }
+    // An unknown kind writes no text nor details: they are kept as read.
+    kept_.Keep(
+        element,
+        [unknown](std::string_view name) {
+            return ShapeObjBase::ReadsAttribute(name) || name == TypeAttr || name == UseTextTextureAttr ||
+                   name == TextOffsetXAttr || name == TextOffsetYAttr ||
+                   (!unknown && name == ShapeTypes::FlatTextBoxAttribute);
+        },
+        [&](const XmlElement& child) {
+            return ReadsChild(element, child, !unknown) ||
+                   (!unknown && child.NameIs(ShapeAdjustments::DetailElement));
+        });
 }
 
 ShapeObj::~ShapeObj() {
@@ -192,8 +185,7 @@ void ShapeObj::CopyKindValues(const ShapeObj& other) {
     textOffsetY_ = other.textOffsetY_;
     adjustments_ = other.adjustments_;
     keptTypeName_ = other.keptTypeName_;
-    keptAttributes_ = other.keptAttributes_;
-    keptChildren_ = other.keptChildren_;
+    kept_ = other.kept_;
 }
 
 ShapeObj& ShapeObj::CopyPropertiesFrom(const ShapeObj& other) {
@@ -235,11 +227,7 @@ XmlElement ShapeObj::WriteXml(XmlDocument& document) {
     if (kind_ != ShapeTypes::UnknownKind)
         for (const XmlElement& detail : adjustments_.WriteXml(document))
             element.AppendChild(detail);
-    for (const auto& [name, value] : keptAttributes_)
-        if (!element.HasAttribute(name))
-            element.SetAttribute(name, value);
-    for (const XmlElement& child : keptChildren_)
-        element.AppendCopy(child);
+    kept_.WriteTo(element);
     return element;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "Server/shapes/ShapeAdjustments.h"
+#include "Server/model/base/KeptXml.h"
 #include "Server/shapes/ShapeObjBase.h"
 
 #include <memory>
@@ -129,8 +130,7 @@ private:
     // and children the shape does not know (for an unknown kind also its
     // text and details, which it cannot have).
     std::string keptTypeName_;
-    std::vector<std::pair<std::string, std::string>> keptAttributes_;
-    std::vector<XmlElement> keptChildren_;
+    KeptXml kept_;
     std::unique_ptr<DmRenderer::Component> shapeComponent_;
     std::unique_ptr<DmRenderer::Component> textComponent_;
     std::unique_ptr<DmRenderer::Component> ghostShapeComponent_;

@@ -527,6 +527,14 @@ bool ShapeObjBase::ReadsAttribute(std::string_view name) {
     return false;
 }
 
+bool ShapeObjBase::ReadsChild(const XmlElement& element, const XmlElement& child, bool withText) {
+    for (std::string_view name : {Position::ElementName, DisplayProperties::ElementName})
+        if (child == element.FirstChild(name))
+            return true;
+    return withText &&
+           (child == element.FirstChild(TextElement) || child == element.FirstChild(SimpleTextElement));
+}
+
 void ShapeObjBase::WriteXmlAttributes(XmlElement& element, XmlDocument& document) {
     SetAttributeInt(element, IdAttr, id_);
     SetAttributeIntIfNot(element, SeqAttr, seq_, 0);

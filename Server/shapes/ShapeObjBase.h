@@ -204,6 +204,9 @@ public:
     virtual void WriteXmlAttributes(XmlElement& element, XmlDocument& document);
     // Whether ReadXml reads an attribute of that name on the item's element.
     static bool ReadsAttribute(std::string_view name);
+    // Whether ReadXml reads that child of the element (the first of each
+    // name it knows); its text children only when withText.
+    static bool ReadsChild(const XmlElement& element, const XmlElement& child, bool withText);
     // Keeps the dimensions the kind needs equal; mode 0 width changed,
     // 1 height, 2 both (or any other change), 3 neither. No notification.
     virtual void ConstrainProportions(int mode);

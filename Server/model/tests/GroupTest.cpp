@@ -1,4 +1,5 @@
 #include "Server/model/Group.h"
+#include "Server/model/List.h"
 #include "Server/model/Mementos.h"
 #include "Server/model/Scene.h"
 #include "Server/model/base/XmlDocument.h"
@@ -252,6 +253,40 @@ TEST(GroupXml, WritesItsLinksAndReadsThemBack) {
     Group bare(&scene, source.DocumentElement());
     EXPECT_EQ(-1, bare.GetId());
     EXPECT_EQ(-1, bare.GetPrimaryItemId());
+}
+
+TEST(GroupXml, WhatTheReaderDoesNotKnowIsWrittenBackAsRead) {
+    for (const char* name : {"Group", "List"}) {
+        const std::string group = std::string("<") + name +
+                                  " id='9' primaryItem='1' isCurrentlyGrouped='1' glow='soft' gap='0,1,0'>"
+                                  "<Bevel depth='2'><Edge/></Bevel><Position/></" +
+                                  name + ">";
+        Scene scene(false);
+        ASSERT_TRUE(scene.LoadDocumentXml("<Dioramix majorVersion='1' minorVersion='500'><Scene>"
+                                          "<Shape id='1' parentGroup='9' lastGroup='9' type='Rectangle'/>" +
+                                              group + "</Scene></Dioramix>",
+                                          0, 0))
+            << name;
+        auto* read = dynamic_cast<Group*>(scene.FindItem(9));
+        ASSERT_NE(nullptr, read) << name;
+        XmlDocument document;
+        const std::string written = read->WriteXml(document).ToXml();
+        // A group reads no "gap": only a list's is its own.
+        const bool list = read->IsList();
+        for (const char* part : {"glow=\"soft\"", "<Bevel depth=\"2\">", "<Edge/>", "<Position/>"})
+            EXPECT_NE(std::string::npos, written.find(part)) << name << " " << part << "\n" << written;
+        EXPECT_EQ(!list, written.find("gap=\"0,1,0\"") != std::string::npos) << written;
+        EXPECT_EQ(list, written.find("gap=\"0.000000,1.000000,0.000000\"") != std::string::npos) << written;
+
+        ListOwner owner;
+        auto* clone = dynamic_cast<Group*>(read->Clone(&scene, &owner));
+        ASSERT_NE(nullptr, clone) << name;
+        XmlDocument copyDocument;
+        XmlElement copy = clone->WriteXml(copyDocument);
+        copy.SetAttribute("id", "9");
+        copy.SetAttribute("primaryItem", "1");
+        EXPECT_EQ(written, copy.ToXml()) << name;
+    }
 }
 
 TEST(GroupMembership, UngroupedGroupHasChildrenUntilItsLastFormerMemberIsDeleted) {

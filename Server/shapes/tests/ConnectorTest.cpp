@@ -157,6 +157,26 @@ TEST_F(Connectors, DamagedCoordinatesLeaveTheAreaAtTheOriginAndAreKept) {
     }
 }
 
+TEST_F(Connectors, WhatTheReaderDoesNotKnowIsWrittenBackAsRead) {
+    Connector connector(&scene, Parse("<Connector id='3' glow='soft'><Area center='0,0,0'/><Bevel depth='2'>"
+                                      "<Edge/></Bevel><Area center='1,0,0'/></Connector>"));
+    XmlDocument document;
+    const std::string written = connector.WriteXml(document).ToXml();
+    for (const char* part : {"glow=\"soft\"", "<Bevel depth=\"2\">", "<Edge/>"})
+        EXPECT_NE(std::string::npos, written.find(part)) << part << "\n" << written;
+    EXPECT_EQ(2u, connector.GetEnds().size());
+    XmlDocument again;
+    EXPECT_EQ(written, Connector(&scene, Parse(written)).WriteXml(again).ToXml());
+
+    KeepingOwner owner;
+    DisplayItem* clone = connector.Clone(&scene, &owner);
+    ASSERT_NE(nullptr, clone);
+    XmlDocument copyDocument;
+    XmlElement copy = clone->WriteXml(copyDocument);
+    copy.SetAttribute("id", "3");
+    EXPECT_EQ(written, copy.ToXml());
+}
+
 TEST_F(Connectors, AShapeAreaProjectsAwayFromTheCentre) {
     auto* freeform = new FreeformShape(&scene, Parse("<Freeform id='9' segmentString='0.5,0.5,l,1,1,-,'/>"));
     freeform->SetPosition(Box(Vertex(0, 0, 0), 4, 2, 1));

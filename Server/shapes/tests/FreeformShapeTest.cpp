@@ -139,6 +139,31 @@ TEST_F(Freeforms, DepthAndCloning) {
     EXPECT_NE(shape.GetId(), clone->GetId());
 }
 
+TEST_F(Freeforms, WhatTheReaderDoesNotKnowIsWrittenBackAsRead) {
+    struct Owner : ItemOwner {
+        void AddItem(DisplayItem* item) override { kept.reset(item); }
+        std::unique_ptr<DisplayItem> kept;
+    };
+    // A sound path and a damaged one, each with an unknown attribute and child.
+    for (const char* path : {"segmentString='0,0,l,1,1,-,'", "pointString='0,0,1'"}) {
+        const std::string xml = std::string("<Freeform id='1' glow='soft' ") + path +
+                                "><Bevel depth='2'><Edge/></Bevel></Freeform>";
+        FreeformShape shape(&scene, Parse(xml));
+        const std::string written = Write(shape);
+        for (const char* part : {"glow=\"soft\"", "<Bevel depth=\"2\">", "<Edge/>"})
+            EXPECT_NE(std::string::npos, written.find(part)) << path << " " << part << "\n" << written;
+        FreeformShape again(&scene, Parse(written));
+        EXPECT_EQ(written, Write(again)) << path;
+
+        Owner owner;
+        auto* clone = dynamic_cast<FreeformShape*>(shape.Clone(&scene, &owner));
+        ASSERT_NE(nullptr, clone);
+        XmlElement copy = Parse(Write(*clone));
+        copy.SetAttribute("id", "1");
+        EXPECT_EQ(written, copy.ToXml()) << path;
+    }
+}
+
 } // namespace
 
 // The sample's freeform is drawn inside its frame, where the connector ending
