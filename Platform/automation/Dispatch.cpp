@@ -66,6 +66,8 @@ Variant Dispatch::Invoke(std::string_view member, CallKind kind, std::vector<Var
     Reply reply = transport_->Invoke(request);
     if (!reply.ok)
         throw DispatchException(std::move(reply.description), reply.code, std::move(reply.source));
+    if (reply.value.GetType() == Variant::Type::Object && reply.value.ToObject() != 0)
+        transport_->Received().Add(reply.value.ToObject());
     return std::move(reply.value);
 }
 
@@ -73,6 +75,10 @@ Dispatch Dispatch::Wrap(const Variant& result) const {
     const ObjectId id = result.ToObject();
     if (id == 0)
         return {};
+    // Its reference belongs to the connection it came over, which may release it.
+    if (IsEmpty() || !transport_->Received().Take(id))
+        throw DispatchException("The object was not received on this connection, or was wrapped already.",
+                                Status::InvalidArgument);
     return Dispatch(transport_, id);
 }
 

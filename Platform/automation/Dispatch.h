@@ -41,8 +41,10 @@ public:
         return Invoke(member, CallKind::Call, std::move(args));
     }
 
-    // Wraps an object result of a call on this driver (taking over its
-    // reference); an empty value gives an empty driver.
+    // Wraps an object result of a call on this driver's connection (taking
+    // over its reference); an empty value gives an empty driver. An object
+    // received on another connection, or wrapped already, raises the
+    // dispatch exception.
     Dispatch Wrap(const Variant& result) const;
 
     // The argument that passes this object to a call.

@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/automation/ReceivedObjects.h"
 #include "Platform/automation/Variant.h"
 
 #include <cstdint>
@@ -59,6 +60,12 @@ public:
     virtual Reply Invoke(const Request& request) = 0;
     virtual void AddRef(ObjectId id) = 0;
     virtual void Release(ObjectId id) = 0;
+
+    // Object results of this connection not yet taken over by a driver.
+    ReceivedObjects& Received() { return received_; }
+
+private:
+    ReceivedObjects received_;
 };
 
 const char* CallKindName(CallKind kind);

@@ -221,6 +221,24 @@ TEST_F(Fixture, ReferencesAreReleasedOncePerReference) {
     EXPECT_EQ(0u, server->Live());
 }
 
+TEST_F(Fixture, ObjectsAreWrappedOnlyOnTheirOwnConnection) {
+    // A second connection to the same server: what it receives belongs to it.
+    auto other = std::make_shared<InProcessTransport>(server);
+    Dispatch here = Root(), there(other, server->Publish(7));
+    const Variant child = there.Get("Child");
+    try {
+        here.Wrap(child);
+        FAIL() << "wrapped on the wrong connection";
+    } catch (const DispatchException& e) {
+        EXPECT_EQ(Status::InvalidArgument, e.GetCode());
+    }
+    EXPECT_EQ(1, server->Refs(child.ToObject())) << "its reference is left to its connection";
+    Dispatch wrapped = there.Wrap(child);
+    EXPECT_EQ(70, wrapped.Get("Value").ToLong());
+    EXPECT_THROW(there.Wrap(child), DispatchException) << "a second driver would release it twice";
+    EXPECT_THROW(here.Wrap(Variant::Object(wrapped.GetId() + 100)), DispatchException);
+}
+
 TEST_F(Fixture, DisconnectedServerRaisesOleException) {
     Dispatch d = Root();
     transport->Disconnect();
