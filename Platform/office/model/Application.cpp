@@ -120,10 +120,14 @@ std::vector<std::shared_ptr<Shape>> Application::Paste(SlideBase& slide) {
                     const std::string ext = sourceTarget.substr(sourceTarget.rfind('.') + 1);
                     part = target.AddMedia(bytes, ext);
                 } else if (type.ends_with("/audio") || type.ends_with("/video") || type.ends_with("/media")) {
+                    // Sounds and films pasted again share the part of the first paste.
                     const std::string ext = sourceTarget.substr(sourceTarget.rfind('.') + 1);
-                    part = pkg.UniqueName("ppt/media/media", "." + ext);
-                    pkg.SetBytes(part, bytes);
-                    pkg.EnsureDefault(ext, item.source->Pkg().ContentType(sourceTarget));
+                    part = target.FindMedia(bytes, ext);
+                    if (part.empty()) {
+                        part = pkg.UniqueName("ppt/media/media", "." + ext);
+                        pkg.SetBytes(part, bytes);
+                        pkg.EnsureDefault(ext, item.source->Pkg().ContentType(sourceTarget));
+                    }
                 } else {
                     attr.set_value("");
                     continue;

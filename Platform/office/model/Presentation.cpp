@@ -734,12 +734,18 @@ void Presentation::SetSlideSize(double width, double height) {
     }
 }
 
-std::string Presentation::AddMedia(const std::string& bytes, const std::string& extension) {
-    // The same picture stored twice shares one part.
+std::string Presentation::FindMedia(const std::string& bytes, const std::string& extension) {
     for (const auto& name : package_.PartNames())
         if (name.starts_with("ppt/media/") && name.ends_with("." + extension) &&
             package_.Size(name) == bytes.size() && package_.Bytes(name) == bytes)
             return name;
+    return {};
+}
+
+std::string Presentation::AddMedia(const std::string& bytes, const std::string& extension) {
+    // The same picture stored twice shares one part.
+    if (std::string same = FindMedia(bytes, extension); !same.empty())
+        return same;
     const std::string name = package_.UniqueName("ppt/media/image", "." + extension);
     package_.SetBytes(name, bytes);
     static const std::map<std::string, std::string> types = {

@@ -107,6 +107,8 @@ public:
 
     // Stores a picture as a media part; returns its part name.
     std::string AddMedia(const std::string& bytes, const std::string& extension);
+    // The media part holding exactly these bytes under that extension, or "".
+    std::string FindMedia(const std::string& bytes, const std::string& extension);
 
     // Copies a part and, recursively, its relationship targets that belong
     // to it alone (tags), returning the new part's name.

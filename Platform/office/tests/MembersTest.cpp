@@ -190,13 +190,17 @@ TEST_P(Members, ActionSoundsAreCopiedByTheirName) {
     Dispatch other = presentations.Wrap(presentations.Call("Add", {Variant::Long(0)}));
     Dispatch slides = Obj(other, {"Slides"});
     Dispatch pasted = Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
-    pasted.Call("Paste");
-    Dispatch copied =
-        Obj(Item(Obj(Item(pasted, Variant::Long(1)), {"ActionSettings"}), Variant::Long(1)), {"SoundEffect"});
-    EXPECT_EQ("chime.wav", copied.Get("Name").ToText());
+    for (int paste = 1; paste <= 2; ++paste) { // pasted again, it shares the first paste's sound
+        pasted.Call("Paste");
+        Dispatch copied =
+            Obj(Item(Obj(Item(pasted, Variant::Long(paste)), {"ActionSettings"}), Variant::Long(1)),
+                {"SoundEffect"});
+        EXPECT_EQ("chime.wav", copied.Get("Name").ToText());
+    }
     other.Call("SaveAs", {Variant::Text((dir / "other.pptx").string())});
-    EXPECT_EQ(std::string("RIFF\x04\0\0\0WAVE", 12),
-              Office::Package::Open((dir / "other.pptx").string()).Bytes("ppt/media/media1.wav"));
+    const auto otherPkg = Office::Package::Open((dir / "other.pptx").string());
+    EXPECT_EQ(std::string("RIFF\x04\0\0\0WAVE", 12), otherPkg.Bytes("ppt/media/media1.wav"));
+    EXPECT_FALSE(otherPkg.Has("ppt/media/media2.wav"));
     auto p = Office::Presentation::Open((dir / "saved.pptx").string());
     EXPECT_TRUE(p->Pkg().Has("ppt/media/chime.wav"));
     EXPECT_EQ(
