@@ -50,14 +50,9 @@ protected:
         if (!StartEditor())
             return;
         context = &DmControl::Context::Instance();
-        DmData::Scene* scene = context->GetScene();
         for (int i = 0; i < 3; ++i) {
-            auto* shape = new DmData::ShapeObj(scene, 5);
-            shape->PlaceFromWindowRect(false, {20 + 80 * i, 20}, {80 + 80 * i, 70});
-            shape->SetFillColor(DmData::Color(0x123456));
-            scene->AddItem(shape);
-            scene->AddTopLevel(shape);
-            shapes[i] = shape;
+            shapes[i] = AddShape(5, {20 + 80 * i, 20}, {80 + 80 * i, 70});
+            shapes[i]->SetFillColor(DmData::Color(0x123456));
         }
         Select(shapes[0]);
         context->UpdateAllViews();

@@ -43,12 +43,8 @@ protected:
         scene = context->GetScene();
     }
 
-    DmData::ShapeObj* AddShape(int kind, int left) {
-        auto* shape = new DmData::ShapeObj(scene, kind);
-        shape->PlaceFromWindowRect(false, {left, 20}, {left + 60, 70});
-        scene->AddItem(shape);
-        scene->AddTopLevel(shape);
-        return shape;
+    static DmData::ShapeObj* AddShape(int kind, int left) {
+        return EditorFrameApp::AddShape(kind, {left, 20}, {left + 60, 70});
     }
     void Select(std::initializer_list<DmData::DisplayItem*> items) {
         context->GetSelection()->Clear();

@@ -7,7 +7,9 @@
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/MainFrame.h"
 #include "Server/model/Context.h"
+#include "Server/model/Scene.h"
 #include "Server/model/tests/ScratchFolder.h"
+#include "Server/shapes/ShapeObj.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,6 +65,15 @@ protected:
         frame = std::make_unique<DmView::MainFrame>(*document);
         ShowAndWaitForEdit(*frame);
         return !HasFatalFailure();
+    }
+    // A shape of the given kind over the view's window points, at the top level.
+    static DmData::ShapeObj* AddShape(int kind, Desktop::Point first, Desktop::Point second) {
+        DmData::Scene* scene = DmControl::Context::Instance().GetScene();
+        auto* shape = new DmData::ShapeObj(scene, kind);
+        shape->PlaceFromWindowRect(false, first, second);
+        scene->AddItem(shape);
+        scene->AddTopLevel(shape);
+        return shape;
     }
     void TearDown() override {
         frame.reset();

@@ -21,10 +21,7 @@ protected:
         // Away from the screen's edges, which the platform keeps windows in.
         frame->PlaceOver({300, 200, 700, 500});
         context = &DmControl::Context::Instance();
-        shape = new DmData::ShapeObj(context->GetScene(), 5);
-        shape->PlaceFromWindowRect(false, {40, 30}, {120, 90});
-        context->GetScene()->AddItem(shape);
-        context->GetScene()->AddTopLevel(shape);
+        shape = AddShape(5, {40, 30}, {120, 90});
         context->SetModified(false);
         Settle();
     }
