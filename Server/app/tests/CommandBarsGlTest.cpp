@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,12 +56,6 @@ protected:
         Select(shapes[0]);
         context->UpdateAllViews();
         Pump(300);
-    }
-    static void Pump(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     void Select(DmData::ShapeObj* shape) {
         context->GetSelection()->Clear();

@@ -121,13 +121,6 @@ protected:
     // Shows the frame and waits until its edit has started.
     void StartEdit() { ShowAndWaitForEdit(*frame); }
 
-    // Lets the event loop run for a while.
-    static void Pump(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
     static DmControl::Context& Ctx() { return DmControl::Context::Instance(); }
     static DmData::Camera& Camera() { return Ctx().GetScene()->GetCamera(); }
     static std::array<double, 16> Matrix() {

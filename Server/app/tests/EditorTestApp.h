@@ -45,6 +45,14 @@ protected:
         ASSERT_TRUE(frame.GetView().IsEditActive());
     }
 
+    // Lets the event loop run for a while.
+    static void Pump(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
     ScratchFolder scratch;
     int argc = 1;
     char name[8] = "dmtests";

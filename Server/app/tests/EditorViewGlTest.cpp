@@ -124,10 +124,7 @@ TEST_F(EditorView, ShowsTheSceneAndItsRefinedPicture) {
     EXPECT_GT(coloured, 80 * 60 / 20);
     // Nothing new arrives while the scene does not change.
     const long settled = view->ShownPictureSerial();
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    Pump(300);
     EXPECT_EQ(view->ShownPictureSerial(), settled);
 }
 
