@@ -1,5 +1,7 @@
 #include "Server/editor/CommandBarsText.h"
 
+#include "Platform/ui/CommandBarsState.h"
+
 namespace DmView {
 
 std::string CommandBarsBytesToText(const std::vector<std::uint8_t>& bytes) {
@@ -24,6 +26,20 @@ std::optional<std::vector<std::uint8_t>> CommandBarsTextToBytes(const std::strin
         bytes.push_back(static_cast<std::uint8_t>((first + 16 * second - 81) & 0xFF));
     }
     return bytes;
+}
+
+} // namespace DmView
+
+namespace DmView {
+
+std::string CommandBarsToText(const QMainWindow& frame, bool withControls) {
+    return CommandBarsBytesToText(Ui::CommandBarsState::Save(frame, withControls));
+}
+
+bool CommandBarsFromText(QMainWindow& frame, const std::string& text, bool withControls,
+                         const Ui::BarControlMaker& maker) {
+    const auto bytes = CommandBarsTextToBytes(text);
+    return bytes && Ui::CommandBarsState::Load(frame, *bytes, withControls, maker);
 }
 
 } // namespace DmView

@@ -1,6 +1,7 @@
 #include "Server/editor/MainFrame.h"
 
 #include "Platform/ui/CommandBarControls.h"
+#include "Platform/ui/CommandBars.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/BarIcons.h"
 #include "Server/editor/CommandBarsText.h"
@@ -24,9 +25,12 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
+#include <algorithm>
 #include <iterator>
 #include <numeric>
 
@@ -43,6 +47,8 @@ constexpr int kSizingBorder = 4;
 constexpr int kMinimumInner = 20;
 // Within this distance of a corner both of its edges move.
 constexpr int kSizingCorner = 16;
+// Marks a floating bar that was hidden because the frame hid.
+constexpr const char* kHiddenWithFrame = "dmHiddenWithFrame";
 
 } // namespace
 
@@ -131,20 +137,35 @@ QToolBar* MainFrame::AddBar(int id, const char* title, Qt::ToolBarArea area,
                             std::initializer_list<int> commands) {
     auto* bar = new QToolBar(title, this);
     bar->setObjectName(QString::number(id));
-    // Pictures only, but the Apply Changes bar shows its captions too.
-    bar->setToolButtonStyle(id == kApplyBar ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-    for (int command : commands) {
-        if (QAction* action = commands_->Action(command); action && action->icon().isNull())
-            action->setIcon(CommandIcon(command));
-        if (command == 0)
-            bar->addSeparator();
-        else if (QWidget* control = bars_->CreateToolbarControl(command, *bar))
-            bar->addWidget(control);
-        else if (QAction* action = commands_->Action(command))
-            bar->addAction(action);
-    }
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int command : commands)
+        AddControl(*bar, command);
     addToolBar(area, bar);
     return bar;
+}
+
+void MainFrame::AddControl(QToolBar& bar, int command) {
+    if (command == 0) {
+        bar.addSeparator();
+        return;
+    }
+    QAction* action = commands_->Action(command);
+    if (action && action->icon().isNull())
+        action->setIcon(CommandIcon(command));
+    QWidget* control = bars_->CreateToolbarControl(command, bar);
+    // OK, Draft and Cancel show their captions on the Apply Changes bar only.
+    if (!control && action && Ui::CommandBars::Id(bar) == kApplyBar &&
+        (command == 40160 || command == 40260 || command == 40131)) {
+        auto* button = new QToolButton(&bar);
+        button->setObjectName(QString::number(command));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        control = button;
+    }
+    if (control)
+        bar.addWidget(control)->setData(command);
+    else if (action)
+        bar.addAction(action);
 }
 
 void MainFrame::BuildToolbars() {
@@ -177,16 +198,12 @@ QToolBar* MainFrame::Toolbar(int id) const {
 }
 
 std::string MainFrame::LayoutText() const {
-    const QByteArray state = saveState();
-    return CommandBarsBytesToText(std::vector<std::uint8_t>(state.begin(), state.end()));
+    return CommandBarsToText(*this, true);
 }
 
 bool MainFrame::ApplyLayoutText(const std::string& text) {
-    const auto bytes = CommandBarsTextToBytes(text);
-    if (!bytes)
-        return false;
-    return restoreState(
-        QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())));
+    return CommandBarsFromText(*this, text, true,
+                               [this](QToolBar& bar, int command) { AddControl(bar, command); });
 }
 
 Desktop::Rect MainFrame::GetInnerWindowRect() const {
@@ -397,11 +414,20 @@ bool MainFrame::SetWindowTransparency(bool on) {
 void MainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Shift held while the editor appears leaves the stored layout unapplied.
+    bool applied = false;
     if (!(QApplication::queryKeyboardModifiers() & Qt::ShiftModifier))
         if (DmControl::UserOptions* options = DmControl::Context::Instance().GetUserOptions())
-            ApplyLayoutText(options->LoadCommandBarsLayout());
+            applied = ApplyLayoutText(options->LoadCommandBarsLayout());
+    // Floating bars hidden with the frame come back with it.
+    for (QToolBar* bar : Ui::CommandBars::Bars(*this))
+        if (bar->property(kHiddenWithFrame).toBool()) {
+            bar->setProperty(kHiddenWithFrame, false);
+            if (!applied)
+                bar->show();
+        }
     menuBar()->setVisible(true);
     if (!shown_) {
+        UndockBarsAboveTheScreen();
         FitWindowToBorders();
         // The bars' sizes are final only now: the picture area is told again.
         if (movedNotice_)
@@ -412,9 +438,50 @@ void MainFrame::showEvent(QShowEvent* event) {
         visibilityNotice_(true);
 }
 
+void MainFrame::UndockBarsAboveTheScreen() {
+    if (placed_.Width() <= 0 || placed_.Height() <= 0)
+        return;
+    // The window manager's caption stands above the frame's geometry.
+    const int caption = geometry().top() - frameGeometry().top();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int screenTop = screen ? screen->geometry().top() : 0;
+    if (InflateByBordersAndCaption(placed_).top - caption >= screenTop)
+        return;
+    QToolBar* bars[] = {Toolbar(kStandardBar), Toolbar(kFormattingBar), Toolbar(kTextBar)};
+    auto atTop = [this](QToolBar* bar) {
+        return bar && !bar->isHidden() && !bar->isWindow() && toolBarArea(bar) == Qt::TopToolBarArea;
+    };
+    if (std::none_of(std::begin(bars), std::end(bars), atTop))
+        return;
+    const int answer = DmControl::GetMessageBoxService().ShowMessage(
+        DmControl::LoadResourceString(2051),
+        DmControl::MbYesNo | DmControl::MbIconQuestion | DmControl::MbDontShowAgain);
+    if (answer != DmControl::IdYes)
+        return;
+    bool floated[3] = {};
+    for (int i = 0; i < 3; ++i)
+        floated[i] = atTop(bars[i]);
+    // Standard at the picture's corner, Formatting beside it, Text below.
+    const QPoint corner(placed_.left + 10, placed_.top + 5);
+    if (floated[0])
+        Ui::CommandBars::Float(*bars[0], corner);
+    const QSize standard = bars[0] ? bars[0]->size() : QSize();
+    if (floated[1])
+        Ui::CommandBars::Float(*bars[1], corner + QPoint(floated[0] ? standard.width() + 15 : 0, 0));
+    if (floated[2])
+        Ui::CommandBars::Float(*bars[2],
+                               corner + QPoint(0, floated[0] || floated[1] ? standard.height() + 15 : 0));
+}
+
 void MainFrame::hideEvent(QHideEvent* event) {
     if (DmControl::UserOptions* options = DmControl::Context::Instance().GetUserOptions())
         options->SaveCommandBarsLayout(LayoutText());
+    // Floating bars are windows of their own: they go with the frame.
+    for (QToolBar* bar : Ui::CommandBars::Bars(*this))
+        if (bar->isWindow() && !bar->isHidden()) {
+            bar->setProperty(kHiddenWithFrame, true);
+            bar->hide();
+        }
     QMainWindow::hideEvent(event);
     if (visibilityNotice_)
         visibilityNotice_(false);

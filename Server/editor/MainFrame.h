@@ -36,6 +36,8 @@ public:
     DmViewWindow& GetView() const { return *view_; }
     EditorCommands& GetCommands() const { return *commands_; }
     QToolBar* Toolbar(int id) const;
+    // Adds the control of a command (0: a separator) to the end of a bar.
+    void AddControl(QToolBar& bar, int command);
     // Told each time the frame is shown or hidden.
     void SetVisibilityNotice(std::function<void(bool)> notice) { visibilityNotice_ = std::move(notice); }
 
@@ -86,6 +88,10 @@ private:
     void BuildMenus();
     void BuildToolbars();
     void FitWindowToBorders();
+    // Asks to float the Standard, Formatting and Text bars docked at the top
+    // when the frame would reach above the screen, and places them over the
+    // picture's top-left corner.
+    void UndockBarsAboveTheScreen();
     void UserMovedFrame();
     // The edges of the sizing border under a point of the frame: a sum of
     // the edge flags below, 0 for none.

@@ -1,5 +1,7 @@
 // The editor's frame around the view: ending an edit through its commands
 // and its close box, and the toolbar layout kept between edits.
+#include "Platform/ui/CommandBars.h"
+#include "Platform/ui/XMessageBox.h"
 #include "Server/app/ChartCommands.h"
 #include "Server/app/tests/EditorTestApp.h"
 #include "Server/charting/FormatChartDlg.h"
@@ -8,6 +10,7 @@
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/MainFrame.h"
 #include "Server/editor/SessionLink.h"
+#include "Server/editor/UiMessageBoxService.h"
 #include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
@@ -17,6 +20,7 @@
 #include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/GdiplusHelpers.h"
+#include "Server/model/base/StringTable.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/model/tests/ScratchFolder.h"
@@ -29,10 +33,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -110,10 +116,13 @@ protected:
         document->OnNewDocument();
         frame = std::make_unique<DmView::MainFrame>(*document);
         frame->GetView().SetSessionLink(&link);
+        // Room above the picture for the docked bars.
+        frame->PlaceOver({200, 300, 600, 600});
     }
     void TearDown() override {
         frame.reset();
         document.reset();
+        Ui::XMessageBox::SetPrompter({});
         DmControl::SetMessageBoxService(previousBoxes);
         app.reset();
     }
@@ -243,6 +252,102 @@ TEST_F(EditorFrame, ToolbarLayoutIsKeptBetweenEdits) {
     EXPECT_FALSE(frame->ApplyLayoutText("MDA"));
     EXPECT_FALSE(frame->ApplyLayoutText("PPPPPPPP"));
     EXPECT_TRUE(frame->Toolbar(DmView::MainFrame::kStandardBar)->isVisibleTo(frame.get()));
+}
+
+TEST_F(EditorFrame, ACustomisedBarSurvivesARestart) {
+    using Ui::CommandBars;
+    StartEdit();
+    QToolBar* mine = CommandBars::AddCustom(*frame, "Mine");
+    for (int command : {40007, 0, 40160, 40028})
+        frame->AddControl(*mine, command);
+    const int id = CommandBars::Id(*mine);
+    CommandBars::RemoveControl(*frame->Toolbar(DmView::MainFrame::kStandardBar), 0);
+    frame->GetCommands().Run(40131); // hiding stores the layout
+
+    frame.reset();
+    frame = std::make_unique<DmView::MainFrame>(*document);
+    frame->GetView().SetSessionLink(&link);
+    frame->PlaceOver({200, 300, 600, 600});
+    StartEdit();
+    mine = CommandBars::Find(*frame, id);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->windowTitle(), "Mine");
+    EXPECT_TRUE(mine->isVisible());
+    EXPECT_EQ(CommandBars::Controls(*mine), (std::vector<int>{40007, 0, 40160, 40028}));
+    EXPECT_EQ(CommandBars::Controls(*frame->Toolbar(DmView::MainFrame::kStandardBar)).front(), 57634);
+    // The colour button comes back as the popup it was.
+    auto* fill = mine->findChild<QToolButton*>("40007");
+    ASSERT_TRUE(fill);
+    EXPECT_TRUE(fill->menu());
+    // OK shows its caption on the Apply Changes bar only.
+    auto style = [](QToolBar* bar) {
+        for (QAction* action : bar->actions())
+            if (action->data().toInt() == 40160)
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                    return button->toolButtonStyle();
+        return Qt::ToolButtonFollowStyle;
+    };
+    EXPECT_EQ(style(frame->Toolbar(DmView::MainFrame::kApplyBar)), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(style(mine), Qt::ToolButtonIconOnly);
+}
+
+TEST_F(EditorFrame, BarsThatDoNotFitAboveTheScreenFloatOverThePicture) {
+    using DmView::MainFrame;
+    // The bars need more room above the picture than there is.
+    frame->PlaceOver({200, 40, 700, 440});
+    boxes.answers = {DmControl::IdYes};
+    StartEdit();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], DmControl::LoadResourceString(2051));
+    QToolBar* standard = frame->Toolbar(MainFrame::kStandardBar);
+    QToolBar* formatting = frame->Toolbar(MainFrame::kFormattingBar);
+    QToolBar* text = frame->Toolbar(MainFrame::kTextBar);
+    for (QToolBar* bar : {standard, formatting, text}) {
+        EXPECT_TRUE(bar->isFloating());
+        EXPECT_TRUE(bar->isVisible());
+    }
+    EXPECT_EQ(standard->pos(), QPoint(210, 45));
+    EXPECT_EQ(formatting->pos(), QPoint(210 + standard->width() + 15, 45));
+    EXPECT_EQ(text->pos(), QPoint(210, 45 + standard->height() + 15));
+    // The view still covers the picture, and the frame now fits below the screen's top.
+    EXPECT_EQ(frame->GetInnerWindowRect(), (Desktop::Rect{200, 40, 700, 440}));
+    EXPECT_GE(frame->geometry().top(), 0);
+
+    // Only the bars docked at the top move: the Text bar stays where the user left it.
+    frame->GetCommands().Run(40131);
+    frame.reset();
+    DmControl::Context::Instance().GetUserOptions()->SaveCommandBarsLayout("");
+    frame = std::make_unique<DmView::MainFrame>(*document);
+    frame->GetView().SetSessionLink(&link);
+    frame->removeToolBar(frame->Toolbar(MainFrame::kTextBar));
+    frame->addToolBar(Qt::BottomToolBarArea, frame->Toolbar(MainFrame::kTextBar));
+    frame->Toolbar(MainFrame::kTextBar)->show();
+    frame->PlaceOver({200, 40, 700, 440});
+    boxes.answers = {DmControl::IdYes};
+    StartEdit();
+    EXPECT_FALSE(frame->Toolbar(MainFrame::kTextBar)->isFloating());
+    EXPECT_TRUE(frame->Toolbar(MainFrame::kFormattingBar)->isFloating());
+    EXPECT_EQ(frame->Toolbar(MainFrame::kFormattingBar)->x(),
+              210 + frame->Toolbar(MainFrame::kStandardBar)->width() + 15);
+}
+
+TEST_F(EditorFrame, TheUndockAnswerIsRememberedWhenTheUserAsksForIt) {
+    using DmView::MainFrame;
+    DmControl::UiMessageBoxService remembering;
+    DmControl::SetMessageBoxService(&remembering);
+    int asked = 0;
+    Ui::XMessageBox::SetPrompter([&](const Ui::MessageBoxRequest& request) {
+        ++asked;
+        EXPECT_TRUE(request.style & Ui::MbDontShowAgain);
+        return Ui::MessageBoxAnswer{Ui::IdBoxNo, true};
+    });
+    frame->PlaceOver({200, 10, 700, 410});
+    for (int edit = 0; edit < 2; ++edit) {
+        StartEdit();
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(frame->Toolbar(MainFrame::kStandardBar)->isFloating());
+        frame->GetCommands().Run(40131);
+    }
 }
 
 TEST_F(EditorFrame, SideViewsTurnTheCameraForAWhileAndFrontBringsItBack) {

@@ -3,10 +3,13 @@
 // keys through the X test extension, the picture applied and the saved deck
 // read back by a new host process.
 #include "Platform/registry/RegistryStore.h"
+#include "Platform/ui/XMessageBox.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/app/CDmApp.h"
 #include "Server/link/tests/LinkHostSupport.h"
+#include "Server/model/MessageBoxService.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/StringTable.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -272,6 +275,9 @@ struct EditorSession : HostDeckFixture {
             setup.root = &store;
             setup.deploymentDefaults = DmData::DeploymentDefaults{};
             DmControl::UserOptions(setup).SetSignUpShow(false);
+            // ... and chose to keep the bars docked above a picture near the screen's top.
+            store.SetDword("Software\\Dioramix\\Dioramix1\\XMessageBox",
+                           Ui::XMessageBox::ValueName(DmControl::LoadResourceString(2051)), DmControl::IdNo);
         }
         host.emplace(std::vector<std::string>{deck.string()});
         ASSERT_FALSE(App().IsEmpty());

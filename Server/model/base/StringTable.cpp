@@ -88,6 +88,9 @@ constexpr Entry kStrings[] = {
            "like to continue?"},
     {2046, "Manual positioning has now been switched on. To turn this off, choose Image -> Allow Manual Size "
            "and Position."},
+    {2051, "The top of the Dioramix window might not be visible because \nthere is not enough room to show all of "
+           "the toolbars.\n\nWould you like to undock the Standard, Formatting and Text \ntoolbars to make "
+           "room?\n\nYou can undo this later by dragging the toolbar grippers."},
     {2052, "There was an error saving the image as a picture file (unable to open intermediate file)."},
     {2053, "There was an error saving the image as a picture file (error during resize)."},
     {2054, "There was an error saving the image as a picture file."},
@@ -176,6 +179,7 @@ constexpr Entry kStrings[] = {
     {3069, "Set Text Anchor at Top"},
     {3070, "Set Text Anchor at Middle"},
     {3071, "Set Text Anchor at Bottom"},
+    {9337, "All Commands"},
     {57344, "Dioramix"},
     {57645, "&Undo %1\tCtrl+Z"},
     {57646, "Can't &Undo\tCtrl+Z"},
