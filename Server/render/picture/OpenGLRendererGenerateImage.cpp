@@ -168,17 +168,27 @@ bool OpenGLRendererGenerateImage::Step() {
                 phase_ = Phase::ApplyMask;
             break;
         case Phase::ApplyMask: {
-            const auto mask = ReadPixels();
-            if (!mask)
-                break;
-            const bool applied =
-                IsAnimation() ? image_->ApplyAnimationMask(*mask) : image_->ApplyStillMask(*mask);
+            bool applied = false;
+            if (IsAnimation()) {
+                // Read where it was drawn: the mask is not kept. Pure white
+                // marks the background, which the writer makes see-through.
+                const BgrPixels mask = source_.Pixels();
+                const Desktop::Rect* crop = settings_.crop ? &settings_.cropRect : nullptr;
+                if (PictureFrame::BitmapArea(mask, crop).Width() <= 0) {
+                    Fail(PictureFrame::NoPixelsReason(crop));
+                    break;
+                }
+                applied = image_->ApplyAnimationMask(mask, crop);
+            } else {
+                const auto mask = ReadPixels();
+                if (!mask)
+                    break;
+                applied = image_->ApplyStillMask(*mask);
+            }
             if (!applied) {
                 Fail("the mask does not match the picture");
                 break;
             }
-            if (IsAnimation())
-                image_->MakeWhiteTransparent();
             phase_ = Phase::FrameDone;
             break;
         }
@@ -188,7 +198,7 @@ bool OpenGLRendererGenerateImage::Step() {
                     // Anti-aliased frames keep more shades.
                     animation_ = std::make_unique<AnimatedGifWriter>(
                         settings_.transparent && settings_.antialiasLevel == 0 ? 128 : 256, kAnimationDelay,
-                        kGifDisposal);
+                        kGifDisposal, settings_.transparent);
                 animation_->Add(std::move(*image_));
             } else {
                 still_ = std::move(*image_);

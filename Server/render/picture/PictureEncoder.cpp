@@ -18,10 +18,20 @@ struct Rgb {
     std::uint8_t b, g, r;
 };
 
+// Which pixels of a frame are see-through: alpha 0, or in a frame without
+// alpha pure white when white stands for the background.
+struct SeeThrough {
+    int channels;
+    bool white;
+    bool operator()(const std::uint8_t* p) const {
+        return channels == 4 ? p[3] == 0 : white && p[0] == 255 && p[1] == 255 && p[2] == 255;
+    }
+};
+
 // At most `limit` colours that stand for the opaque pixels of a frame,
 // chosen by ImageMagick's colour reduction (no dithering) from an even
 // sample of them.
-std::vector<Rgb> ChoosePalette(const PictureFrame& frame, int limit) {
+std::vector<Rgb> ChoosePalette(const PictureFrame& frame, int limit, SeeThrough seeThrough) {
     constexpr std::size_t kMaxSample = 1u << 16;
     const std::size_t total =
         static_cast<std::size_t>(frame.Width()) * static_cast<std::size_t>(frame.Height());
@@ -32,7 +42,7 @@ std::vector<Rgb> ChoosePalette(const PictureFrame& frame, int limit) {
     sample.reserve((total / step + 1) * 3);
     for (std::size_t i = 0; i < total; i += step) {
         const std::uint8_t* p = frame.Data() + i * channels;
-        if (channels == 4 && p[3] == 0)
+        if (seeThrough(p))
             continue;
         sample.insert(sample.end(), p, p + 3);
     }
@@ -309,8 +319,9 @@ struct AnimatedGifWriter::Encoded {
     }
 };
 
-AnimatedGifWriter::AnimatedGifWriter(int colours, int delay, int disposal)
+AnimatedGifWriter::AnimatedGifWriter(int colours, int delay, int disposal, bool whiteSeeThrough)
     : colours_(std::clamp(colours, 2, 256)), delay_(delay), disposal_(disposal),
+      whiteSeeThrough_(whiteSeeThrough),
       workers_(std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4)) {
     InitializeMagickOnce();
 }
@@ -321,24 +332,26 @@ AnimatedGifWriter::~AnimatedGifWriter() {
             f.wait();
 }
 
-AnimatedGifWriter::Encoded AnimatedGifWriter::Encode(const PictureFrame& frame, int colours) {
+AnimatedGifWriter::Encoded AnimatedGifWriter::Encode(const PictureFrame& frame, int colours,
+                                                     bool whiteSeeThrough) {
     Encoded e;
     const std::size_t pixels =
         static_cast<std::size_t>(frame.Width()) * static_cast<std::size_t>(frame.Height());
-    if (frame.HasAlpha())
+    const int channels = frame.Channels();
+    const SeeThrough seeThrough{channels, whiteSeeThrough};
+    if (frame.HasAlpha() || whiteSeeThrough)
         for (std::size_t i = 0; i < pixels && !e.transparent; ++i)
-            e.transparent = frame.Data()[i * 4 + 3] == 0;
-    e.palette = ChoosePalette(frame, e.transparent ? colours - 1 : colours);
+            e.transparent = seeThrough(frame.Data() + i * static_cast<std::size_t>(channels));
+    e.palette = ChoosePalette(frame, e.transparent ? colours - 1 : colours, seeThrough);
     while (e.bitsPerPixel < 8 && (std::size_t{1} << e.bitsPerPixel) < e.Entries())
         ++e.bitsPerPixel;
     const std::uint8_t transparentIndex = static_cast<std::uint8_t>(e.palette.size());
     std::vector<std::uint8_t> indexes(pixels);
     {
         PaletteMap map(e.palette);
-        const int channels = frame.Channels();
         const std::uint8_t* p = frame.Data();
         for (std::size_t i = 0; i < pixels; ++i, p += channels)
-            indexes[i] = channels == 4 && p[3] == 0 ? transparentIndex : map.Index(p);
+            indexes[i] = seeThrough(p) ? transparentIndex : map.Index(p);
     }
     LzwWriter lzw(e.data, std::max(e.bitsPerPixel, 2));
     lzw.Encode(indexes.data(), pixels);
@@ -357,8 +370,10 @@ void AnimatedGifWriter::Add(PictureFrame frame) {
     // A few frames are reduced side by side while the next ones are drawn.
     while (pending_.size() >= workers_)
         Collect();
-    pending_.push_back(std::async(std::launch::async,
-                                  [colours = colours_, f = std::move(frame)] { return Encode(f, colours); }));
+    pending_.push_back(
+        std::async(std::launch::async, [colours = colours_, white = whiteSeeThrough_, f = std::move(frame)] {
+            return Encode(f, colours, white);
+        }));
 }
 
 void AnimatedGifWriter::Collect() {

@@ -21,11 +21,13 @@ std::vector<std::uint8_t> EncodeBmp(const PictureFrame& frame);
 // ImageMagick from the frame's pixels, and compressed at once, so only the
 // compressed frames are kept. The first frame's palette is the file's; a
 // frame with another palette carries its own. delay is in hundredths of a
-// second; disposal is the GIF disposal method. Magick::Exception when a
-// palette cannot be chosen or the frames differ in size.
+// second; disposal is the GIF disposal method. With whiteSeeThrough, pure
+// white pixels of frames without alpha are see-through, as
+// PictureFrame::MakeWhiteTransparent would make them. Magick::Exception when
+// a palette cannot be chosen or the frames differ in size.
 class AnimatedGifWriter {
 public:
-    AnimatedGifWriter(int colours, int delay, int disposal);
+    AnimatedGifWriter(int colours, int delay, int disposal, bool whiteSeeThrough = false);
     ~AnimatedGifWriter();
     AnimatedGifWriter(const AnimatedGifWriter&) = delete;
     AnimatedGifWriter& operator=(const AnimatedGifWriter&) = delete;
@@ -38,10 +40,11 @@ public:
 
 private:
     struct Encoded;
-    static Encoded Encode(const PictureFrame& frame, int colours);
+    static Encoded Encode(const PictureFrame& frame, int colours, bool whiteSeeThrough);
     void Collect();
 
     int colours_, delay_, disposal_;
+    bool whiteSeeThrough_;
     std::size_t workers_;
     int frames_ = 0;
     int width_ = 0, height_ = 0;

@@ -30,6 +30,13 @@ double Brightness(const std::uint8_t* p) {
 // Only pure white passes: the threshold is 0.999 of full brightness.
 constexpr double kWhiteThreshold = 0.999;
 
+// Row y (top-down) of the area of a bottom-up bitmap.
+const std::uint8_t* BitmapRow(const BgrPixels& bitmap, const Desktop::Rect& area, int y) {
+    const int sourceRow = bitmap.height - 1 - (area.top + y);
+    return bitmap.bits + static_cast<std::size_t>(sourceRow) * bitmap.stride +
+           static_cast<std::size_t>(area.left) * 3;
+}
+
 } // namespace
 
 namespace {
@@ -102,8 +109,7 @@ PictureFrame::PictureFrame(int width, int height, bool alpha, Blank)
     : width_(width), height_(height), channels_(alpha ? 4 : 3),
       data_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (alpha ? 4u : 3u)) {}
 
-std::optional<PictureFrame> PictureFrame::FromBitmap(const BgrPixels& bitmap, const Desktop::Rect* crop,
-                                                     std::string& error) {
+Desktop::Rect PictureFrame::BitmapArea(const BgrPixels& bitmap, const Desktop::Rect* crop) {
     Desktop::Rect area{0, 0, bitmap.width, bitmap.height};
     if (crop) {
         area.left = std::max(crop->left, 0);
@@ -112,19 +118,26 @@ std::optional<PictureFrame> PictureFrame::FromBitmap(const BgrPixels& bitmap, co
         area.bottom = std::min(crop->bottom, bitmap.height);
     }
     if (!bitmap.bits || area.Width() <= 0 || area.Height() <= 0 ||
-        bitmap.stride < static_cast<std::size_t>(bitmap.width) * 3) {
-        error = crop ? "the crop rectangle does not meet the picture" : "the picture is empty";
+        bitmap.stride < static_cast<std::size_t>(bitmap.width) * 3)
+        return {};
+    return area;
+}
+
+std::string PictureFrame::NoPixelsReason(const Desktop::Rect* crop) {
+    return crop ? "the crop rectangle does not meet the picture" : "the picture is empty";
+}
+
+std::optional<PictureFrame> PictureFrame::FromBitmap(const BgrPixels& bitmap, const Desktop::Rect* crop,
+                                                     std::string& error) {
+    const Desktop::Rect area = BitmapArea(bitmap, crop);
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        error = NoPixelsReason(crop);
         return std::nullopt;
     }
     PictureFrame frame(area.Width(), area.Height(), false, Blank{});
     const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 3;
-    for (int y = 0; y < area.Height(); ++y) {
-        // Bitmap rows run bottom-up.
-        const int sourceRow = bitmap.height - 1 - (area.top + y);
-        const std::uint8_t* from = bitmap.bits + static_cast<std::size_t>(sourceRow) * bitmap.stride +
-                                   static_cast<std::size_t>(area.left) * 3;
-        std::memcpy(frame.Pixel(0, y), from, rowBytes);
-    }
+    for (int y = 0; y < area.Height(); ++y)
+        std::memcpy(frame.Pixel(0, y), BitmapRow(bitmap, area, y), rowBytes);
     return frame;
 }
 
@@ -168,23 +181,25 @@ bool PictureFrame::ApplyStillMask(const PictureFrame& mask) {
     return true;
 }
 
-bool PictureFrame::ApplyAnimationMask(const PictureFrame& mask) {
-    if (mask.width_ != width_ || mask.height_ != height_)
+bool PictureFrame::ApplyAnimationMask(const BgrPixels& mask, const Desktop::Rect* crop) {
+    const Desktop::Rect area = BitmapArea(mask, crop);
+    if (area.Width() != width_ || area.Height() != height_)
         return false;
-    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    const std::size_t ms = static_cast<std::size_t>(mask.channels_), ps = static_cast<std::size_t>(channels_);
-    const std::uint8_t* m = mask.data_.data();
-    std::uint8_t* p = data_.data();
-    for (std::size_t i = 0; i < count; ++i, m += ms, p += ps) {
-        if (IsGrey(m, 0)) {
-            if (IsGrey(p, 255))
-                SetGrey(p, 254);
-        } else if (IsGrey(m, 254)) {
-            SetGrey(p, 255);
-        } else {
-            p[0] = m[0];
-            p[1] = m[1];
-            p[2] = m[2];
+    const std::size_t ps = static_cast<std::size_t>(channels_);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* m = BitmapRow(mask, area, y);
+        std::uint8_t* p = Pixel(0, y);
+        for (int x = 0; x < width_; ++x, m += 3, p += ps) {
+            if (IsGrey(m, 0)) {
+                if (IsGrey(p, 255))
+                    SetGrey(p, 254);
+            } else if (IsGrey(m, 254)) {
+                SetGrey(p, 255);
+            } else {
+                p[0] = m[0];
+                p[1] = m[1];
+                p[2] = m[2];
+            }
         }
     }
     return true;

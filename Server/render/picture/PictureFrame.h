@@ -33,6 +33,10 @@ public:
     // error when nothing is left.
     static std::optional<PictureFrame> FromBitmap(const BgrPixels& bitmap, const Desktop::Rect* crop,
                                                   std::string& error);
+    // The part of the bitmap FromBitmap takes; empty when nothing is left,
+    // for the reason NoPixelsReason gives.
+    static Desktop::Rect BitmapArea(const BgrPixels& bitmap, const Desktop::Rect* crop);
+    static std::string NoPixelsReason(const Desktop::Rect* crop);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -51,11 +55,12 @@ public:
     // opaque, edges in between); a picture pixel of grey 254 becomes 253 so
     // that it stays apart from the near-white mask edge.
     bool ApplyStillMask(const PictureFrame& mask);
-    // A frame of an animation: every mask pixel that is not pure black is
-    // painted over the picture (grey 254 of the mask as white), and pure
-    // white of the picture first becomes grey 254, so that afterwards pure
-    // white marks exactly the background.
-    bool ApplyAnimationMask(const PictureFrame& mask);
+    // A frame of an animation, its mask read straight from the rendered
+    // bitmap (cut as FromBitmap cuts it): every mask pixel that is not pure
+    // black is painted over the picture (grey 254 of the mask as white), and
+    // pure white of the picture first becomes grey 254, so that afterwards
+    // pure white marks exactly the background.
+    bool ApplyAnimationMask(const BgrPixels& mask, const Desktop::Rect* crop);
     // Pure white becomes transparent.
     void MakeWhiteTransparent();
 

@@ -4,6 +4,7 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <list>
 #include <string>
@@ -153,4 +154,27 @@ TEST(PictureEncoderTest, GifFramesOfAnotherSizeAreRefused) {
     DmRenderer::AnimatedGifWriter writer(256, 10, 3);
     writer.Add(Pattern(8, 6, false, 0, 4));
     EXPECT_THROW(writer.Add(Pattern(6, 8, false, 1, 4)), Magick::Exception);
+}
+
+TEST(PictureEncoderTest, WhiteSeeThroughFramesAreWrittenAsFramesMadeTransparent) {
+    DmRenderer::InitializeMagickOnce();
+    // White in a corner of the first frame only: the second has no
+    // see-through entry at all.
+    std::vector<PictureFrame> frames = {Pattern(30, 20, false, 0, 4), Pattern(30, 20, false, 1, 4)};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 9; ++x)
+            std::fill_n(frames[0].Pixel(x, y), 3, std::uint8_t{255});
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 20; ++y)
+            if (frames[1].Pixel(x, y)[0] == 255 && frames[1].Pixel(x, y)[1] == 255)
+                frames[1].Pixel(x, y)[2] = 0;
+
+    DmRenderer::AnimatedGifWriter white(128, 10, 3, true);
+    std::vector<PictureFrame> transparent;
+    for (const PictureFrame& f : frames) {
+        white.Add(f);
+        transparent.push_back(f);
+        transparent.back().MakeWhiteTransparent();
+    }
+    EXPECT_EQ(white.Finish(), DmRenderer::EncodeAnimatedGif(transparent, 128, 10, 3));
 }
