@@ -2,6 +2,7 @@
 
 #include "Platform/ui/CommandBarControls.h"
 #include "Platform/ui/CommandBars.h"
+#include "Platform/ui/CustomizeDialog.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/BarIcons.h"
 #include "Server/editor/CommandBarsText.h"
@@ -65,8 +66,11 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     commands_ = std::make_unique<EditorCommands>(*view_, this);
     view_->SetCommands(commands_.get());
     bars_ = std::make_unique<EditorBars>(*this, *commands_, document);
+    commands_->Add(35001, "&Customize...", {}, [this] { OnCustomize(); });
     BuildMenus();
     BuildToolbars();
+    for (QToolBar* bar : Ui::CommandBars::Bars(*this))
+        defaultControls_[Ui::CommandBars::Id(*bar)] = Ui::CommandBars::Controls(*bar);
     EditorBars::InitNamedSubMenus(*menuBar());
     new Ui::CustomTheme(this);
     auto* idle = new QTimer(this);
@@ -119,7 +123,7 @@ void MainFrame::BuildMenus() {
     add(options->addMenu("When the Presentation &Colors Change"), {40336, 40334, 40335});
     add(options->addMenu("&Library Image Colors"), {40339, 40337, 40338});
     add(options, {0, 40302, 40090});
-    add(tools, {40048, 40053});
+    add(tools, {40048, 40053, 0, 35001});
     QMenu* slides = bar->addMenu("&Slides");
     add(slides, {33002});
     FillLayoutMenu(*commands_, *slides->addMenu("Insert &Layout"));
@@ -191,6 +195,83 @@ void MainFrame::BuildToolbars() {
         draft->setIconText("Draft");
     if (QAction* cancel = commands_->Action(40131))
         cancel->setIconText("Cancel");
+}
+
+namespace {
+
+// The commands of a menu and its submenus, each once, in order.
+void AddMenuCommands(const QMenu& menu, std::vector<int>& commands) {
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu())
+            AddMenuCommands(*sub, commands);
+        else if (const int id = action->data().toInt();
+                 id > 0 && std::find(commands.begin(), commands.end(), id) == commands.end())
+            commands.push_back(id);
+    }
+}
+
+Ui::CommandCategory MenuCategory(const QMenu& menu) {
+    Ui::CommandCategory category{QString(menu.title()).remove('&'), {}};
+    AddMenuCommands(menu, category.commands);
+    return category;
+}
+
+} // namespace
+
+std::unique_ptr<Ui::CustomizeDialog> MainFrame::MakeCustomizeDialog() {
+    Ui::CustomizeDialog::Setup setup;
+    std::vector<Ui::CommandCategory>& categories = setup.categories;
+    // The menus of the menu bar, then one category per toolbar by its title.
+    for (QAction* action : menuBar()->actions())
+        if (action->menu())
+            categories.push_back(MenuCategory(*action->menu()));
+    for (int id : {kStandardBar, kFormattingBar, kViewBar, kDrawingBar, kTextBar}) {
+        Ui::CommandCategory category{Toolbar(id) ? Toolbar(id)->windowTitle() : QString(), {}};
+        for (int command : defaultControls_[id])
+            if (command != 0)
+                category.commands.push_back(command);
+        categories.push_back(category);
+    }
+    // The Draw, Shapes and Layouts menus.
+    if (auto* draw = findChild<QToolButton*>("193"); draw && draw->menu()) {
+        categories.push_back(MenuCategory(*draw->menu()));
+        categories.back().name = "Draw";
+    }
+    QMenu shapes("Shapes"), layouts("Layouts");
+    FillShapeCatalogueMenu(*commands_, shapes, false);
+    FillLayoutMenu(*commands_, layouts);
+    categories.push_back(MenuCategory(shapes));
+    categories.push_back(MenuCategory(layouts));
+    // Last every command, by name.
+    Ui::CommandCategory all{QString::fromStdString(DmControl::LoadResourceString(9337)), {}};
+    for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        if (const int id = action->data().toInt(); id > 0 && !action->text().isEmpty())
+            all.commands.push_back(id);
+    std::sort(all.commands.begin(), all.commands.end(), [this](int a, int b) {
+        return CommandLook(a).caption.localeAwareCompare(CommandLook(b).caption) < 0;
+    });
+    all.commands.erase(std::unique(all.commands.begin(), all.commands.end()), all.commands.end());
+    categories.push_back(all);
+    setup.look = [this](int command) { return CommandLook(command); };
+    setup.maker = [this](QToolBar& bar, int command) { AddControl(bar, command); };
+    setup.defaults = defaultControls_;
+    return std::make_unique<Ui::CustomizeDialog>(*this, std::move(setup));
+}
+
+Ui::CommandLook MainFrame::CommandLook(int command) const {
+    if (QAction* action = commands_->Action(command))
+        return {action->text().remove('&'), CommandIcon(command)};
+    // Popups of the bars carry their captions.
+    if (auto* button = findChild<QToolButton*>(QString::number(command)))
+        return {button->text().remove('&'), CommandIcon(command)};
+    return {QString::number(command), CommandIcon(command)};
+}
+
+void MainFrame::OnCustomize() {
+    std::unique_ptr<Ui::CustomizeDialog> dialog = MakeCustomizeDialog();
+    dialog->exec();
+    if (DmControl::UserOptions* options = DmControl::Context::Instance().GetUserOptions())
+        options->SaveCommandBarsLayout(LayoutText());
 }
 
 QToolBar* MainFrame::Toolbar(int id) const {

@@ -1,10 +1,12 @@
 #pragma once
+#include "Platform/ui/CustomizeDialog.h"
 #include "Server/editor/EditorFrame.h"
 
 #include <QMainWindow>
 #include <QPoint>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QToolBar;
@@ -38,6 +40,10 @@ public:
     QToolBar* Toolbar(int id) const;
     // Adds the control of a command (0: a separator) to the end of a bar.
     void AddControl(QToolBar& bar, int command);
+    // The customise dialog of the bars, and the command that shows it
+    // (modal) and stores the layout it leaves.
+    std::unique_ptr<Ui::CustomizeDialog> MakeCustomizeDialog();
+    void OnCustomize();
     // Told each time the frame is shown or hidden.
     void SetVisibilityNotice(std::function<void(bool)> notice) { visibilityNotice_ = std::move(notice); }
 
@@ -85,6 +91,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The caption and picture of a command in the customise dialog.
+    Ui::CommandLook CommandLook(int command) const;
     void BuildMenus();
     void BuildToolbars();
     void FitWindowToBorders();
@@ -102,6 +110,8 @@ private:
     DmViewWindow* view_;
     std::unique_ptr<EditorCommands> commands_;
     std::unique_ptr<EditorBars> bars_;
+    // Each toolbar's controls as built, for resetting it.
+    std::map<int, std::vector<int>> defaultControls_;
     bool sessionActive_ = true;
     bool shown_ = false;
     bool resized_ = false;
