@@ -1,4 +1,5 @@
 #include "Platform/gl/Display.h"
+#include "Platform/gl/LargePageHeap.h"
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/CDmApp.h"
 #include "Server/app/EditorShell.h"
@@ -120,8 +121,10 @@ int main(int argc, char** argv) {
     // program starts, reads the description or calls the presentation host.
     const bool batch = first.size() > 1 && (first[0] == '/' || first[0] == '-') && first[1] != '-' &&
                        first.substr(1) != "Edit";
-    if (first == "--render" || batch)
+    if (first == "--render" || batch) {
+        Gl::UseLargePageHeap();
         Gl::Display::OpenInBackground();
+    }
     DmControl::InstallProductServices();
     if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("Dioramix1 %s\n", DmData::GetFileVersionText().c_str());
