@@ -275,23 +275,32 @@ void DmViewWindow::Render() {
     if (!renderer->IsAttached()) {
         const int w = std::max(width(), 1), h = std::max(height(), 1);
         dc_.SetSize(w, h);
-        // The slide around the picture's frame, at the pixels per point at
-        // which the frame fills the window.
-        double frameWidth = kSlideWidth * 0.75, frameHeight = kSlideHeight * 0.75;
-        if (const DmData::Dioramix* description = context_.GetImageDescription()) {
-            const DmData::TargetFrame& target = description->GetTarget();
-            if (target.width > 0.0 && target.height > 0.0) {
-                frameWidth = target.width;
-                frameHeight = target.height;
+        // The slide as the presentation shows it: its height sets the angle
+        // of view, so the scene keeps the scale of its picture whether the
+        // window covers the picture's frame or the whole slide.
+        double slideWidth = 0.0, slideHeight = 0.0;
+        if (!link_ || !link_->GetSlideScreenSize(slideWidth, slideHeight)) {
+            // Without a presentation: the standard slide around the
+            // picture's frame, at the pixels per point at which the frame
+            // fills the window.
+            double frameWidth = kSlideWidth * 0.75, frameHeight = kSlideHeight * 0.75;
+            if (const DmData::Dioramix* description = context_.GetImageDescription()) {
+                const DmData::TargetFrame& target = description->GetTarget();
+                if (target.width > 0.0 && target.height > 0.0) {
+                    frameWidth = target.width;
+                    frameHeight = target.height;
+                }
             }
+            const double pixelsPerPoint = std::min(w / frameWidth, h / frameHeight);
+            slideWidth = kSlideWidth * pixelsPerPoint;
+            slideHeight = kSlideHeight * pixelsPerPoint;
         }
-        const double pixelsPerPoint = std::min(w / frameWidth, h / frameHeight);
         DmData::COLORREF background = kWindowColor;
         if (unsigned linked = 0;
             !scene->GetBackgroundColor(background) && link_ && link_->GetBackgroundColor(linked))
             background = linked;
-        renderer->Attach(&dc_, background, false, 0, static_cast<float>(kSlideWidth * pixelsPerPoint),
-                         static_cast<float>(kSlideHeight * pixelsPerPoint));
+        renderer->Attach(&dc_, background, false, 0, static_cast<float>(slideWidth),
+                         static_cast<float>(slideHeight));
         viewportPending_ = true;
     }
     if (viewportPending_) {

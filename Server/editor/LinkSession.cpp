@@ -1,9 +1,13 @@
 #include "Server/editor/LinkSession.h"
 
+#include "Platform/automation/DispatchException.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
+#include "Server/model/base/WindowHelpers.h"
+#include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperColors.h"
+#include "Server/powerpoint/PPHelperGeometry.h"
 #include "Server/powerpoint/PPHelperSelection.h"
 
 #include <cstdio>
@@ -54,6 +58,22 @@ void LinkSession::AddFrameMarker(const Desktop::Rect& area) {
 bool LinkSession::GetBackgroundColor(unsigned& colorref) {
     colorref = static_cast<unsigned>(link_.GetBackgroundColor(true));
     return true;
+}
+
+bool LinkSession::GetSlideScreenSize(double& width, double& height) {
+    try {
+        const PptApplication app = PPHelper::GetApplication();
+        if (!app)
+            return false;
+        float points[2] = {0, 0};
+        PPHelper::GetSlideSize(app, points[0], points[1]);
+        width = static_cast<double>(PPHelper::ConvertPointsToPixelsX(app, points[0]));
+        height = static_cast<double>(PPHelper::ConvertPointsToPixelsY(app, points[1]));
+        return width > 0.0 && height > 0.0;
+    } catch (const Automation::Exception& failure) {
+        DmData::TraceException(failure);
+        return false;
+    }
 }
 
 void LinkSession::PictureFollowsFrame() {

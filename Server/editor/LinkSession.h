@@ -20,7 +20,9 @@ public:
     void PictureFollowsFrame() override;
     void AddFrameMarker(const Desktop::Rect& area) override;
     bool GetBackgroundColor(unsigned& colorref) override;
-    bool ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen, Desktop::Size& picture) override;
+    bool GetSlideScreenSize(double& width, double& height) override;
+    bool ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen,
+                               Desktop::Size& picture) override;
     bool WriteImageFile(const std::string& file, Desktop::Size screen, Desktop::Size picture) override;
 
 private:

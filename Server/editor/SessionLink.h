@@ -38,11 +38,15 @@ public:
     }
     // Writes the scene as a best picture file (a BMP, or a GIF when it is
     // animated); false after a message.
-    virtual bool WriteImageFile(const std::string& /*file*/, Desktop::Size /*screen*/, Desktop::Size /*picture*/) {
+    virtual bool WriteImageFile(const std::string& /*file*/, Desktop::Size /*screen*/,
+                                Desktop::Size /*picture*/) {
         return false;
     }
     // The colour behind the scene; false for the window's own.
     virtual bool GetBackgroundColor(unsigned& /*colorref*/) { return false; }
+    // The slide's size in screen pixels at the presentation's zoom; false
+    // when there is no presentation to ask.
+    virtual bool GetSlideScreenSize(double& /*width*/, double& /*height*/) { return false; }
 };
 
 } // namespace DmView

@@ -345,8 +345,9 @@ TEST_F(EditorSession, DraggingTheBoxWithTheMouseMovesItInTheAppliedPicture) {
     ASSERT_TRUE(WaitFor(EditorShown)) << "the editor's frame did not appear";
     const std::pair<int, int> box = WaitForTheBox();
 
-    // The box is selected at the start; a drag to the right moves it.
-    display->Drag(box.first, box.second, box.first + 120, box.second);
+    // The box is selected at the start; a drag to the right moves it. The
+    // drag takes the box by its face, away from the handle at its centre.
+    display->Drag(box.first - 25, box.second + 12, box.first + 95, box.second + 12);
     std::optional<std::pair<int, int>> moved;
     EXPECT_TRUE(WaitFor(
         [&] {

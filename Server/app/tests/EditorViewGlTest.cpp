@@ -9,6 +9,7 @@
 #include "Server/model/Dioramix.h"
 #include "Server/model/services/ControlState.h"
 #include "Server/model/tests/ScratchFolder.h"
+#include "Server/render/picture/DescriptionPicture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -80,7 +82,14 @@ protected:
             description->Apply(-1);
             return Opened::Picture;
         }
+        bool GetSlideScreenSize(double& width, double& height) override {
+            width = slideWidth;
+            height = slideHeight;
+            return slideWidth > 0.0;
+        }
         std::string file;
+        // The slide as the presentation shows it; none when 0.
+        double slideWidth = 0.0, slideHeight = 0.0;
     };
     void OpenOnStart(const std::string& file) {
         link.file = file;
@@ -102,6 +111,19 @@ protected:
     std::unique_ptr<DmView::DmViewWindow> view;
     FileLink link;
 };
+
+// The width of the blue of the box in one-box.xml, from its leftmost to its
+// rightmost pixel.
+int BoxWidth(const QImage& image) {
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qBlue(p) > qRed(p) + 50 && qBlue(p) > qGreen(p) + 20)
+                left = std::min(left, x), right = std::max(right, x);
+        }
+    return right - left;
+}
 
 } // namespace
 
@@ -173,4 +195,47 @@ TEST_F(EditorView, TimersReachTheStateAndTheirIdsAreNeverZero) {
     ASSERT_TRUE(WaitFor([&] { return !log.empty(); }));
     view->KillTimer(id);
     EXPECT_EQ(log.front(), "timer 0 " + std::to_string(id) + " 0");
+}
+
+TEST_F(EditorView, TheSceneKeepsItsPicturesScaleWhetherTheWindowCoversTheFrameOrTheSlide) {
+    // A wide slide, 720 x 405 points, shown at 4/3 pixels per point: the
+    // picture's frame (540 x 405 points) covers 720 x 540 pixels of it.
+    const std::string file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
+    auto boxWidthInWindow = [&](int width, int height) {
+        view.reset();
+        document.reset();
+        document = std::make_unique<DmView::DmDoc>();
+        document->OnNewDocument();
+        view = std::make_unique<DmView::DmViewWindow>(*document);
+        view->resize(width, height);
+        link.slideWidth = 960;
+        link.slideHeight = 540;
+        OpenOnStart(file);
+        view->show();
+        EXPECT_TRUE(WaitFor([&] { return view->IsEditActive() && view->ShownPictureSerial() >= 3; }));
+        return BoxWidth(Grab());
+    };
+    const int overFrame = boxWidthInWindow(720, 540);
+    const int overSlide = boxWidthInWindow(960, 540);
+    ASSERT_GT(overFrame, 100);
+    EXPECT_NEAR(overSlide, overFrame, 3);
+
+    // The picture of the frame at the same pixels per point shows the box
+    // as wide as the view did.
+    view.reset();
+    document.reset();
+    DmRenderer::DescriptionPictureJob job;
+    job.description = ReadFile(file);
+    job.outputFile = scratch.Folder() + "frame.bmp";
+    job.width = 720;
+    job.height = 540;
+    job.antialiasLevel = 0;
+    job.target = {true, 90, 0, 540, 405};
+    job.slideWidth = 720;
+    job.slideHeight = 405;
+    std::string error;
+    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(job.outputFile), "BMP"));
+    EXPECT_NEAR(BoxWidth(picture), overFrame, 3);
 }
