@@ -1,7 +1,9 @@
 #include "Platform/ui/CommandBars.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -104,6 +106,23 @@ void CommandBars::Float(QToolBar& bar, QPoint topLeft) {
     bar.move(topLeft);
     if (shown)
         bar.show();
+}
+
+} // namespace Ui
+
+namespace Ui {
+
+void CommandBars::KeepOnScreen(QToolBar& bar, bool bottomLeft) {
+    if (bar.isHidden() || !bar.isWindow())
+        return;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(bar.pos()))
+            return;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return;
+    const QRect area = primary->availableGeometry();
+    bar.move(bottomLeft ? QPoint(5, std::max(0, area.bottom() + 1 - 50)) : area.topLeft() + QPoint(5, 5));
 }
 
 } // namespace Ui

@@ -41,6 +41,10 @@ public:
     // Takes a docked bar out of its dock row as a floating tool window whose
     // top-left corner is at a point of the screen; its grip docks it again.
     static void Float(QToolBar& bar, QPoint topLeft);
+    // Brings a shown floating bar whose top-left corner lies outside every
+    // screen's work area back: 5 pixels in from the work area's top-left
+    // corner, or with bottomLeft at x 5, 50 pixels above its bottom.
+    static void KeepOnScreen(QToolBar& bar, bool bottomLeft);
 };
 
 } // namespace Ui

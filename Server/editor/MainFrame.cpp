@@ -506,6 +506,9 @@ void MainFrame::showEvent(QShowEvent* event) {
             if (!applied)
                 bar->show();
         }
+    // Floating bars left off the screen come back; the Drawing bar at the bottom-left.
+    for (QToolBar* bar : Ui::CommandBars::Bars(*this))
+        Ui::CommandBars::KeepOnScreen(*bar, Ui::CommandBars::Id(*bar) == kDrawingBar);
     menuBar()->setVisible(true);
     if (!shown_) {
         UndockBarsAboveTheScreen();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QToolBar>
 
 #include <memory>
@@ -144,6 +145,33 @@ TEST_F(CommandBarsStateTest, ControlsAreRemovedByIndex) {
     CommandBars::RemoveControl(*bar, 0);
     CommandBars::RemoveControl(*bar, 5); // none
     EXPECT_EQ(CommandBars::Controls(*bar), (std::vector<int>{12, 13}));
+}
+
+TEST_F(CommandBarsStateTest, AFloatingBarOffTheScreenComesBack) {
+    auto frame = MakeFrame();
+    frame->show();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QToolBar* bar = CommandBars::Find(*frame, 1);
+    struct Case {
+        QPoint from;
+        bool bottomLeft;
+        QPoint to;
+    };
+    const Case cases[] = {
+        {{-400, -300}, false, area.topLeft() + QPoint(5, 5)},
+        {{area.right() + 100, 40}, true, {5, area.bottom() + 1 - 50}},
+        {{30, 40}, true, {30, 40}}, // on the screen: left alone
+    };
+    for (const Case& c : cases) {
+        CommandBars::Float(*bar, c.from);
+        CommandBars::KeepOnScreen(*bar, c.bottomLeft);
+        EXPECT_EQ(bar->pos(), c.to);
+    }
+    // A docked bar is the frame's to place.
+    QToolBar* docked = CommandBars::Find(*frame, 2);
+    const QPoint at = docked->pos();
+    CommandBars::KeepOnScreen(*docked, false);
+    EXPECT_EQ(docked->pos(), at);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Platform/ui/CommandBarControls.h"
 #include "Server/app/tests/EditorTestApp.h"
 #include "Server/editor/DmDoc.h"
+#include "Server/editor/EditorBars.h"
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/FormatPainterState.h"
 #include "Server/editor/MainFrame.h"
@@ -246,6 +247,11 @@ TEST_F(CommandBars, UndoAndRedoListsStepBackAsFarAsTheChosenLine) {
     ASSERT_EQ(redoList->count(), 2);
     emit redoList->itemEntered(redoList->item(1));
     EXPECT_EQ(redo->menu()->findChild<QLabel*>("57644")->text(), "Redo 2 Actions");
+
+    // A list whose caption is gone keeps going without one.
+    delete caption;
+    DmView::SetCommandBarListText(*list, "Undo 5 Actions", 40);
+    EXPECT_FALSE(undo->menu()->findChild<QLabel*>("57643"));
 }
 
 TEST_F(CommandBars, FontBoxesShowAndSetTheFontAndTakeTheFocusFromTheirKeys) {

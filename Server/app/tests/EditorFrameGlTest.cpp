@@ -30,12 +30,14 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -329,6 +331,18 @@ TEST_F(EditorFrame, BarsThatDoNotFitAboveTheScreenFloatOverThePicture) {
     EXPECT_TRUE(frame->Toolbar(MainFrame::kFormattingBar)->isFloating());
     EXPECT_EQ(frame->Toolbar(MainFrame::kFormattingBar)->x(),
               210 + frame->Toolbar(MainFrame::kStandardBar)->width() + 15);
+}
+
+TEST_F(EditorFrame, AFloatingBarLeftOffTheScreenComesBackWhenTheEditorShows) {
+    StartEdit();
+    QToolBar* text = frame->Toolbar(DmView::MainFrame::kTextBar);
+    Ui::CommandBars::Float(*text, QPoint(-2000, -2000));
+    frame->GetCommands().Run(40131);
+    EXPECT_TRUE(text->isHidden());
+    StartEdit();
+    EXPECT_TRUE(text->isFloating());
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(5, 5));
 }
 
 TEST_F(EditorFrame, TheUndockAnswerIsRememberedWhenTheUserAsksForIt) {
