@@ -4,9 +4,12 @@
 
 #include <Magick++.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace DmRenderer {
 
@@ -78,11 +81,16 @@ std::vector<Rgb> ChoosePalette(const PictureFrame& frame, int limit, SeeThrough 
 }
 
 // The nearest palette entry of each colour met, remembered in a table
-// indexed by a hash of the colour.
+// indexed by a hash of the colour. One map serves frame after frame.
 class PaletteMap {
 public:
-    explicit PaletteMap(const std::vector<Rgb>& palette)
-        : palette_(palette), cells_(kCells, Cell{kNone, 0}) {}
+    PaletteMap() : cells_(kCells, Cell{kNone, 0}) {}
+
+    // Forgets the colours of the palette before.
+    void Reset(const std::vector<Rgb>& palette) {
+        palette_ = &palette;
+        std::fill(cells_.begin(), cells_.end(), Cell{kNone, 0});
+    }
 
     std::uint8_t Index(const std::uint8_t* bgr) {
         const std::uint32_t key =
@@ -103,10 +111,11 @@ private:
     };
 
     std::uint8_t Nearest(int r, int g, int b) const {
+        const std::vector<Rgb>& palette = *palette_;
         int best = 0;
         int bestDistance = std::numeric_limits<int>::max();
-        for (std::size_t i = 0; i < palette_.size(); ++i) {
-            const int dr = r - palette_[i].r, dg = g - palette_[i].g, db = b - palette_[i].b;
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            const int dr = r - palette[i].r, dg = g - palette[i].g, db = b - palette[i].b;
             const int d = dr * dr + dg * dg + db * db;
             if (d < bestDistance) {
                 bestDistance = d;
@@ -116,7 +125,7 @@ private:
         return static_cast<std::uint8_t>(best);
     }
 
-    const std::vector<Rgb>& palette_;
+    const std::vector<Rgb>* palette_ = nullptr;
     std::vector<Cell> cells_;
 };
 
@@ -155,68 +164,90 @@ void WriteBmpHeader(std::uint8_t* h, int width, int height, bool alpha, std::siz
     PutU32(h + 122, 4);
 }
 
+// The string table of the LZW coder: (prefix code, byte) to code. Open
+// addressing over four times as many slots as codes; every entry carries
+// the number of the table it belongs to, so emptying the table is counting
+// one up. One table serves frame after frame.
+class LzwTable {
+public:
+    LzwTable() : keys_(kSlots, 0), codes_(kSlots, 0) {}
+
+    void Clear() {
+        if (++table_ == kTables) {
+            std::fill(keys_.begin(), keys_.end(), 0u);
+            table_ = 1;
+        }
+    }
+
+    // The code of the string, or -1 with slot where it would go.
+    int Find(int prefix, int byte, std::size_t& slot) const {
+        const std::uint32_t pair = static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(byte);
+        const std::uint32_t key = table_ << kPairBits | pair;
+        std::size_t k = (pair * 2654435761u) >> (32 - kSlotBits);
+        for (;;) {
+            const std::uint32_t entry = keys_[k];
+            if (entry == key)
+                return codes_[k];
+            if (entry >> kPairBits != table_) {
+                slot = k;
+                return -1;
+            }
+            k = (k + 1) & (kSlots - 1);
+        }
+    }
+
+    void Add(std::size_t slot, int prefix, int byte, int code) {
+        keys_[slot] =
+            table_ << kPairBits | static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(byte);
+        codes_[slot] = static_cast<std::uint16_t>(code);
+    }
+
+private:
+    static constexpr int kPairBits = 20; // a 12-bit prefix and a byte
+    static constexpr std::uint32_t kTables = 1u << (32 - kPairBits);
+    static constexpr int kSlotBits = 14;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+
+    std::uint32_t table_ = 1; // 0 marks a slot never used
+    std::vector<std::uint32_t> keys_;
+    std::vector<std::uint16_t> codes_;
+};
+
 // GIF image data: variable-length LZW codes of up to 12 bits, the table
 // restarting with a clear code once it holds 4096 entries, packed into
-// sub-blocks of 254 bytes. The dictionary is an open-addressed hash of
-// (prefix code, byte) pairs.
+// sub-blocks of 254 bytes.
 class LzwWriter {
 public:
-    LzwWriter(std::vector<std::uint8_t>& out, int minimumCodeSize)
-        : out_(out), dataSize_(minimumCodeSize + 1), clearCode_(1 << minimumCodeSize), codes_(kHashSize, 0),
-          prefixes_(kHashSize, 0), suffixes_(kHashSize, 0) {
+    LzwWriter(std::vector<std::uint8_t>& out, int minimumCodeSize, LzwTable& table)
+        : out_(out), table_(table), dataSize_(minimumCodeSize + 1), clearCode_(1 << minimumCodeSize) {
+        table_.Clear();
         out_.push_back(static_cast<std::uint8_t>(minimumCodeSize));
         Restart();
         Output(clearCode_);
     }
 
-    void Encode(const std::uint8_t* indexes, std::size_t count) {
-        if (count == 0)
-            return;
-        std::size_t i = 0;
+    void Put(std::uint8_t index) {
         if (!started_) {
-            waiting_ = indexes[0];
-            started_ = true;
-            i = 1;
-        }
-        for (; i < count; ++i) {
-            const std::uint8_t index = indexes[i];
-            std::size_t k =
-                (static_cast<std::size_t>(index) << (kMaxBits - 8)) + static_cast<std::size_t>(waiting_);
-            if (k >= kHashSize)
-                k -= kHashSize;
-            if (codes_[k] != 0) {
-                if (prefixes_[k] == waiting_ && suffixes_[k] == index) {
-                    waiting_ = codes_[k];
-                    continue;
-                }
-                const std::size_t step = k == 0 ? 1 : kHashSize - k;
-                bool found = false;
-                for (;;) {
-                    k = k >= step ? k - step : k + kHashSize - step;
-                    if (codes_[k] == 0)
-                        break;
-                    if (prefixes_[k] == waiting_ && suffixes_[k] == index) {
-                        waiting_ = codes_[k];
-                        found = true;
-                        break;
-                    }
-                }
-                if (found)
-                    continue;
-            }
-            Output(waiting_);
-            if (freeCode_ < kTableSize) {
-                codes_[k] = static_cast<std::uint16_t>(freeCode_++);
-                prefixes_[k] = waiting_;
-                suffixes_[k] = index;
-            } else {
-                std::fill(codes_.begin(), codes_.end(), 0);
-                freeCode_ = clearCode_ + 2;
-                Output(clearCode_);
-                Restart();
-            }
             waiting_ = index;
+            started_ = true;
+            return;
         }
+        std::size_t slot = 0;
+        const int code = table_.Find(waiting_, index, slot);
+        if (code >= 0) {
+            waiting_ = code;
+            return;
+        }
+        Output(waiting_);
+        if (freeCode_ < kTableSize) {
+            table_.Add(slot, waiting_, index, freeCode_++);
+        } else {
+            table_.Clear();
+            freeCode_ = clearCode_ + 2;
+            Output(clearCode_);
+            Restart();
+        }
+        waiting_ = index;
     }
 
     void Finish() {
@@ -233,7 +264,6 @@ public:
 private:
     static constexpr int kMaxBits = 12;
     static constexpr int kTableSize = 1 << kMaxBits;
-    static constexpr std::size_t kHashSize = 5003;
 
     void Restart() {
         bitsPerCode_ = dataSize_;
@@ -268,6 +298,7 @@ private:
     }
 
     std::vector<std::uint8_t>& out_;
+    LzwTable& table_;
     const int dataSize_;
     const int clearCode_;
     int bitsPerCode_ = 0;
@@ -279,9 +310,6 @@ private:
     int length_ = 0;
     bool started_ = false;
     int waiting_ = 0;
-    std::vector<std::uint16_t> codes_;
-    std::vector<int> prefixes_;
-    std::vector<std::uint8_t> suffixes_;
 };
 
 } // namespace
@@ -319,21 +347,45 @@ struct AnimatedGifWriter::Encoded {
     }
 };
 
+// What a worker keeps from one frame to the next.
+struct AnimatedGifWriter::Scratch {
+    PaletteMap map;
+    LzwTable table;
+};
+
+namespace {
+
+// Frames are reduced beside the drawing, which keeps the cores busy: a
+// worker for every two cores left free, at least one and at most two (one
+// keeps up with the drawing; the second covers a slow frame).
+std::size_t EncoderWorkers() {
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    double load = 0.0;
+    if (getloadavg(&load, 1) != 1)
+        load = 0.0;
+    return static_cast<std::size_t>(std::clamp((cores - load) / 2.0, 1.0, 2.0));
+}
+
+} // namespace
+
 AnimatedGifWriter::AnimatedGifWriter(int colours, int delay, int disposal, bool whiteSeeThrough)
     : colours_(std::clamp(colours, 2, 256)), delay_(delay), disposal_(disposal),
-      whiteSeeThrough_(whiteSeeThrough),
-      workers_(std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4)) {
+      whiteSeeThrough_(whiteSeeThrough), workers_(EncoderWorkers()) {
     InitializeMagickOnce();
 }
 
 AnimatedGifWriter::~AnimatedGifWriter() {
-    for (auto& f : pending_)
-        if (f.valid())
-            f.wait();
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_)
+        t.join();
 }
 
 AnimatedGifWriter::Encoded AnimatedGifWriter::Encode(const PictureFrame& frame, int colours,
-                                                     bool whiteSeeThrough) {
+                                                     bool whiteSeeThrough, Scratch& scratch) {
     Encoded e;
     const std::size_t pixels =
         static_cast<std::size_t>(frame.Width()) * static_cast<std::size_t>(frame.Height());
@@ -346,17 +398,50 @@ AnimatedGifWriter::Encoded AnimatedGifWriter::Encode(const PictureFrame& frame, 
     while (e.bitsPerPixel < 8 && (std::size_t{1} << e.bitsPerPixel) < e.Entries())
         ++e.bitsPerPixel;
     const std::uint8_t transparentIndex = static_cast<std::uint8_t>(e.palette.size());
-    std::vector<std::uint8_t> indexes(pixels);
-    {
-        PaletteMap map(e.palette);
-        const std::uint8_t* p = frame.Data();
-        for (std::size_t i = 0; i < pixels; ++i, p += channels)
-            indexes[i] = seeThrough(p) ? transparentIndex : map.Index(p);
-    }
-    LzwWriter lzw(e.data, std::max(e.bitsPerPixel, 2));
-    lzw.Encode(indexes.data(), pixels);
+    scratch.map.Reset(e.palette);
+    LzwWriter lzw(e.data, std::max(e.bitsPerPixel, 2), scratch.table);
+    const std::uint8_t* p = frame.Data();
+    for (std::size_t i = 0; i < pixels; ++i, p += channels)
+        lzw.Put(seeThrough(p) ? transparentIndex : scratch.map.Index(p));
     lzw.Finish();
     return e;
+}
+
+void AnimatedGifWriter::Work() {
+    Scratch scratch;
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+        wake_.wait(hold, [this] { return stop_ || !queue_.empty(); });
+        if (stop_)
+            return;
+        auto [index, frame] = std::move(queue_.front());
+        queue_.pop_front();
+        ++busy_;
+        hold.unlock();
+        std::optional<Encoded> encoded;
+        std::exception_ptr error;
+        try {
+            encoded = Encode(frame, colours_, whiteSeeThrough_, scratch);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        // The frame's pixels go back before the next frame needs a block.
+        frame = PictureFrame();
+        hold.lock();
+        --busy_;
+        if (encoded)
+            done_[static_cast<std::size_t>(index)] = std::move(*encoded);
+        else if (!error_)
+            error_ = error;
+        finished_.notify_all();
+    }
+}
+
+void AnimatedGifWriter::Wait(std::size_t inFlight) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    finished_.wait(hold, [&] { return queue_.size() + busy_ <= inFlight; });
+    if (error_)
+        std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
 void AnimatedGifWriter::Add(PictureFrame frame) {
@@ -366,24 +451,21 @@ void AnimatedGifWriter::Add(PictureFrame frame) {
     } else if (frame.Width() != width_ || frame.Height() != height_) {
         throw Magick::ErrorImage("the frames of the animation differ in size");
     }
-    ++frames_;
-    // A few frames are reduced side by side while the next ones are drawn.
-    while (pending_.size() >= workers_)
-        Collect();
-    pending_.push_back(
-        std::async(std::launch::async, [colours = colours_, white = whiteSeeThrough_, f = std::move(frame)] {
-            return Encode(f, colours, white);
-        }));
-}
-
-void AnimatedGifWriter::Collect() {
-    done_.push_back(pending_.front().get());
-    pending_.pop_front();
+    // Frames are reduced while the next ones are drawn; one more than the
+    // workers take may wait for them.
+    Wait(workers_);
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        done_.emplace_back();
+        queue_.emplace_back(frames_++, std::move(frame));
+    }
+    if (threads_.size() < workers_)
+        threads_.emplace_back([this] { Work(); });
+    wake_.notify_one();
 }
 
 std::vector<std::uint8_t> AnimatedGifWriter::Finish() {
-    while (!pending_.empty())
-        Collect();
+    Wait(0);
     if (done_.empty())
         return {};
     std::size_t size = 1024;

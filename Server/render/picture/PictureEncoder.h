@@ -1,9 +1,13 @@
 #pragma once
 #include "Server/render/picture/PictureFrame.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <future>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace DmRenderer {
@@ -32,7 +36,8 @@ public:
     AnimatedGifWriter(const AnimatedGifWriter&) = delete;
     AnimatedGifWriter& operator=(const AnimatedGifWriter&) = delete;
 
-    // Takes the next frame; a few frames are reduced side by side.
+    // Takes the next frame; a few frames are reduced side by side. A failure
+    // to reduce an earlier frame is thrown here or by Finish.
     void Add(PictureFrame frame);
     int FrameCount() const { return frames_; }
     // The file; the writer is empty afterwards.
@@ -40,16 +45,26 @@ public:
 
 private:
     struct Encoded;
-    static Encoded Encode(const PictureFrame& frame, int colours, bool whiteSeeThrough);
-    void Collect();
+    struct Scratch;
+    static Encoded Encode(const PictureFrame& frame, int colours, bool whiteSeeThrough, Scratch& scratch);
+    void Work();
+    // Until at most inFlight frames are queued or being reduced.
+    void Wait(std::size_t inFlight);
 
-    int colours_, delay_, disposal_;
-    bool whiteSeeThrough_;
-    std::size_t workers_;
+    const int colours_, delay_, disposal_;
+    const bool whiteSeeThrough_;
+    const std::size_t workers_;
     int frames_ = 0;
     int width_ = 0, height_ = 0;
-    std::deque<std::future<Encoded>> pending_;
-    std::vector<Encoded> done_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    // Guarded by mutex_:
+    std::deque<std::pair<int, PictureFrame>> queue_;
+    std::size_t busy_ = 0;
+    bool stop_ = false;
+    std::vector<Encoded> done_; // by frame; filled in as frames are reduced
+    std::exception_ptr error_;
 };
 
 // The animated "GIF" file of all frames, as AnimatedGifWriter makes it.
