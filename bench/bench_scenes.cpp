@@ -13,8 +13,10 @@
 //   bench_scenes [text [runs]]
 //
 // runs only the cases whose title holds the text, each `runs` times (default
-// 3), printing the median, the spread and the machine's load (one-minute
-// average) when the case ended. DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice.
+// 3), printing the median, the spread, the median processor time (user and
+// system, all threads: steadier than the time on a loaded machine) and the
+// machine's load (one-minute average) when the case ended. DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice.
+#include "Platform/gl/LargePageHeap.h"
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/ProductServices.h"
 #include "Server/model/Context.h"
@@ -115,8 +117,15 @@ double Load() {
     return getloadavg(load, 1) == 1 ? load[0] : 0.0;
 }
 
+// The processor time of a rusage, user and system.
+double CpuSeconds(const struct rusage& usage) {
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 struct ProcessResult {
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     double peakMegabytes = 0.0;
     bool ok = false;
 };
@@ -142,6 +151,7 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
     ProcessResult r;
     if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
         r.seconds = Bench::SecondsSince(start);
+        r.cpuSeconds = CpuSeconds(usage);
         r.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
         r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
@@ -164,14 +174,15 @@ struct Runner {
                    double memoryTarget = 0.0) {
         if (!Wanted(what))
             return 0.0;
-        Bench::Spread times;
+        Bench::Spread times, cpu;
         ProcessResult last;
         for (int i = 0; i < runs; ++i) {
             last = RunProcess(args);
             times.values.push_back(last.seconds);
+            cpu.values.push_back(last.cpuSeconds);
         }
-        std::printf("%-58s %6.2f s (%.2f-%.2f), peak %4.0f MB, load %4.1f", what.c_str(), times.Median(),
-                    times.Min(), times.Max(), last.peakMegabytes, Load());
+        std::printf("%-58s %6.2f s (%.2f-%.2f), cpu %5.2f s, peak %4.0f MB, load %4.1f", what.c_str(),
+                    times.Median(), times.Min(), times.Max(), cpu.Median(), last.peakMegabytes, Load());
         if (target > 0.0)
             std::printf("  [target %.1f s]", target);
         if (memoryTarget > 0.0)
@@ -194,13 +205,15 @@ struct Runner {
     double InProcess(const std::string& what, const std::string& description, int pictures, double target) {
         if (!Wanted(what))
             return 0.0;
-        Bench::Spread times;
+        Bench::Spread times, cpu;
         bool ok = true;
         // As the batch jobs do.
         DmRenderer::Renderer* renderer = DmControl::Context::Instance().GetRenderer();
         if (renderer)
             renderer->SetKeepFonts(true);
         for (int r = 0; r < runs; ++r) {
+            struct rusage before {};
+            getrusage(RUSAGE_SELF, &before);
             const Bench::Clock::time_point start = Bench::Clock::now();
             for (int i = 0; i < pictures; ++i) {
                 DmRenderer::DescriptionPictureJob job;
@@ -210,11 +223,15 @@ struct Runner {
                 ok = DmRenderer::RenderDescriptionPicture(job, error) && ok;
             }
             times.values.push_back(Bench::SecondsSince(start));
+            struct rusage after {};
+            getrusage(RUSAGE_SELF, &after);
+            cpu.values.push_back(CpuSeconds(after) - CpuSeconds(before));
         }
         if (renderer)
             renderer->SetKeepFonts(false);
-        std::printf("%-58s %6.2f s (%.2f-%.2f),                load %4.1f  [target %.1f s]%s\n", what.c_str(),
-                    times.Median(), times.Min(), times.Max(), Load(), target, ok ? "" : "  FAILED");
+        std::printf("%-58s %6.2f s (%.2f-%.2f), cpu %5.2f s,                load %4.1f  [target %.1f s]%s\n",
+                    what.c_str(), times.Median(), times.Min(), times.Max(), cpu.Median(), Load(), target,
+                    ok ? "" : "  FAILED");
         return times.Median();
     }
 };
@@ -231,6 +248,7 @@ void Ratio(const char* what, double ours, double office, double target = 0.0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Gl::UseLargePageHeap();              // as the batch jobs do
     DmControl::InstallProductServices(); // the pictures made in this process are the product's
     Runner bench;
     bench.only = argc > 1 ? argv[1] : "";
