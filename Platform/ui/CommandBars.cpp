@@ -13,6 +13,7 @@ namespace Ui {
 namespace {
 
 constexpr const char* kCustomProperty = "dmCustomBar";
+constexpr const char* kOriginalProperty = "dmOriginalControls";
 
 } // namespace
 
@@ -60,6 +61,20 @@ void CommandBars::SetControls(QToolBar& bar, const std::vector<int>& commands, c
         else if (maker)
             maker(bar, command);
     }
+}
+
+std::vector<int> CommandBars::Original(const QToolBar& bar) {
+    std::vector<int> commands;
+    for (const QVariant& command : bar.property(kOriginalProperty).toList())
+        commands.push_back(command.toInt());
+    return commands;
+}
+
+void CommandBars::KeepAsOriginal(QToolBar& bar) {
+    QVariantList commands;
+    for (int command : Controls(bar))
+        commands.push_back(command);
+    bar.setProperty(kOriginalProperty, commands);
 }
 
 void CommandBars::RemoveControl(QToolBar& bar, int index) {

@@ -30,6 +30,11 @@ public:
     static std::vector<int> Controls(const QToolBar& bar);
     // Replaces the bar's controls by those of the commands.
     static void SetControls(QToolBar& bar, const std::vector<int>& commands, const BarControlMaker& maker);
+    // The contents a bar was made with (see KeepAsOriginal); empty for a
+    // bar of the user's.
+    static std::vector<int> Original(const QToolBar& bar);
+    // Keeps the bar's present controls as its first contents.
+    static void KeepAsOriginal(QToolBar& bar);
     // Removes the control at an index of Controls.
     static void RemoveControl(QToolBar& bar, int index);
 

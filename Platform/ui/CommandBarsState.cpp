@@ -28,6 +28,8 @@ struct BarRecord {
     QString title;
     quint8 flags = 0;
     std::vector<int> controls;
+    // The bar's first contents when the record was written.
+    std::vector<int> original;
 };
 
 struct Layout {
@@ -35,6 +37,25 @@ struct Layout {
     std::vector<BarRecord> bars;
     QByteArray docking;
 };
+
+bool ReadCommands(QDataStream& in, std::vector<int>& commands) {
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > kMostControls)
+        return false;
+    for (quint32 c = 0; c < count; ++c) {
+        qint32 command = 0;
+        in >> command;
+        commands.push_back(command);
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+void WriteCommands(QDataStream& out, const std::vector<int>& commands) {
+    out << quint32(commands.size());
+    for (int command : commands)
+        out << qint32(command);
+}
 
 std::optional<Layout> Parse(const QByteArray& data) {
     QDataStream in(data);
@@ -52,17 +73,9 @@ std::optional<Layout> Parse(const QByteArray& data) {
         qint32 id = 0;
         in >> id >> bar.title >> bar.flags;
         bar.id = id;
-        if (layout.flags & kWithControls) {
-            quint32 controls = 0;
-            in >> controls;
-            if (in.status() != QDataStream::Ok || controls > kMostControls)
+        if (layout.flags & kWithControls)
+            if (!ReadCommands(in, bar.controls) || !ReadCommands(in, bar.original))
                 return std::nullopt;
-            for (quint32 c = 0; c < controls; ++c) {
-                qint32 command = 0;
-                in >> command;
-                bar.controls.push_back(command);
-            }
-        }
         if (in.status() != QDataStream::Ok || id <= 0)
             return std::nullopt;
         layout.bars.push_back(std::move(bar));
@@ -109,10 +122,8 @@ std::vector<std::uint8_t> CommandBarsState::Save(const QMainWindow& frame, bool 
             barFlags |= kVisibleBar;
         out << qint32(CommandBars::Id(*bar)) << bar->windowTitle() << barFlags;
         if (withControls) {
-            const std::vector<int> controls = CommandBars::Controls(*bar);
-            out << quint32(controls.size());
-            for (int command : controls)
-                out << qint32(command);
+            WriteCommands(out, CommandBars::Controls(*bar));
+            WriteCommands(out, CommandBars::Original(*bar));
         }
     }
     out << frame.saveState();
@@ -138,7 +149,9 @@ bool CommandBarsState::Load(QMainWindow& frame, const std::vector<std::uint8_t>&
             continue;
         if (CommandBars::IsCustom(*bar))
             bar->setWindowTitle(record.title);
-        if (controls && CommandBars::Controls(*bar) != record.controls)
+        // A bar the program has since changed keeps its new contents.
+        if (controls && CommandBars::Original(*bar) == record.original &&
+            CommandBars::Controls(*bar) != record.controls)
             CommandBars::SetControls(*bar, record.controls, maker);
     }
     if (controls) {

@@ -15,11 +15,13 @@ namespace Ui {
 // Stream, big-endian: "DMCB", version (16 bits), flags (8 bits: 1 with
 // controls, 2 tool tips off), bar count (32 bits), per bar: identifier
 // (32 bits), title (Qt string), flags (8 bits: 1 custom, 2 visible), and
-// with controls their count (32 bits) and command numbers (32 bits each);
-// then the docking state (Qt byte array).
+// with controls their count (32 bits) and command numbers (32 bits each),
+// then the same for the bar's first contents; then the docking state (Qt
+// byte array). Controls recorded for a bar whose first contents have since
+// changed are not applied, so that a changed bar shows its new commands.
 class CommandBarsState {
 public:
-    static constexpr std::uint16_t kVersion = 1;
+    static constexpr std::uint16_t kVersion = 2;
 
     static std::vector<std::uint8_t> Save(const QMainWindow& frame, bool withControls);
     // Applies saved bytes; bars of the user's that the bytes hold are made

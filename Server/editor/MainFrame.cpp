@@ -70,7 +70,7 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     BuildMenus();
     BuildToolbars();
     for (QToolBar* bar : Ui::CommandBars::Bars(*this))
-        defaultControls_[Ui::CommandBars::Id(*bar)] = Ui::CommandBars::Controls(*bar);
+        Ui::CommandBars::KeepAsOriginal(*bar);
     EditorBars::InitNamedSubMenus(*menuBar());
     new Ui::CustomTheme(this);
     auto* idle = new QTimer(this);
@@ -226,8 +226,11 @@ std::unique_ptr<Ui::CustomizeDialog> MainFrame::MakeCustomizeDialog() {
         if (action->menu())
             categories.push_back(MenuCategory(*action->menu()));
     for (int id : {kStandardBar, kFormattingBar, kViewBar, kDrawingBar, kTextBar}) {
-        Ui::CommandCategory category{Toolbar(id) ? Toolbar(id)->windowTitle() : QString(), {}};
-        for (int command : defaultControls_[id])
+        QToolBar* bar = Toolbar(id);
+        if (!bar)
+            continue;
+        Ui::CommandCategory category{bar->windowTitle(), {}};
+        for (int command : Ui::CommandBars::Original(*bar))
             if (command != 0)
                 category.commands.push_back(command);
         categories.push_back(category);
@@ -254,7 +257,9 @@ std::unique_ptr<Ui::CustomizeDialog> MainFrame::MakeCustomizeDialog() {
     categories.push_back(all);
     setup.look = [this](int command) { return CommandLook(command); };
     setup.maker = [this](QToolBar& bar, int command) { AddControl(bar, command); };
-    setup.defaults = defaultControls_;
+    for (QToolBar* bar : Ui::CommandBars::Bars(*this))
+        if (!Ui::CommandBars::IsCustom(*bar))
+            setup.defaults[Ui::CommandBars::Id(*bar)] = Ui::CommandBars::Original(*bar);
     return std::make_unique<Ui::CustomizeDialog>(*this, std::move(setup));
 }
 

@@ -6,7 +6,6 @@
 #include <QPoint>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class QToolBar;
@@ -110,8 +109,6 @@ private:
     DmViewWindow* view_;
     std::unique_ptr<EditorCommands> commands_;
     std::unique_ptr<EditorBars> bars_;
-    // Each toolbar's controls as built, for resetting it.
-    std::map<int, std::vector<int>> defaultControls_;
     bool sessionActive_ = true;
     bool shown_ = false;
     bool resized_ = false;

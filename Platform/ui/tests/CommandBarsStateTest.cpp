@@ -31,6 +31,7 @@ protected:
         auto* bar = new QToolBar(QString("Bar %1").arg(id), &frame);
         bar->setObjectName(QString::number(id));
         CommandBars::SetControls(*bar, commands, maker);
+        CommandBars::KeepAsOriginal(*bar);
         frame.addToolBar(area, bar);
     }
     Ui::BarControlMaker maker = [](QToolBar& bar, int command) {
@@ -68,6 +69,21 @@ TEST_F(CommandBarsStateTest, CustomisedBarsSurviveTheRoundTrip) {
     auto plain = MakeFrame();
     ASSERT_TRUE(CommandBarsState::Load(*plain, bytes, false, maker));
     EXPECT_EQ(CommandBars::Controls(*CommandBars::Find(*plain, 1)), (std::vector<int>{11, 12, 0, 13}));
+}
+
+TEST_F(CommandBarsStateTest, ABarTheProgramHasChangedSinceKeepsItsNewContents) {
+    auto frame = MakeFrame();
+    CommandBars::SetControls(*CommandBars::Find(*frame, 1), {13}, maker);
+    CommandBars::SetControls(*CommandBars::Find(*frame, 2), {22}, maker);
+    const std::vector<std::uint8_t> bytes = CommandBarsState::Save(*frame, true);
+
+    auto later = MakeFrame();
+    QToolBar* changed = CommandBars::Find(*later, 1);
+    CommandBars::SetControls(*changed, {11, 12, 0, 13, 14}, maker);
+    CommandBars::KeepAsOriginal(*changed);
+    ASSERT_TRUE(CommandBarsState::Load(*later, bytes, true, maker));
+    EXPECT_EQ(CommandBars::Controls(*changed), (std::vector<int>{11, 12, 0, 13, 14}));
+    EXPECT_EQ(CommandBars::Controls(*CommandBars::Find(*later, 2)), std::vector<int>{22});
 }
 
 TEST_F(CommandBarsStateTest, ABarOfTheUsersThatIsGoneIsRemoved) {
