@@ -10,6 +10,7 @@
 #include "Server/model/base/StringTable.h"
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/model/tests/support/ContextDoubles.h"
+#include "Server/render/core/DeviceContext.h"
 #include "Server/render/tests/ShapeRenderSupport.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,38 @@ TEST_F(DescriptionPicture, FrameCentreIsThePictureCentre) {
     EXPECT_NEAR(box.height / 2.0, box.CentreY(), 2.0);
     EXPECT_NEAR(100.0, box.Width(), 6.0);
     EXPECT_NEAR(75.0, box.Height(), 6.0);
+}
+
+// Applying an edit makes the picture of the scene while the editor's window
+// still holds the renderer: the picture has its own size and framing all
+// the same, those of the picture made from the description alone.
+TEST_F(DescriptionPicture, APictureMadeWhileAWindowHoldsTheRendererKeepsItsSizeAndFraming) {
+    DmRenderer::DescriptionPictureJob job =
+        Draft("<Dioramix majorVersion='1' minorVersion='500'>"
+              "<Scene hasTransparentBackground='0' frameLeft='160' frameTop='120' frameWidth='400'"
+              " frameHeight='300' frameOrientationIsPortrait='0'>" +
+                  BlackBox("0,0,0", "200,150,0") + "</Scene></Dioramix>",
+              scratch.Folder() + "described.bmp", 200, 150);
+    std::string error;
+    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+    const DarkBox described = FindDarkBox(ReadFile(job.outputFile));
+    ASSERT_GE(described.right, described.left) << "the shape is not in the picture";
+
+    // The scene stays loaded; the view's window, the whole slide, takes the
+    // renderer as the editor's view does.
+    DmRenderer::DeviceContext window(DmRenderer::DeviceContext::Kind::Window, 960, 720);
+    DmRenderer::Renderer* renderer = DmControl::Context::Instance().GetRenderer();
+    renderer->Attach(&window, 0xFFFFFF, false, 0, 960, 720);
+    job.sceneLoaded = true;
+    job.target = {true, 160, 120, 400, 300};
+    job.outputFile = scratch.Folder() + "applied.bmp";
+    ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+    const DarkBox applied = FindDarkBox(ReadFile(job.outputFile));
+    EXPECT_EQ(200, applied.width);
+    EXPECT_EQ(150, applied.height);
+    EXPECT_NEAR(described.Width(), applied.Width(), 2.0);
+    EXPECT_NEAR(described.CentreX(), applied.CentreX(), 2.0);
+    EXPECT_NEAR(described.CentreY(), applied.CentreY(), 2.0);
 }
 
 // The editor opens a description at its default variation, in the frame the

@@ -161,6 +161,9 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     // slide behind it.
     DmData::COLORREF background = 0xFFFFFF;
     scene->GetBackgroundColor(background);
+    // The editor's window lets go of the renderer (its slide pictures are
+    // kept): held, it would give the picture its own size and slide.
+    renderer->Detach(false);
     renderer->Attach(&dc, background, true, 24, static_cast<float>(slideWidth * pixelsPerPoint),
                      static_cast<float>(slideHeight * pixelsPerPoint));
     // Without an OpenGL context nothing could be drawn: no picture at all
