@@ -228,7 +228,9 @@ bool SocketServer::Handle(ConnectionId id, Connection& c, std::uint8_t kind, std
         const Request request = DecodeRequest(payload);
         Reply reply;
         try {
-            reply = c.server->Invoke(request);
+            reply = Refused(c, request);
+            if (reply.ok)
+                reply = c.server->Invoke(request);
         } catch (const std::exception& e) {
             reply = Reply::Error(Status::Fail, e.what());
         }
@@ -259,6 +261,29 @@ bool SocketServer::Handle(ConnectionId id, Connection& c, std::uint8_t kind, std
     default:
         return false;
     }
+}
+
+bool SocketServer::ProcessHolds(const Connection& c, ObjectId object) const {
+    if (c.refs.contains(object))
+        return true;
+    if (c.pid <= 0)
+        return false;
+    return std::any_of(connections_.begin(), connections_.end(), [&](const auto& e) {
+        const Connection& other = e.second;
+        return !other.dead && other.pid == c.pid && other.server == c.server && other.refs.contains(object);
+    });
+}
+
+Reply SocketServer::Refused(const Connection& c, const Request& request) const {
+    // Answered as an object that is gone, so a guessed number tells nothing
+    // of other clients' objects.
+    if (!c.refs.contains(request.object))
+        return Reply::Error(Status::Disconnected, "The object invoked has disconnected from its clients.");
+    for (const Variant& arg : request.args)
+        if (arg.GetType() == Variant::Type::Object && arg.ToObject() != 0 && !ProcessHolds(c, arg.ToObject()))
+            return Reply::Error(Status::InvalidArgument,
+                                "An object passed to the call was not received by this program.");
+    return {};
 }
 
 void SocketServer::Send(ConnectionId connection, std::uint8_t kind, std::string_view payload) {

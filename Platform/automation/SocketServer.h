@@ -14,7 +14,8 @@ namespace Automation {
 // their automation calls on the published servers, and hands frames of
 // other kinds to the services. Runs on one thread: Poll serves whatever is
 // ready. A client that sends a malformed frame is disconnected; when a
-// client goes, the references it held are released.
+// client goes, the references it held are released. A client reaches only
+// the objects handed to it.
 class SocketServer {
 public:
     using ConnectionId = std::uint64_t;
@@ -68,6 +69,11 @@ private:
         ObjectId root;
     };
 
+    // A call is served only on an object the client holds; an object passed
+    // as an argument may also be held by another connection of the client's
+    // process (a program that attaches more than once mixes them).
+    Reply Refused(const Connection& c, const Request& request) const;
+    bool ProcessHolds(const Connection& c, ObjectId object) const;
     void Accept();
     void Read(ConnectionId id, Connection& c);
     bool Handle(ConnectionId id, Connection& c, std::uint8_t kind, std::string_view payload);

@@ -323,6 +323,52 @@ TEST_F(HostFixture, FailedCallRaisesTheDispatchExceptionWithTheHostsText) {
     EXPECT_THROW(slides.Get("Count"), Automation::OleException);
 }
 
+TEST_F(HostFixture, ObjectsAreServedOnlyToTheConnectionsTheyWereHandedTo) {
+    HostProcess host({deck.string()});
+    Dispatch mine = HostProcess::Attach(), second = HostProcess::Attach();
+    ASSERT_NE(mine.GetTransport(), second.GetTransport()) << "two connections";
+    Dispatch sequence = Obj(Obj(Slide(mine, 2), "TimeLine"), "MainSequence");
+    const auto code = [](auto call) -> std::int32_t {
+        try {
+            call();
+            return 0;
+        } catch (const Automation::DispatchException& e) {
+            return e.GetCode();
+        }
+    };
+    const auto callOverMine = [&](Automation::ObjectId id) {
+        return code([&] { Dispatch(mine.GetTransport(), id).Get("Name"); });
+    };
+    const auto passToMine = [&](Automation::ObjectId id) {
+        return code([&] { sequence.Call("FindFirstAnimationFor", {Variant::Object(id)}); });
+    };
+
+    // The other connection's object, called by its number over this one;
+    // passing it is the program's own business.
+    Dispatch box = ShapeNamed(second, 2, "Box");
+    EXPECT_EQ(Automation::Status::Disconnected, callOverMine(box.GetId()));
+    EXPECT_EQ(0, passToMine(box.GetId()));
+
+    // Another program's object can be neither called nor passed.
+    int ids[2], done[2];
+    ASSERT_EQ(0, pipe(ids));
+    ASSERT_EQ(0, pipe(done));
+    const pid_t child = fork();
+    if (child == 0) {
+        const Dispatch oval = ShapeNamed(HostProcess::Attach(), 2, "Oval");
+        const Automation::ObjectId id = oval.GetId();
+        char c;
+        _exit(write(ids[1], &id, sizeof id) == sizeof id && read(done[0], &c, 1) == 1 ? 0 : 1);
+    }
+    Automation::ObjectId theirs = 0;
+    ASSERT_EQ(static_cast<ssize_t>(sizeof theirs), read(ids[0], &theirs, sizeof theirs));
+    EXPECT_EQ(Automation::Status::Disconnected, callOverMine(theirs));
+    EXPECT_EQ(Automation::Status::InvalidArgument, passToMine(theirs));
+    ASSERT_EQ(1, write(done[1], "x", 1));
+    EXPECT_EQ(0, HostTest::WaitExit(child, 10000));
+    EXPECT_EQ("Box", box.Get("Name").ToText()) << "the owner still reaches its object";
+}
+
 TEST_F(HostFixture, ClientKilledMidCallLeavesTheHostAndItsPresentationIntact) {
     HostProcess host({deck.string()});
     int ready[2];
