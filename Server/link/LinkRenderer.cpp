@@ -57,6 +57,13 @@ void ShowBox(unsigned id) {
     DmControl::GetMessageBoxService().ShowMessage(Text(id), DmControl::MbOk);
 }
 
+// One box for a picture that could not be made: 2019, with the reason
+// under it when there is one.
+void ShowImageFailure(const std::string& reason) {
+    const std::string text = reason.empty() ? Text(2019) : Text(2019) + "\n\n" + reason;
+    DmControl::GetMessageBoxService().ShowMessage(text, DmControl::MbOk);
+}
+
 bool IsTaggedPicture(const PptShape& shape) {
     return !PPHelper::GetLongTag(shape, PPHelper::TagData).empty();
 }
@@ -389,7 +396,7 @@ bool LinkRenderer::WriteImageFile(const std::string& file, int viewWidth, int vi
     std::string error;
     if (RenderDescriptionPicture(job, error))
         return true;
-    ShowBox(2019);
+    ShowImageFailure(error);
     return false;
 }
 
@@ -458,9 +465,7 @@ bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& sli
         bool complete = false;
         (void)improving;
         if (!RenderDescriptionPicture(job, error, &pictureType, &complete)) {
-            if (!error.empty())
-                DmControl::GetMessageBoxService().ShowMessage(error, DmControl::MbOk);
-            ShowBox(2019);
+            ShowImageFailure(error);
         } else {
             result = InsertPicture(newShape, app, slide, master, windowRect, job.outputFile, pictureType,
                                    complete, description);

@@ -62,7 +62,7 @@ public:
 
     // The current scene as a picture file at best quality, pictureWidth x
     // pictureHeight pixels: a BMP, or a GIF when the scene is animated. On
-    // failure message 2019 is shown and false returned. The view sizes are
+    // failure message 2019 is shown, with the reason, and false returned. The view sizes are
     // the on-screen size the picture stands for.
     virtual bool WriteImageFile(const std::string& file, int viewWidth, int viewHeight, int pictureWidth,
                                 int pictureHeight);

@@ -177,3 +177,31 @@ TEST_F(EditFixture, PlacingTheEditedPictureKeepsItsPlaceAndName) {
     EXPECT_EQ("2", placed.GetTags().GetItem(PPHelper::TagQualityLevel)); // a draft
     EXPECT_EQ(3, Deck().GetSlides().GetItem(1).GetShapes().GetCount());  // the old one is gone
 }
+
+// A picture that cannot be made says so in one box, with the reason, and
+// the edited picture is given back.
+TEST_F(EditFixture, APictureThatCannotBeMadeIsOneBoxWithItsReason) {
+    Tag(1, "Cubes", LinkTest::Sample("process-shapes.xml"), "2");
+    const PptShape cubes = Shape(1, "Cubes");
+    PPHelper::SelectShape(cubes, true);
+    DmRenderer::LinkRenderer& renderer = Renderer();
+    renderer.CaptureTargetSlide();
+    ASSERT_TRUE(renderer.EditSelectedImage(true));
+    DmControl::Context::Instance().GetImageDescription()->Apply(-1);
+    const std::vector<std::string> tooSmall{"Unable to create image\n\nThe picture size is too small."};
+
+    boxes.texts.clear();
+    const fs::path file = work / "tiny.bmp";
+    EXPECT_FALSE(renderer.WriteImageFile(file.string(), 2, 2, 2, 2));
+    EXPECT_EQ(tooSmall, boxes.texts) << "saved as a file";
+    EXPECT_FALSE(fs::exists(file));
+
+    // Two points wide: a draft picture of it is narrower than a pixel.
+    cubes.SetWidth(2);
+    boxes.texts.clear();
+    PptShape placed;
+    EXPECT_FALSE(renderer.PlaceImageOnTarget(placed, false, false, 0, {}));
+    EXPECT_EQ(tooSmall, boxes.texts) << "placed on the slide";
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(-1, Shape(1, "Cubes").GetVisible());
+}
