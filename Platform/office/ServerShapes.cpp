@@ -282,16 +282,6 @@ std::string Xfrm(double l, double t, double w, double h) {
            "\"/></a:xfrm>";
 }
 
-std::string Escape(const std::string& s) {
-    std::string out;
-    for (char ch : s)
-        out += ch == '"'   ? std::string("&quot;")
-               : ch == '&' ? "&amp;"
-               : ch == '<' ? "&lt;"
-                           : std::string(1, ch);
-    return out;
-}
-
 class ShapesObject : public ServerObject {
 public:
     ShapesObject(std::shared_ptr<SlideBase> slide) : slide_(std::move(slide)) {}
@@ -332,10 +322,10 @@ public:
             const std::string rid =
                 slide.Owner().Pkg().AddRelationship(slide.PartName(), RelType::Image, media);
             const int id = slide.NextShapeId();
-            const std::string base = file.substr(file.rfind('/') + 1);
+            // No alternative text: the file's name says nothing of the picture.
             const std::string xml =
                 "<p:pic><p:nvPicPr><p:cNvPr id=\"" + std::to_string(id) + "\" name=\"Picture " +
-                std::to_string(id - 1) + "\" descr=\"" + Escape(base) +
+                std::to_string(id - 1) +
                 "\"/><p:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></p:cNvPicPr><p:nvPr/></p:nvPicPr>"
                 "<p:blipFill><a:blip r:embed=\"" +
                 rid + "\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>" +

@@ -156,6 +156,20 @@ TEST_F(Deck, BuiltInCodeSavedAndReloadedPropertyByProperty) {
     EXPECT_NEAR(720, Obj(again, {"PageSetup"}).Get("SlideWidth").ToDouble(), 1e-9);
 }
 
+TEST_F(Deck, APictureTakesNoAltTextFromItsFile) {
+    Dispatch pres = NewPresentation();
+    Dispatch slides = pres.Wrap(pres.Get("Slides"));
+    Dispatch shapes = Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
+    shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
+                               Variant::Long(-1), Variant::Double(10), Variant::Double(10)});
+    const std::string path = (dir / "picture.pptx").string();
+    pres.Call("SaveAs", {Variant::Text(path)});
+    const std::string slide = Office::Package::Open(path).Bytes("ppt/slides/slide1.xml");
+    ASSERT_NE(std::string::npos, slide.find("<p:pic>"));
+    EXPECT_EQ(std::string::npos, slide.find("descr=")) << slide;
+    EXPECT_EQ(std::string::npos, slide.find("red-120x60")) << slide;
+}
+
 TEST_F(Deck, MembersAndErrorsThroughTheDispatchLayer) {
     Dispatch pres = NewPresentation();
     Dispatch slides = pres.Wrap(pres.Get("Slides"));
