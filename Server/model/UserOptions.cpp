@@ -141,7 +141,8 @@ UserOptions::UserOptions(const UserOptionsSetup& setup)
     SetDefaultBool(insertSlideIncludeBackground_, true);
     SetDefaultInt(insertSlidePosition_, 0);
     SetDefaultBool(selectFrameShowPreview_, true);
-    SetDefaultBool(signUpShow_, true);
+    // "SignUpDB_show" gets no default: only something outside the editor
+    // asks for the newsletter prompt.
     ApplyLateDefaults();
 }
 

@@ -91,7 +91,6 @@ TEST_F(UserOptionsTest, FirstStartWritesExactlyTheDefaults) {
         {"InsertSlideIncludeBackground", Value::Dword(1)},
         {"InsertSlidePosition", Value::Dword(0)},
         {"SelectFrameDB_ShowPreview", Value::Dword(1)},
-        {"SignUpDB_show", Value::Dword(1)},
         {"ImageColors_useSchemeColors", Value::Dword(0)},
         {"ImageColors_useStoredColors", Value::Dword(0)},
         {"LibraryImageColors_useSchemeColors", Value::Dword(0)},
@@ -132,6 +131,7 @@ TEST_F(UserOptionsTest, FirstStartWritesExactlyTheDefaults) {
     EXPECT_DOUBLE_EQ(1.25, options.GetBestAnimationQualityResolution());
     EXPECT_DOUBLE_EQ(2.0, options.GetBestTextTextureScale());
     EXPECT_FALSE(options.GetNoSplash());
+    EXPECT_FALSE(options.GetSignUpShow()) << "the newsletter prompt is asked for only from outside";
     EXPECT_EQ("", options.LoadCommandBarsLayout());
     EXPECT_TRUE(options.IsScreenPlaneMovement());
     EXPECT_TRUE(store_.TakeErrors().empty());
