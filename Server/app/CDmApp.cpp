@@ -95,6 +95,9 @@ int CDmApp::Run(const std::vector<std::string>& args) {
         return ExitFailed;
     }
     DmData::ClearTempFolder();
+    // However the editor ends (the host or its display gone, closed by the
+    // add-in), its folder goes with it.
+    DmData::RemoveTempFolderAtExit();
     return Interactive()(info);
 }
 

@@ -24,6 +24,7 @@
 
 using HostTest::HostProcess;
 using LinkTest::HostDeckFixture;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -174,7 +175,9 @@ std::optional<double> BoxPositionX(const std::string& description) {
 // The editor program started in the background on the display.
 class EditorProcess {
 public:
-    EditorProcess(const std::string& display, const std::vector<std::string>& switches) {
+    // With tmp, the editor's temporary folders go there.
+    EditorProcess(const std::string& display, const std::vector<std::string>& switches,
+                  const fs::path& tmp = {}) {
         std::vector<std::string> argv{DM_DIORAMIX1};
         argv.insert(argv.end(), switches.begin(), switches.end());
         std::vector<char*> args;
@@ -185,9 +188,21 @@ public:
         const char* platform = std::getenv("QT_QPA_PLATFORM");
         const std::string saved = platform ? platform : "";
         unsetenv("QT_QPA_PLATFORM");
+        const char* tmpdir = std::getenv("TMPDIR");
+        const std::string savedTmp = tmpdir ? tmpdir : "";
+        if (!tmp.empty()) {
+            fs::create_directories(tmp);
+            setenv("TMPDIR", tmp.c_str(), 1);
+        }
         posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), environ);
         if (platform)
             setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+        if (!tmp.empty()) {
+            if (tmpdir)
+                setenv("TMPDIR", savedTmp.c_str(), 1);
+            else
+                unsetenv("TMPDIR");
+        }
     }
     // Ends an editor still running; one already reaped is left alone.
     ~EditorProcess() {
@@ -287,6 +302,16 @@ struct EditorSession : HostDeckFixture {
         host.reset();
         display.reset();
         HostDeckFixture::TearDown();
+    }
+    // The temporary folder of the editors started with it, and their own
+    // folders in it, one per process.
+    fs::path EditorTmp() const { return work / "tmp"; }
+    std::vector<fs::path> EditorTempFolders() const {
+        std::vector<fs::path> folders;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(EditorTmp() / "dioramix", ec))
+            folders.push_back(entry.path());
+        return folders;
     }
     // Where the active window shows the slide: its top-left corner in points
     // and the zoom in percent.
@@ -429,8 +454,9 @@ TEST_F(EditorSession, ADamagedDescriptionDoesNotStartTheEditAndLeavesTheDeck) {
 TEST_F(EditorSession, TheEditEndsWhenTheHostGoes) {
     Tag(2, "Turned",
         LinkTest::ReadText(LinkTest::fs::path(DM_SOURCE_DIR) / "Server/app/tests/testdata/one-box.xml"));
-    EditorProcess editor(display->Name(), {"/Edit"});
+    EditorProcess editor(display->Name(), {"/Edit"}, EditorTmp());
     ASSERT_TRUE(WaitFor(EditorShown));
+    EXPECT_EQ(EditorTempFolders().size(), 1u);
     host.reset();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     // The message that the host went waits for its OK; then the editor ends.
@@ -442,4 +468,23 @@ TEST_F(EditorSession, TheEditEndsWhenTheHostGoes) {
         status = editor.Exited(2000);
     }
     EXPECT_GE(status, 0);
+    EXPECT_TRUE(EditorTempFolders().empty()) << "the editor left its temporary folder";
+}
+
+TEST_F(EditorSession, TheEditorsTemporaryFolderGoesWithItsProcess) {
+    Tag(2, "Turned",
+        LinkTest::ReadText(LinkTest::fs::path(DM_SOURCE_DIR) / "Server/app/tests/testdata/one-box.xml"));
+    for (const bool displayGone : {false, true}) {
+        SCOPED_TRACE(displayGone ? "its display gone" : "closed by the add-in");
+        EditorProcess editor(display->Name(), {"/Edit"}, EditorTmp());
+        ASSERT_TRUE(WaitFor(EditorShown));
+        WaitForTheBox(); // a picture of the slide is in the folder by now
+        ASSERT_EQ(EditorTempFolders().size(), 1u);
+        if (displayGone)
+            display.reset();
+        else
+            Windows::PostMessage(EditorFrame(), Windows::WM_CLOSE);
+        EXPECT_GE(editor.Exited(20000), 0) << "the editor did not end";
+        EXPECT_TRUE(EditorTempFolders().empty()) << "the editor left its temporary folder";
+    }
 }

@@ -211,6 +211,32 @@ void ClearTempFolder() {
 
 namespace {
 
+// The folder RemoveTempFolderAtExit removes, in plain memory that exit
+// handlers can still read after static objects are gone.
+char exitFolder[4096];
+pid_t exitFolderOwner = 0;
+
+void RemoveExitFolder() {
+    if (exitFolderOwner != ::getpid() || !exitFolder[0])
+        return;
+    std::error_code ec;
+    fs::remove_all(exitFolder, ec);
+}
+
+} // namespace
+
+void RemoveTempFolderAtExit() {
+    static std::once_flag registered;
+    const std::string folder = GetTempFolder();
+    if (folder.size() >= sizeof exitFolder)
+        return;
+    std::memcpy(exitFolder, folder.c_str(), folder.size() + 1);
+    exitFolderOwner = ::getpid();
+    std::call_once(registered, [] { std::atexit(RemoveExitFolder); });
+}
+
+namespace {
+
 // The new content of a file is written beside it under a hidden name that
 // says whose it is: ".NAME.dioramix-<pid>-<start>.XXXXXX". What a process
 // that was killed while writing left behind is recognised by it.

@@ -43,6 +43,9 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
 // Empties this process's temporary folder and removes the folders of
 // processes that no longer run. Folders of running processes stay.
 void ClearTempFolder();
+// Removes this process's temporary folder when the process ends normally:
+// main returns or exit is called (not in a forked child).
+void RemoveTempFolderAtExit();
 
 // The start time of a running process (clock ticks after boot, from
 // /proc/<pid>/stat); nullopt when no such process runs.
