@@ -1,6 +1,8 @@
 #include "Platform/gl/ShaderCache.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace Gl {
 
@@ -17,7 +19,11 @@ std::string UseProgramShaderCache(const std::string& program) {
     else
         return {};
     const std::string folder = base + "/" + program;
-    // Mesa makes the folder (and its own sub-folder) when it first writes.
+    // Mesa makes only the last level of the folder: the cache folder itself
+    // may not exist yet for a new user. A folder that cannot be made leaves
+    // the cache off, as Mesa does.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     setenv("MESA_SHADER_CACHE_DIR", folder.c_str(), 1);
     return folder;
 }
