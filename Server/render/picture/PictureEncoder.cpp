@@ -164,53 +164,45 @@ void WriteBmpHeader(std::uint8_t* h, int width, int height, bool alpha, std::siz
     PutU32(h + 122, 4);
 }
 
-// The string table of the LZW coder: (prefix code, byte) to code. Open
-// addressing over four times as many slots as codes; every entry carries
-// the number of the table it belongs to, so emptying the table is counting
-// one up. One table serves frame after frame.
+// The string table of the LZW coder: (prefix code, byte) to code, each
+// entry one word, open addressing over twice as many slots as codes, small
+// enough to stay in the nearest cache. One table serves frame after frame.
 class LzwTable {
 public:
-    LzwTable() : keys_(kSlots, 0), codes_(kSlots, 0) {}
+    LzwTable() : slots_(kSlots, 0u) {}
 
-    void Clear() {
-        if (++table_ == kTables) {
-            std::fill(keys_.begin(), keys_.end(), 0u);
-            table_ = 1;
-        }
-    }
+    void Clear() { std::fill(slots_.begin(), slots_.end(), 0u); }
 
     // The code of the string, or -1 with slot where it would go.
     int Find(int prefix, int byte, std::size_t& slot) const {
         const std::uint32_t pair = static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(byte);
-        const std::uint32_t key = table_ << kPairBits | pair;
         std::size_t k = (pair * 2654435761u) >> (32 - kSlotBits);
         for (;;) {
-            const std::uint32_t entry = keys_[k];
-            if (entry == key)
-                return codes_[k];
-            if (entry >> kPairBits != table_) {
+            const std::uint32_t entry = slots_[k];
+            if (entry == 0) {
                 slot = k;
                 return -1;
             }
+            if (entry >> kCodeBits == pair)
+                return static_cast<int>(entry & kCodeMask);
             k = (k + 1) & (kSlots - 1);
         }
     }
 
+    // Codes start above the clear and end codes, so no entry is 0.
     void Add(std::size_t slot, int prefix, int byte, int code) {
-        keys_[slot] =
-            table_ << kPairBits | static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(byte);
-        codes_[slot] = static_cast<std::uint16_t>(code);
+        slots_[slot] = (static_cast<std::uint32_t>(prefix) << 8 | static_cast<std::uint32_t>(byte))
+                           << kCodeBits |
+                       static_cast<std::uint32_t>(code);
     }
 
 private:
-    static constexpr int kPairBits = 20; // a 12-bit prefix and a byte
-    static constexpr std::uint32_t kTables = 1u << (32 - kPairBits);
-    static constexpr int kSlotBits = 14;
+    static constexpr int kCodeBits = 12; // above them a 12-bit prefix and a byte
+    static constexpr std::uint32_t kCodeMask = (1u << kCodeBits) - 1;
+    static constexpr int kSlotBits = 13;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 
-    std::uint32_t table_ = 1; // 0 marks a slot never used
-    std::vector<std::uint32_t> keys_;
-    std::vector<std::uint16_t> codes_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // GIF image data: variable-length LZW codes of up to 12 bits, the table
@@ -401,8 +393,20 @@ AnimatedGifWriter::Encoded AnimatedGifWriter::Encode(const PictureFrame& frame, 
     scratch.map.Reset(e.palette);
     LzwWriter lzw(e.data, std::max(e.bitsPerPixel, 2), scratch.table);
     const std::uint8_t* p = frame.Data();
-    for (std::size_t i = 0; i < pixels; ++i, p += channels)
-        lzw.Put(seeThrough(p) ? transparentIndex : scratch.map.Index(p));
+    // Runs of one colour are common: a pixel like the one before has its index.
+    std::uint64_t lastPixel = ~std::uint64_t{0}; // no pixel has this value
+    std::uint8_t lastIndex = 0;
+    for (std::size_t i = 0; i < pixels; ++i, p += channels) {
+        std::uint32_t pixel = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                              static_cast<std::uint32_t>(p[2]) << 16;
+        if (channels == 4)
+            pixel |= static_cast<std::uint32_t>(p[3]) << 24;
+        if (pixel != lastPixel) {
+            lastPixel = pixel;
+            lastIndex = seeThrough(p) ? transparentIndex : scratch.map.Index(p);
+        }
+        lzw.Put(lastIndex);
+    }
     lzw.Finish();
     return e;
 }

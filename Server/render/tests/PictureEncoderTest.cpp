@@ -178,3 +178,34 @@ TEST(PictureEncoderTest, WhiteSeeThroughFramesAreWrittenAsFramesMadeTransparent)
     }
     EXPECT_EQ(white.Finish(), DmRenderer::EncodeAnimatedGif(transparent, 128, 10, 3));
 }
+
+TEST(PictureEncoderTest, OpaqueWhiteBesideSeeThroughPixelsKeepsItsColour) {
+    DmRenderer::InitializeMagickOnce();
+    // Blue, green, red, alpha; the frame starts with opaque white and its
+    // runs change between opaque and see-through pixels of one colour.
+    const std::uint8_t pixels[2][4][4] = {
+        {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 0}, {0, 0, 200, 255}},
+        {{200, 0, 0, 255}, {255, 255, 255, 255}, {255, 255, 255, 0}, {255, 255, 255, 255}},
+    };
+    PictureFrame frame(4, 2, true);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::memcpy(frame.Pixel(x, y), pixels[y][x], 4);
+    for (bool white : {false, true}) {
+        DmRenderer::AnimatedGifWriter writer(256, 10, 3, white);
+        writer.Add(frame);
+        const std::vector<std::uint8_t> gif = writer.Finish();
+        Magick::Image image(Magick::Blob(gif.data(), gif.size()));
+        image.type(Magick::TrueColorMatteType);
+        std::uint8_t bgra[2][4][4] = {};
+        image.write(0, 0, 4, 2, "BGRA", Magick::CharPixel, bgra);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                // Alpha says what is see-through, even with white as see-through.
+                EXPECT_EQ(pixels[y][x][3], bgra[y][x][3]) << x << ", " << y;
+                if (pixels[y][x][3] != 0) {
+                    EXPECT_EQ(0, std::memcmp(pixels[y][x], bgra[y][x], 3)) << x << ", " << y;
+                }
+            }
+    }
+}
