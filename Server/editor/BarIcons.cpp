@@ -1,9 +1,15 @@
 #include "Server/editor/BarIcons.h"
 
+#include "Server/editor/ViewPresetCommands.h"
+#include "Server/render/outlines/OutlineBuilder.h"
+#include "Server/shapes/ShapeTypes.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRadialGradient>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -325,11 +331,101 @@ const std::map<int, Drawing>& Drawings() {
     return drawings;
 }
 
+// The place of a 3 x 3 preset (0 top left ... 8 bottom right) in the picture.
+QPointF PresetPlace(int index, double margin) {
+    const double step = (16 - 2 * margin) / 2;
+    return {margin + step * (index % 3), margin + step * (index / 3)};
+}
+
+// A box whose edges run towards the vanishing point of the preset.
+void Perspective(QPainter& p, int index) {
+    const QPointF vanish = PresetPlace(index, 1.5);
+    const QPointF corners[] = {{5, 5}, {11, 5}, {11, 11}, {5, 11}};
+    p.setPen(QPen(kAccent, 1));
+    for (const QPointF& corner : corners)
+        p.drawLine(corner, corner + (vanish - corner) * 0.6);
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(5, 5, 6, 6));
+}
+
+// A ball lit from the preset's side.
+void LightPlace(QPainter& p, int index) {
+    const QPointF light = PresetPlace(index, 2.5);
+    QRadialGradient shade(light, 12);
+    shade.setColorAt(0, kPaper);
+    shade.setColorAt(1, kInk);
+    p.setBrush(shade);
+    p.drawEllipse(QPointF(8, 8), 5, 5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 200, 0));
+    p.drawEllipse(light, 2, 2);
+}
+
+// The flat outline of a catalogue kind, faces shaded as the renderer shades
+// them.
+void ShapeKind(QPainter& p, int kind) {
+    const DmRenderer::ShapeOutline outline = DmRenderer::BuildShapeOutline(nullptr, kind, true, 1, 1, 32);
+    const QColor fill(164, 196, 236);
+    auto at = [](const DmRenderer::OutlinePoint& point) {
+        return QPointF(1.5 + 13 * point.x, 14.5 - 13 * point.y);
+    };
+    QPainterPath face;
+    double shade = 0.5;
+    auto flush = [&] {
+        if (face.isEmpty())
+            return;
+        const QColor colour = shade < 0.5 ? fill.darker(int(100 / std::max(0.2, 2 * shade)))
+                                          : fill.lighter(int(100 * (2 * shade)));
+        p.setBrush(colour);
+        p.drawPath(face);
+        face = QPainterPath();
+        face.setFillRule(Qt::OddEvenFill);
+    };
+    face.setFillRule(Qt::OddEvenFill);
+    for (const DmRenderer::ShapeContour& contour : outline) {
+        if (contour.points.empty())
+            continue;
+        QPolygonF polygon;
+        for (const DmRenderer::OutlinePoint& point : contour.points)
+            polygon << at(point);
+        if (!contour.closed) {
+            flush();
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(polygon);
+            continue;
+        }
+        if (!contour.isHole) {
+            flush();
+            shade = contour.shade;
+        }
+        face.addPolygon(polygon);
+        face.closeSubpath();
+    }
+    flush();
+}
+
+Drawing RangeDrawing(int id) {
+    if (id >= 40110 && id <= 40118)
+        return [id](QPainter& p) { Perspective(p, id - 40110); };
+    for (int first : kLightPositionIds)
+        if (id >= first && id < first + 9)
+            return [id, first](QPainter& p) { LightPlace(p, id - first); };
+    const DmData::ShapeTypes& types = DmData::ShapeTypes::GetInstance();
+    int kind = id >= 34197 && id <= 34999 ? types.GetKindFromInsertCommand(id) : 0;
+    if (id >= 36197 && id <= 37999)
+        kind = types.GetKindFromChangeCommand(id);
+    if (kind > 0)
+        return [kind](QPainter& p) { ShapeKind(p, kind); };
+    return {};
+}
+
 } // namespace
 
 QIcon CommandIcon(int id) {
     auto it = Drawings().find(id);
-    if (it == Drawings().end())
+    const Drawing drawing = it != Drawings().end() ? it->second : RangeDrawing(id);
+    if (!drawing)
         return {};
     QIcon icon;
     for (int scale : {1, 2}) {
@@ -339,7 +435,7 @@ QIcon CommandIcon(int id) {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(kInk, 1.2));
-        it->second(painter);
+        drawing(painter);
         painter.end();
         icon.addPixmap(pixmap);
     }

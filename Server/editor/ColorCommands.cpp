@@ -141,6 +141,27 @@ bool SetLineWidthFromText(DmDoc& document, const std::string& text) {
     return true;
 }
 
+std::optional<int> SelectionShininess() {
+    DmData::SelectionHolder* selection = Ctx().GetSelection();
+    const DmData::DisplayProperties* properties =
+        selection && !selection->IsEmpty() ? selection->GetDisplayProperties() : nullptr;
+    if (!properties || !(properties->GetMask() & DmData::DisplayProperties::ShineMask))
+        return std::nullopt;
+    return properties->GetShininess();
+}
+
+bool SetShininessFromText(DmDoc& document, const std::string& text) {
+    char* end = nullptr;
+    const long level = std::strtol(text.c_str(), &end, 10);
+    DmData::SelectionHolder* selection = Ctx().GetSelection();
+    if (end == text.c_str() || level < 0 || level > 100 || !SelectionShininess())
+        return false;
+    document.ExecuteCommand(std::make_unique<ApplyDisplayPropertiesCmd>(
+                                *selection, ApplyDisplayPropertiesCmd::Finish(int(level)), false),
+                            3010);
+    return true;
+}
+
 void AddColorCommands(EditorCommands& commands, DmDoc& document) {
     auto needsSelection = [](QAction& a) { a.setEnabled(HasSelection()); };
     for (const ColorButtons& b : kButtons) {

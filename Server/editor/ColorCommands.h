@@ -2,6 +2,7 @@
 #include "Server/model/services/SelectionCommands.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace DmData {
@@ -34,6 +35,11 @@ std::int32_t PaletteHighlight(DmData::ColorKind kind);
 void PickPaletteColor(DmData::ColorKind kind, std::uint32_t rgb);
 // The weight box: a number that is not negative becomes the line width.
 bool SetLineWidthFromText(DmDoc& document, const std::string& text);
+// The selection's shininess (0 to 100); none when nothing selected shines.
+std::optional<int> SelectionShininess();
+// The shininess box: a whole number from 0 to 100 becomes the selection's
+// shininess, one "Shininess" step.
+bool SetShininessFromText(DmDoc& document, const std::string& text);
 
 // The commands of the colour buttons and their popups, and the line width and
 // arrowhead presets. A colour entry's update stores its swatch (0x00BBGGRR)

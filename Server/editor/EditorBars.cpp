@@ -5,8 +5,10 @@
 #include "Server/editor/BarIcons.h"
 #include "Server/editor/ColorCommands.h"
 #include "Server/editor/DmDoc.h"
+#include "Server/editor/DocumentCommands.h"
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/FormatPainterState.h"
+#include "Server/editor/PopupBars.h"
 #include "Server/model/Context.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/base/StringTable.h"
@@ -28,7 +30,6 @@
 #include <QWidgetAction>
 
 #include <algorithm>
-#include <map>
 
 namespace DmView {
 
@@ -281,10 +282,20 @@ QWidget* EditorBars::CreateToolbarControl(int id, QToolBar& bar) {
         return MakeUndoList(id, bar);
     if (FindColorPopup(id))
         return MakeColorPopup(id, bar);
-    if (id == 232) {
-        QMenu* menu = TearOffMenu("Shininess", 232, &bar);
-        commands_.FillMenu(*menu, {40100, 40101, 40102, 40103});
-        return PopupButton(232, bar, nullptr, menu);
+    if (id == 193 || id == 195 || id == 232) {
+        auto* menu = new QMenu(id == 193 ? "Draw" : id == 195 ? "Shapes" : "Shininess", &bar);
+        menu->setProperty("command", id);
+        if (id == 193)
+            FillDrawMenu(*menu);
+        else if (id == 195)
+            FillShapesMenu(*menu);
+        else
+            FillShininessMenu(*menu);
+        InitNamedSubMenus(*menu);
+        // Draw and Shapes show their captions, Shininess its picture.
+        QToolButton* button = PopupButton(id, bar, nullptr, menu);
+        button->setToolButtonStyle(id == 232 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+        return button;
     }
     if (id == 198)
         return MakeLineStylePopup(bar);
@@ -302,6 +313,19 @@ QWidget* EditorBars::CreateToolbarControl(int id, QToolBar& bar) {
         return button;
     }
     return nullptr;
+}
+
+QWidget* EditorBars::CreateSubmenuControl(QMenu& menu, QToolBar& bar) {
+    const QString caption = menu.title().remove('&');
+    bool named = caption == QString::fromStdString(DmControl::LoadResourceString(1004));
+    for (unsigned id = 1107; id <= 1110; ++id)
+        named = named || caption == QString::fromStdString(DmControl::LoadResourceString(id));
+    if (!named)
+        return nullptr;
+    QToolButton* button = PopupButton(0, bar, nullptr, &menu);
+    button->setObjectName(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
 }
 
 QWidget* EditorBars::MakeColorPopup(int id, QToolBar& bar) {
@@ -391,51 +415,59 @@ QWidget* EditorBars::MakeArrowStylePopup(QToolBar& bar) {
     return PopupButton(199, bar, nullptr, menu);
 }
 
-void EditorBars::InitNamedSubMenus(QWidget& menus) {
-    // Submenus that tear off, by their caption, with their bar identifiers.
-    static const std::map<QString, int> named = {{"Change Shape", 1030},
-                                                 {"Connectors (Lines)", 1010},
-                                                 {"Insert Layout", 1031},
-                                                 {"Perspective", 1032},
-                                                 {"Lighting", 1041},
-                                                 {"Ambient Lighting", 1042},
-                                                 {"Light 1", 1043},
-                                                 {"Light 2", 1044},
-                                                 {"Light 3", 1045},
-                                                 {"Light 4", 1046},
-                                                 {"Position of Light 1", 1037},
-                                                 {"Position of Light 2", 1038},
-                                                 {"Position of Light 3", 1039},
-                                                 {"Position of Light 4", 1040},
-                                                 {"Rotate or Flip", 1033},
-                                                 {"Align or Distribute", 1035},
-                                                 {"Set Range of Colors", 1036},
-                                                 {"Basic Layouts", 1020},
-                                                 {"Strips", 1021},
-                                                 {"Stacks and Layers", 1022},
-                                                 {"Tiles", 1023},
-                                                 {"Advanced Layouts", 1024},
-                                                 {"3D Shapes", 1011},
-                                                 {"Rectangles", 1018},
-                                                 {"Basic Shapes", 1012},
-                                                 {"3D Arrows", 1013},
-                                                 {"Block Arrows", 1014},
-                                                 {"Flowchart", 1015},
-                                                 {"Stars and Banners", 1016},
-                                                 {"Callouts", 1017}};
-    for (QMenu* menu : menus.findChildren<QMenu*>()) {
-        auto it = named.find(QString(menu->title()).remove('&'));
-        if (it == named.end())
-            continue;
-        menu->setTearOffEnabled(true);
-        menu->setObjectName(QString::number(it->second));
-    }
+void EditorBars::FillDrawMenu(QMenu& menu) const {
+    commands_.FillMenu(menu, {40023, 40024, 40026, 0});
+    auto submenu = [&](const char* title, const std::vector<int>& ids) {
+        commands_.FillMenu(*menu.addMenu(title), ids);
+    };
+    submenu("Rotate or Flip", {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063, 0, 40011});
+    submenu("Align or Distribute",
+            {40141, 40142, 40143, 0, 40144, 40145, 40146, 0, 40318, 40320, 40319, 0, 40147, 40148});
+    commands_.FillMenu(menu, {0, EditorCommands::ChangeShapeMenu, 0, 40039});
+}
+
+void EditorBars::FillShapesMenu(QMenu& menu) const {
+    commands_.FillMenu(*menu.addMenu("Connectors (Lines)"), {34101, 34102, 34103, 34104, 34105, 0, 34100});
+    FillShapeCatalogueMenu(commands_, menu, false);
+}
+
+void EditorBars::FillShininessMenu(QMenu& menu) {
+    commands_.FillMenu(menu, {40100, 40101, 40102, 40103});
+    // The shininess box: a percentage applied with Enter.
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(new QLabel("Shininess:"));
+    auto* edit = new QLineEdit;
+    edit->setObjectName("40121");
+    edit->setFixedWidth(edit->sizeHint().width() / 2 + 50);
+    layout->addWidget(edit);
+    QObject::connect(edit, &QLineEdit::returnPressed, &menu, [this, edit, &menu] {
+        if (SetShininessFromText(document_, edit->text().toStdString())) {
+            commands_.UpdateAll();
+            menu.close();
+        }
+    });
+    AddWidget(menu, row);
+    QObject::connect(&menu, &QMenu::aboutToShow, edit, [this, edit] {
+        commands_.UpdateAll();
+        const std::optional<int> shininess = SelectionShininess();
+        edit->setEnabled(shininess.has_value());
+        edit->setText(shininess ? QString("%1 %").arg(*shininess) : QString());
+    });
+    shininessBoxes_.emplace_back(edit);
 }
 
 void EditorBars::Refresh() {
     for (const QPointer<QToolButton>& button : swatchButtons_)
         if (button)
             static_cast<SwatchButton*>(button.data())->Refresh();
+    const std::optional<int> shininess = SelectionShininess();
+    for (const QPointer<QLineEdit>& box : shininessBoxes_)
+        if (box && !box->hasFocus()) {
+            box->setEnabled(shininess.has_value());
+            box->setText(shininess ? QString("%1 %").arg(*shininess) : QString());
+        }
     // The boxes show the selection's font unless the user is typing in them.
     ControlState* state = DmControl::Context::Instance().GetState();
     auto idle = [](QComboBox* box) { return box && !box->hasFocus() && !box->view()->isVisible(); };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 class QListWidget;
+class QMenu;
 class QMainWindow;
 class QToolBar;
 class QWidget;
@@ -18,7 +20,8 @@ class EditorCommands;
 
 // The controls of the editor's toolbars that are more than a button: the
 // colour, line-style and arrow-style popups, the Format Painter button, the
-// font boxes and the undo and redo lists. Their popups are tear-off menus.
+// font boxes, the undo and redo lists and the Draw, Shapes and Shininess
+// popups. Their popups are tear-off menus.
 class EditorBars {
 public:
     // Adds the two focus commands of the font boxes.
@@ -27,8 +30,12 @@ public:
 
     // The control for a command on a toolbar; null for an ordinary button.
     QWidget* CreateToolbarControl(int id, QToolBar& bar);
-    // Lets the named submenus of the menus tear off (with their captions).
-    static void InitNamedSubMenus(QWidget& menus);
+    // The control for a submenu placed on a toolbar: a popup button for
+    // Perspective and Position of Light 1 to 4; null for any other.
+    QWidget* CreateSubmenuControl(QMenu& menu, QToolBar& bar);
+    // The Shininess menu (232): the four presets and the shininess box
+    // (40121), which applies a percentage on Enter.
+    void FillShininessMenu(QMenu& menu);
     // Brings the controls' swatches and boxes up to date with the selection
     // (the idle update).
     void Refresh();
@@ -39,6 +46,9 @@ private:
     QWidget* MakeArrowStylePopup(QToolBar& bar);
     QWidget* MakeFontBox(int id, QToolBar& bar);
     QWidget* MakeUndoList(int id, QToolBar& bar);
+    // The Draw (193) and Shapes (195) popups of the drawing bar.
+    void FillDrawMenu(QMenu& menu) const;
+    void FillShapesMenu(QMenu& menu) const;
     // Gives the keyboard focus to the first visible box of the command.
     void FocusBox(int id);
 
@@ -49,6 +59,7 @@ private:
     std::vector<QPointer<QToolButton>> swatchButtons_;
     QPointer<QComboBox> faceBox_;
     QPointer<QComboBox> sizeBox_;
+    std::vector<QPointer<QLineEdit>> shininessBoxes_;
 };
 
 // Sets the caption of the text that goes with a list in its popup and, when

@@ -1,6 +1,7 @@
 #include "Server/editor/EditorCommands.h"
 
 #include "Server/editor/AlignCommands.h"
+#include "Server/editor/BarIcons.h"
 #include "Server/editor/ColorCommands.h"
 #include "Server/editor/DistributeColorsCmd.h"
 #include "Server/editor/DmDoc.h"
@@ -9,6 +10,7 @@
 #include "Server/editor/EditTextState.h"
 #include "Server/editor/FormatCommands.h"
 #include "Server/editor/FormatPainterState.h"
+#include "Server/editor/PopupBars.h"
 #include "Server/editor/TextCommands.h"
 #include "Server/editor/TransformCommands.h"
 #include "Server/editor/ViewOptionCommands.h"
@@ -193,6 +195,8 @@ void EditorCommands::Add(int id, std::string text, std::vector<std::string> keys
     action->setCheckable(entry.checkable);
     action->setData(entry.id);
     action->setEnabled(static_cast<bool>(entry.run));
+    if (const QIcon icon = CommandIcon(id); !icon.isNull())
+        action->setIcon(icon);
     QObject::connect(action, &QAction::triggered, owner_, [this, id] { Run(id); });
     actions_[id] = action;
     entries_[id] = std::move(entry);
@@ -244,6 +248,7 @@ std::unique_ptr<QMenu> EditorCommands::MakePopup(int menu, QWidget* parent) cons
     auto popup = std::make_unique<QMenu>(parent);
     popup->setObjectName(QString::number(menu));
     FillMenu(*popup, it->second);
+    InitNamedSubMenus(*popup);
     return popup;
 }
 
@@ -543,7 +548,14 @@ void EditorCommands::AddCommandsOfTheView() {
                             *s, ApplyDisplayPropertiesCmd::Finish(30 * i), false),
                         3010);
         };
-        Add(40100 + i, finishes[i], {}, finish, needsSelection);
+        Add(
+            40100 + i, finishes[i], {}, finish,
+            [i](QAction& a) {
+                const std::optional<int> shininess = SelectionShininess();
+                a.setEnabled(shininess.has_value());
+                a.setChecked(shininess == 30 * i);
+            },
+            true);
     }
     Add(
         62021, "Contrast with Fill Color", {},

@@ -3,33 +3,8 @@
 #include "Server/editor/SlideLayouts.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
-#include "Server/model/Slide.h"
-#include "Server/model/base/Matrix.h"
-#include "Server/model/base/Position.h"
 
 namespace DmView {
-
-namespace {
-
-DmData::Vertex Transformed(DmData::Vertex v, const DmData::Matrix& m) {
-    v.Transform(m);
-    return v;
-}
-
-// The position seen from the layout's camera, seen the same from the scene's.
-void MoveIntoView(DmData::Slide& slide, const DmData::Matrix& layoutToScene) {
-    DmData::Position position;
-    slide.GetPosition(position);
-    const DmData::Vertex c = position.GetCenter();
-    const DmData::Vertex moved = Transformed(c, layoutToScene);
-    position.SetCenter(moved);
-    position.SetRightOffset(Transformed(c + position.GetRightOffset(), layoutToScene) - moved);
-    position.SetTopOffset(Transformed(c + position.GetTopOffset(), layoutToScene) - moved);
-    position.SetFarOffset(Transformed(c + position.GetFarOffset(), layoutToScene) - moved);
-    slide.SetPosition(position);
-}
-
-} // namespace
 
 InsertLayoutCmd::InsertLayoutCmd(int layout) : layout_(layout) {}
 
@@ -53,21 +28,7 @@ void InsertLayoutCmd::Execute() {
     DmData::Scene layoutScene(false);
     if (!layoutScene.LoadDocumentXml(SlideLayouts::GetDescription(layout_), 0.0, 0.0))
         return;
-    DmData::Matrix layoutToScene = layoutScene.GetCamera().GetModelViewMatrix();
-    DmData::Matrix sceneInverse = scene->GetCamera().GetModelViewMatrix();
-    sceneInverse.Invert();
-    layoutToScene.Multiply(sceneInverse);
-    for (const auto& [id, item] : layoutScene.GetTopLevelItems()) {
-        const auto* from = dynamic_cast<const DmData::Slide*>(item);
-        if (!from)
-            continue;
-        auto* slide = new DmData::Slide(scene);
-        slide->CopyPictureFields(*from);
-        MoveIntoView(*slide, layoutToScene);
-        scene->AddItem(slide);
-        scene->AddTopLevel(slide);
-        slides_.insert(slide);
-    }
+    scene->InsertSlidesFrom(slides_, layoutScene);
     if (selection)
         selection->Clear();
 }

@@ -12,7 +12,9 @@
 #include "Server/editor/EditorBars.h"
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/EditorWindowRect.h"
+#include "Server/editor/PopupBars.h"
 #include "Server/editor/ViewPresetCommands.h"
+#include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/UserOptions.h"
@@ -71,7 +73,9 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     BuildToolbars();
     for (QToolBar* bar : Ui::CommandBars::Bars(*this))
         Ui::CommandBars::KeepAsOriginal(*bar);
-    EditorBars::InitNamedSubMenus(*menuBar());
+    // The named popups of the menus and bars open as tear-off or columns bars.
+    for (QMenu* menu : findChildren<QMenu*>())
+        InitNamedSubMenus(*menu);
     new Ui::CustomTheme(this);
     auto* idle = new QTimer(this);
     QObject::connect(idle, &QTimer::timeout, this, [this] {
@@ -83,9 +87,16 @@ MainFrame::MainFrame(DmDoc& document) : view_(new DmViewWindow(document, this)) 
     idle->start(kIdleUpdateMs);
     commands_->UpdateAll();
     PlaceOver(ComputeEditorWindowRect());
+    // The presentation's window-to-slide scale is that of this window.
+    if (auto* link = dynamic_cast<DmRenderer::LinkRenderer*>(DmControl::Context::Instance().GetPPTRenderer()))
+        link->SetInnerWindowRectSource([this] { return GetInnerWindowRect(); });
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame() {
+    if (DmControl::Context* context = DmControl::Context::Current())
+        if (auto* link = dynamic_cast<DmRenderer::LinkRenderer*>(context->GetPPTRenderer()))
+            link->SetInnerWindowRectSource(nullptr);
+}
 
 void MainFrame::BuildMenus() {
     auto add = [this](QMenu* menu, const std::vector<int>& ids) { commands_->FillMenu(*menu, ids); };
@@ -111,6 +122,9 @@ void MainFrame::BuildMenus() {
     QMenu* format = bar->addMenu("&Format");
     add(format, {40043, 40082, 40038, 40315, 40312, 40313, 0, 40028, 40029, 40033, 40034, 0, 40035, 40037,
                  40036, 0, 40039, EditorCommands::ChangeShapeMenu});
+    QMenu* shininess = format->addMenu("S&hininess");
+    shininess->setProperty("command", 232);
+    bars_->FillShininessMenu(*shininess);
     QMenu* rotate = format->addMenu("Rotate or Flip");
     add(rotate, {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063, 0, 40011});
     QMenu* align = format->addMenu("Align or Distribute");
@@ -183,8 +197,8 @@ void MainFrame::BuildToolbars() {
             40279, 0, 40280});
     // The drawing bar stands at the left edge instead of floating.
     AddBar(kDrawingBar, "Dioramix Drawing", Qt::LeftToolBarArea,
-           {40076, 0, 34101, 34102, 34105, 34100, 34316, 34300, 34198, 34199, 40054, 0, 40007, 40021, 40017,
-            232, 198, 199});
+           {193,   40076, 0,     195, 34101, 34102, 34105, 34100, 34316, 34300,
+            34198, 34199, 40054, 0,   40007, 40021, 40017, 232,   198,   199});
     AddBar(kViewBar, "View", Qt::BottomToolBarArea,
            {40133, 40006, 0, 40016, 0, 40139, 40135, 40136, 40137, 40138, 40140});
     // Apply Changes after View in the bottom row.

@@ -36,6 +36,7 @@ public:
 
     DmViewWindow& GetView() const { return *view_; }
     EditorCommands& GetCommands() const { return *commands_; }
+    EditorBars& GetBars() const { return *bars_; }
     QToolBar* Toolbar(int id) const;
     // Adds the control of a command (0: a separator) to the end of a bar.
     void AddControl(QToolBar& bar, int command);

@@ -327,6 +327,10 @@ bool LinkRenderer::GetWindowToSlideScale(const Desktop::Rect& innerWindowRect, d
     return true;
 }
 
+bool LinkRenderer::GetWindowToSlideScale(double& x, double& y) {
+    return innerWindowRect_ && GetWindowToSlideScale(innerWindowRect_(), x, y);
+}
+
 bool LinkRenderer::ConvertWindowRectToSlidePoints(const PptApplication& app, const Desktop::Rect& rect,
                                                   float& left, float& top, float& width, float& height) {
     left = top = width = height = 0;

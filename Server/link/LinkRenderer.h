@@ -89,6 +89,11 @@ public:
     // The editor window's size over the slide's size in screen pixels;
     // false when the presentation program is not running.
     virtual bool GetWindowToSlideScale(const Desktop::Rect& innerWindowRect, double& x, double& y);
+    // The same for the editor window's inside as the source gives it.
+    bool GetWindowToSlideScale(double& x, double& y) override;
+    void SetInnerWindowRectSource(std::function<Desktop::Rect()> source) {
+        innerWindowRect_ = std::move(source);
+    }
 
     // Batch jobs. Update (force) renews every tagged picture, improve
     // renews those below best quality (and with force makes every one
@@ -161,6 +166,7 @@ private:
     PptSlide targetSlide_;
     PptMaster targetMaster_;
     PptShape frameMarker_;
+    std::function<Desktop::Rect()> innerWindowRect_;
 
     BatchObserver* observer_ = nullptr;
     int batchIndex_ = 0;

@@ -5,6 +5,7 @@
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/Line.h"
 #include "Server/model/base/WindowHelpers.h"
+#include "Server/model/services/PPTRenderer.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/powerpoint/DrawingSurface.h"
 #include "Server/powerpoint/PPHelperApplication.h"
@@ -90,11 +91,15 @@ void Scene::InsertSlidesFrom(ItemSet& added, Scene& source) {
         const Vertex c = (bl + tr) / 2.0;
         const Vertex r = (tr + br) / 2.0 - c;
         const Vertex u = (tr + tl) / 2.0 - c;
-        // The presentation's window-to-slide scale is not known here: the
-        // surface's own axes stand for the slide's.
+        // The surface's axes scaled to the slide; without the presentation's
+        // window-to-slide scale its own axes stand for the slide's.
         const DrawingSurface surface = renderer->GetDrawingSurface();
-        const Vertex a = surface.GetXAxis();
-        const Vertex b = surface.GetYAxis();
+        Vertex a = surface.GetXAxis();
+        Vertex b = surface.GetYAxis();
+        double sx = 0.0, sy = 0.0;
+        DmRenderer::PPTRenderer* presentation = context_ ? context_->GetPPTRenderer() : nullptr;
+        if (presentation && presentation->GetWindowToSlideScale(sx, sy))
+            surface.ScaleAxesToSlide(sx, sy, a, b);
         const Plane view = renderer->GetDefaultViewPlane();
         const Vertex r2 = r.WithLength(a.Length());
         const Vertex u2 = u.WithLength(b.Length());

@@ -9,6 +9,7 @@
 #include "Server/editor/EditorCommands.h"
 #include "Server/editor/FormatPainterState.h"
 #include "Server/editor/MainFrame.h"
+#include "Server/editor/PopupBars.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
@@ -302,14 +303,15 @@ TEST_F(CommandBars, ThemedBarsShowPicturesAndNamedSubmenusTearOff) {
     EXPECT_TRUE(themed);
 
     // Every button of the bars has a picture; only Apply Changes shows
-    // captions beside them, and Edit Text its caption alone.
+    // captions beside them, and Edit Text, Draw and Shapes their captions
+    // alone.
     for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
         for (QAction* action : bar->actions()) {
             auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
             if (!button || action->isSeparator())
                 continue;
             const int id = button->objectName().toInt();
-            if (id == 40009) {
+            if (id == 40009 || id == 193 || id == 195) {
                 EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextOnly);
                 continue;
             }
@@ -324,7 +326,7 @@ TEST_F(CommandBars, ThemedBarsShowPicturesAndNamedSubmenusTearOff) {
     auto* rotate = frame->menuBar()->findChild<QMenu*>("1033");
     ASSERT_NE(rotate, nullptr);
     EXPECT_EQ(rotate->title(), "Rotate or Flip");
-    EXPECT_TRUE(rotate->isTearOffEnabled());
+    EXPECT_EQ(DmView::PopupBarId(*rotate), 1033);
 }
 
 } // namespace

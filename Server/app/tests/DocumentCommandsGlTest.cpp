@@ -1,10 +1,12 @@
 // The document's commands (the shape catalogue, the connector tools, the
 // shape defaults, slides), run through the editor's menus and bars.
+#include "Platform/office/host/tests/HostProcess.h"
 #include "Server/app/tests/EditorTestApp.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DrawConnectorState.h"
 #include "Server/editor/DrawShapeState.h"
 #include "Server/editor/EditorCommands.h"
+#include "Server/editor/PopupBars.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
@@ -15,7 +17,10 @@
 #include "Server/model/base/Matrix.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/services/CommandHistory.h"
+#include "Server/model/services/PPTRenderer.h"
 #include "Server/model/tests/support/RecordingMessageBoxes.h"
+#include "Server/powerpoint/PPHelperApplication.h"
+#include "Server/powerpoint/PptWrappers.h"
 #include "Server/shapes/Area.h"
 #include "Server/shapes/Connector.h"
 #include "Server/shapes/ShapeObj.h"
@@ -99,7 +104,7 @@ TEST_F(DocumentCommands, ChangeShapeSubmenuHoldsTheCatalogueByFamily) {
     for (QAction* family : change->actions()) {
         ASSERT_NE(nullptr, family->menu());
         families << family->text();
-        for (QAction* action : family->menu()->actions())
+        for (QAction* action : DmView::PopupEntries(*family->menu()))
             ids.insert(action->data().toInt());
     }
     EXPECT_EQ(QStringList({"3D Shapes", "Rectangles", "Basic Shapes", "3D Arrows", "Block Arrows",
@@ -277,12 +282,57 @@ TEST_F(DocumentCommands, LayoutSlidesStandBeforeTheCamera) {
 
     scene->GetCamera().RotateViewY(0.5);
     scene->GetCamera().TranslateView(3.0, -2.0, 5.0);
+    // The layout is placed from the view the user sees.
+    context->UpdateAllViews();
+    Pump(300);
     ASSERT_TRUE(Commands().Run(38040));
     const std::vector<DmData::Vertex> turned = seen();
     ASSERT_EQ(4u, turned.size());
     for (std::size_t i = 0; i < 4; ++i)
         // Positions keep single-precision numbers.
         EXPECT_NEAR(0.0, (turned[i] - before[i]).Length(), 1e-4) << i;
+}
+
+// With the presentation's window-to-slide scale a layout stands where a slide
+// of the presentation's size would: a window smaller than the slide puts every
+// slide of it further away by the same move, each keeping its size.
+TEST_F(DocumentCommands, LayoutSlidesStandAtThePresentationsSlideScale) {
+    struct Seen {
+        DmData::Vertex centre;
+        double width;
+    };
+    auto insert = [&] {
+        std::set<DmData::DisplayItem*> before;
+        for (const auto& [id, item] : scene->GetTopLevelItems())
+            before.insert(item);
+        EXPECT_TRUE(Commands().Run(38040)); // four tiles
+        std::vector<Seen> seen;
+        for (const auto& [id, item] : scene->GetTopLevelItems())
+            if (auto* slide = dynamic_cast<DmData::Slide*>(item); slide && !before.count(item)) {
+                DmData::Vertex v = slide->GetCenter();
+                v.Transform(scene->GetCamera().GetModelViewMatrix());
+                seen.push_back({v, slide->GetRightAxis().Length()});
+            }
+        return seen;
+    };
+    const std::vector<Seen> plain = insert();
+    HostTest::HostProcess host;
+    PptApplication app = PPHelper::GetApplication();
+    ASSERT_FALSE(app.IsEmpty());
+    app.GetPresentations().Add(-1).GetSlides().Add(1, 12);
+    double sx = 0, sy = 0;
+    ASSERT_TRUE(context->GetPPTRenderer()->GetWindowToSlideScale(sx, sy));
+    ASSERT_LT(sx, 1.0) << "the editor's window is smaller than the slide";
+    const std::vector<Seen> scaled = insert();
+    ASSERT_EQ(4u, plain.size());
+    ASSERT_EQ(4u, scaled.size());
+    const DmData::Vertex move = scaled[0].centre - plain[0].centre;
+    EXPECT_GT(move.Length(), 0.1);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(0.0, (scaled[i].centre - plain[i].centre - move).Length(), 1e-3) << i;
+        EXPECT_GT(scaled[i].centre.Length(), plain[i].centre.Length()) << i;
+        EXPECT_NEAR(scaled[i].width, plain[i].width, 1e-4) << i;
+    }
 }
 
 } // namespace

@@ -6,4 +6,8 @@ PPTRenderer::~PPTRenderer() = default;
 
 void PPTRenderer::Reset() {}
 
+bool PPTRenderer::GetWindowToSlideScale(double&, double&) {
+    return false;
+}
+
 } // namespace DmRenderer

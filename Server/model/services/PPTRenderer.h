@@ -13,6 +13,9 @@ public:
 
     // Between edits; keeps nothing that needs resetting.
     virtual void Reset();
+    // The editor window's size over the slide's size, both in screen
+    // pixels; false when the presentation program gives none.
+    virtual bool GetWindowToSlideScale(double& x, double& y);
 };
 
 } // namespace DmRenderer
