@@ -319,8 +319,12 @@ void MainFrame::PlaceOver(const Desktop::Rect& rect) {
 Desktop::Rect MainFrame::InflateByBordersAndCaption(const Desktop::Rect& rect) const {
     // Qt's geometry leaves out the window manager's caption and borders: the
     // frame's geometry grows by the bars and margins around the view.
-    if (QLayout* frameLayout = layout())
+    // A hidden frame lays its children out again only when shown: they are
+    // laid out here for its present size.
+    if (QLayout* frameLayout = layout()) {
+        frameLayout->invalidate();
         frameLayout->activate();
+    }
     const QPoint at = view_->mapTo(this, QPoint(0, 0));
     return {rect.left - at.x(), rect.top - at.y(), rect.right + (width() - at.x() - view_->width()),
             rect.bottom + (height() - at.y() - view_->height())};

@@ -1,5 +1,6 @@
 #include "Server/editor/PopupBars.h"
 
+#include "Platform/ui/CommandBars.h"
 #include "Server/model/base/StringTable.h"
 
 #include <QAction>
@@ -195,11 +196,8 @@ QToolBar* TearOffPopup(QMenu& popup) {
     const QPoint at = popup.isVisible() ? popup.pos() : QCursor::pos();
     CloseOpenPopups();
     popup.close();
-    // Floating as the toolkit floats a bar the user dragged off its dock:
-    // dragged over a frame's edge it docks there.
-    bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    bar->adjustSize();
-    bar->move(at);
+    // Dragged by its grip over an edge of the frame it docks there.
+    Ui::CommandBars::Float(*bar, at);
     bar->show();
     return bar;
 }
