@@ -319,10 +319,11 @@ void MainFrame::PlaceOver(const Desktop::Rect& rect) {
 Desktop::Rect MainFrame::InflateByBordersAndCaption(const Desktop::Rect& rect) const {
     // Qt's geometry leaves out the window manager's caption and borders: the
     // frame's geometry grows by the bars and margins around the view.
-    // A hidden frame lays its children out again only when shown: they are
-    // laid out here for its present size.
+    // Before its first show the frame lays its children out only once: they
+    // are laid out again here for its present size.
     if (QLayout* frameLayout = layout()) {
-        frameLayout->invalidate();
+        if (!testAttribute(Qt::WA_WState_Created))
+            frameLayout->invalidate();
         frameLayout->activate();
     }
     const QPoint at = view_->mapTo(this, QPoint(0, 0));
