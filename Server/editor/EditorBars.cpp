@@ -372,6 +372,26 @@ QWidget* EditorBars::MakeColorPopup(int id, QToolBar& bar) {
     return button;
 }
 
+QLineEdit* EditorBars::AddMenuBox(QMenu& menu, const char* label, int id,
+                                  std::function<bool(const std::string&)> apply) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(new QLabel(label));
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::number(id));
+    edit->setFixedWidth(edit->sizeHint().width() / 2 + 50);
+    layout->addWidget(edit);
+    QObject::connect(edit, &QLineEdit::returnPressed, &menu, [this, edit, &menu, apply = std::move(apply)] {
+        if (apply(edit->text().toStdString())) {
+            commands_.UpdateAll();
+            menu.close();
+        }
+    });
+    AddWidget(menu, row);
+    return edit;
+}
+
 QWidget* EditorBars::MakeLineStylePopup(QToolBar& bar) {
     QMenu* menu = TearOffMenu("Line Style", 1003, &bar);
     AddEntry(*menu, new Ui::LineWidthEntry(QString("No Line")), commands_.Action(62010), 62010);
@@ -379,21 +399,9 @@ QWidget* EditorBars::MakeLineStylePopup(QToolBar& bar) {
     for (int i = 0; i < 9; ++i)
         AddEntry(*menu, new Ui::LineWidthEntry(widths[i]), commands_.Action(33201 + i), 33201 + i);
     // The weight box: a number of points, applied with Enter.
-    auto* weight = new QWidget;
-    auto* row = new QHBoxLayout(weight);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->addWidget(new QLabel("Weight: "));
-    auto* edit = new QLineEdit;
-    edit->setObjectName("200");
-    edit->setFixedWidth(edit->sizeHint().width() / 2 + 50);
-    row->addWidget(edit);
-    QObject::connect(edit, &QLineEdit::returnPressed, menu, [this, edit, menu] {
-        if (SetLineWidthFromText(document_, edit->text().toStdString())) {
-            commands_.UpdateAll();
-            menu->close();
-        }
+    QLineEdit* edit = AddMenuBox(*menu, "Weight: ", 200, [this](const std::string& text) {
+        return SetLineWidthFromText(document_, text);
     });
-    AddWidget(*menu, weight);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, edit] {
         commands_.UpdateAll();
         DmData::SelectionHolder* selection = DmControl::Context::Instance().GetSelection();
@@ -434,21 +442,9 @@ void EditorBars::FillShapesMenu(QMenu& menu) const {
 void EditorBars::FillShininessMenu(QMenu& menu) {
     commands_.FillMenu(menu, {40100, 40101, 40102, 40103});
     // The shininess box: a percentage applied with Enter.
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(new QLabel("Shininess:"));
-    auto* edit = new QLineEdit;
-    edit->setObjectName("40121");
-    edit->setFixedWidth(edit->sizeHint().width() / 2 + 50);
-    layout->addWidget(edit);
-    QObject::connect(edit, &QLineEdit::returnPressed, &menu, [this, edit, &menu] {
-        if (SetShininessFromText(document_, edit->text().toStdString())) {
-            commands_.UpdateAll();
-            menu.close();
-        }
+    QLineEdit* edit = AddMenuBox(menu, "Shininess:", 40121, [this](const std::string& text) {
+        return SetShininessFromText(document_, text);
     });
-    AddWidget(menu, row);
     QObject::connect(&menu, &QMenu::aboutToShow, edit, [this, edit] {
         commands_.UpdateAll();
         const std::optional<int> shininess = SelectionShininess();

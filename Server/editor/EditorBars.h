@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ private:
     // The Draw (193) and Shapes (195) popups of the drawing bar.
     void FillDrawMenu(QMenu& menu) const;
     void FillShapesMenu(QMenu& menu) const;
+    // A labelled box in a popup; Enter applies its text, and the popup
+    // closes when that succeeded.
+    QLineEdit* AddMenuBox(QMenu& menu, const char* label, int id,
+                          std::function<bool(const std::string&)> apply);
     // Gives the keyboard focus to the first visible box of the command.
     void FocusBox(int id);
 
