@@ -3,6 +3,8 @@
 // the refined picture in the view, for a 20-shape scene at 1280x800. The
 // picture is read from a description file the way the link opens a tagged
 // picture; the start of the process and the host's calls are not counted.
+// Then the frame time while a shape is dragged with mouse events sent to the
+// view: from each move to the next picture the view shows.
 #include "Server/app/ProductServices.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
@@ -10,15 +12,20 @@
 #include "Server/editor/SessionLink.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
+#include "Server/model/Scene.h"
+#include "Server/model/services/Renderer.h"
 #include "bench/BenchTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +89,36 @@ int main(int argc, char** argv) {
         refined.values.push_back(Bench::SecondsSince(start) * 1e3);
         frame.GetView().DiscardChanges();
     }
+    // A drag of the first shape through the view's mouse events.
+    DmView::DmViewWindow& view = frame.GetView();
+    frame.show();
+    const long started = view.ShownPictureSerial();
+    if (!WaitFor([&] { return view.ShownPictureSerial() >= started + 3; }))
+        return 1;
+    DmControl::Context& context = DmControl::Context::Instance();
+    const Desktop::Point centre =
+        context.GetRenderer()->Project(context.GetScene()->GetTopLevelItems().begin()->second->GetCenter());
+    QPoint at(centre.x, context.GetRenderer()->GetViewportSize().cy - centre.y);
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    std::vector<double> frames;
+    constexpr int kMoves = 60;
+    for (int i = 0; i < kMoves; ++i) {
+        at += QPoint(i % 20 < 10 ? 4 : -4, i % 2 ? 2 : -2);
+        const long shown = view.ShownPictureSerial();
+        const Bench::Clock::time_point start = Bench::Clock::now();
+        send(QEvent::MouseMove, Qt::LeftButton);
+        if (!WaitFor([&] { return view.ShownPictureSerial() > shown; }))
+            return 1;
+        frames.push_back(Bench::SecondsSince(start) * 1e3);
+    }
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    std::sort(frames.begin(), frames.end());
+
+    std::printf("time from /Edit to the first refined picture for a 20-shape scene at 1280x800\n");
     std::printf("edit start, %s, view %dx%d\n", file, frame.GetView().width(), frame.GetView().height());
     std::printf("  first edit of the process: first picture %.0f ms, refined picture %.0f ms\n",
                 quick.values[0], refined.values[0]);
@@ -91,5 +128,9 @@ int main(int argc, char** argv) {
         "  later edits (%d): first picture median %.0f ms (min %.0f, max %.0f), refined picture median "
         "%.0f ms (min %.0f, max %.0f)\n",
         kRuns - 1, quick.Median(), quick.Min(), quick.Max(), refined.Median(), refined.Min(), refined.Max());
+    std::printf("frame time while dragging measured through the view (%d moves): median %.2f ms, p95 %.2f "
+                "ms, min %.2f ms, max %.2f ms\n",
+                kMoves, frames[frames.size() / 2], frames[frames.size() * 95 / 100], frames.front(),
+                frames.back());
     return 0;
 }

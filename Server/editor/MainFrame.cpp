@@ -342,10 +342,34 @@ void MainFrame::FitWindowToBorders() {
     for (int pass = 0; pass < 2; ++pass) {
         const Desktop::Rect outer = InflateByBordersAndCaption(placed_);
         setGeometry(outer.left, outer.top, outer.Width(), outer.Height());
+        if (pass == 0)
+            KeepApplyBarWhole();
     }
     setFixedSize(size());
     placing_ = false;
     resized_ = false;
+}
+
+void MainFrame::KeepApplyBarWhole() {
+    QToolBar* view = Toolbar(kViewBar);
+    QToolBar* apply = Toolbar(kApplyBar);
+    if (!view || !apply || apply->isWindow() || apply->isHidden())
+        return;
+    const Qt::ToolBarArea area = toolBarArea(apply);
+    if (area != Qt::TopToolBarArea && area != Qt::BottomToolBarArea)
+        return;
+    // A row of its own for the bar when it would share the View bar's row
+    // and push its buttons behind the overflow button.
+    const bool sharing = !view->isWindow() && !view->isHidden() && toolBarArea(view) == area;
+    const int room = width() - 2 * layout()->contentsMargins().left();
+    const bool fits = view->sizeHint().width() + apply->sizeHint().width() <= room;
+    if (sharing && !fits && !applyBarOwnRow_) {
+        insertToolBarBreak(apply);
+        applyBarOwnRow_ = true;
+    } else if (applyBarOwnRow_ && (fits || !sharing)) {
+        removeToolBarBreak(apply);
+        applyBarOwnRow_ = false;
+    }
 }
 
 void MainFrame::OnPresentationFrameChanged() {

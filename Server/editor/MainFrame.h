@@ -96,6 +96,9 @@ private:
     void BuildMenus();
     void BuildToolbars();
     void FitWindowToBorders();
+    // Gives the Apply Changes bar a row of its own when it does not fit
+    // beside the View bar, and takes the row back when it does.
+    void KeepApplyBarWhole();
     // Asks to float the Standard, Formatting and Text bars docked at the top
     // when the frame would reach above the screen, and places them over the
     // picture's top-left corner.
@@ -115,6 +118,7 @@ private:
     bool resized_ = false;
     bool placing_ = false;
     bool autoSized_ = false;
+    bool applyBarOwnRow_ = false;
     std::function<void(bool)> visibilityNotice_;
     std::function<void()> movedNotice_;
     // Border sizing: the dragged edges, the last pointer position (screen).

@@ -333,6 +333,33 @@ TEST_F(EditorFrame, BarsThatDoNotFitAboveTheScreenFloatOverThePicture) {
               210 + frame->Toolbar(MainFrame::kStandardBar)->width() + 15);
 }
 
+TEST_F(EditorFrame, OkDraftAndCancelStayInSightAtEveryPictureWidth) {
+    using DmView::MainFrame;
+    struct Case {
+        int width;
+        bool besideView; // the Apply Changes bar still shares the View bar's row
+    };
+    for (const Case c : {Case{1000, true}, Case{500, false}, Case{300, false}}) {
+        SCOPED_TRACE(c.width);
+        frame->PlaceOver({200, 300, 200 + c.width, 600});
+        if (!frame->isVisible())
+            StartEdit();
+        QToolBar* apply = frame->Toolbar(MainFrame::kApplyBar);
+        QToolBar* view = frame->Toolbar(MainFrame::kViewBar);
+        EXPECT_EQ(apply->y() == view->y(), c.besideView);
+        // Every button on the bar itself, none behind the overflow button.
+        for (int command : {40160, 40260, 40131}) {
+            auto* button = apply->findChild<QToolButton*>(QString::number(command));
+            ASSERT_TRUE(button);
+            EXPECT_TRUE(button->isVisible()) << command;
+            const QRect onFrame(button->mapTo(frame.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(frame->rect().contains(onFrame)) << command;
+        }
+        // The view still covers the picture.
+        EXPECT_EQ(frame->GetInnerWindowRect(), (Desktop::Rect{200, 300, 200 + c.width, 600}));
+    }
+}
+
 TEST_F(EditorFrame, AFloatingBarLeftOffTheScreenComesBackWhenTheEditorShows) {
     StartEdit();
     QToolBar* text = frame->Toolbar(DmView::MainFrame::kTextBar);
