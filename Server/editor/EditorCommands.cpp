@@ -436,23 +436,24 @@ void EditorCommands::AddCommandsOfTheView() {
         },
         needsSelection);
 
-    // Alignment and distribution.
+    // Alignment and distribution: "Align Object" and "Distribute Object".
+    constexpr unsigned kAlignText = 3020, kDistributeText = 3021;
     auto alignEdges = [=](int axis, bool side) {
         return [=] {
             if (DmData::SelectionHolder* s = selection(); s && s->GetCount() >= 2)
-                execute(std::make_unique<AlignEdgesCmd>(*s, axis, side), 3030);
+                execute(std::make_unique<AlignEdgesCmd>(*s, axis, side), kAlignText);
         };
     };
     auto alignCenters = [=](int axis) {
         return [=] {
             if (DmData::SelectionHolder* s = selection(); s && s->GetCount() >= 2)
-                execute(std::make_unique<AlignCentersCmd>(*s, axis), 3030);
+                execute(std::make_unique<AlignCentersCmd>(*s, axis), kAlignText);
         };
     };
     auto distribute = [=](bool horizontal) {
         return [=] {
             if (DmData::SelectionHolder* s = selection(); s && s->GetCount() >= 3)
-                execute(std::make_unique<DistributeCmd>(*s, horizontal), 3031);
+                execute(std::make_unique<DistributeCmd>(*s, horizontal), kDistributeText);
         };
     };
     Add(40141, "Align &Left", {}, alignEdges(0, true), NeedsCount(2));
