@@ -224,7 +224,14 @@ void AddColorCommands(EditorCommands& commands, DmDoc& document) {
                 if (DmData::SelectionHolder* s = Ctx().GetSelection(); s && !s->IsEmpty())
                     document.ExecuteCommand(std::make_unique<LineWidthCmd>(*s, width), 3007);
             },
-            needsSelection);
+            [width](QAction& a) {
+                // Checked when the lined items share exactly this width.
+                DmData::SelectionHolder* s = Ctx().GetSelection();
+                const bool can = s && s->CanHaveLine();
+                a.setEnabled(can);
+                a.setChecked(can && s->GetLineColor().IsSet() && s->GetCommonLineWidth() == width);
+            },
+            true);
     }
     for (int i = 0; i < 8; ++i) {
         const auto [begin, end] = kArrowheads[i];
@@ -234,7 +241,16 @@ void AddColorCommands(EditorCommands& commands, DmDoc& document) {
                 if (DmData::SelectionHolder* s = Ctx().GetSelection(); s && !s->IsEmpty())
                     document.ExecuteCommand(std::make_unique<LineStyleCmd>(*s, begin, end), 3008);
             },
-            needsSelection);
+            [begin = begin, end = end](QAction& a) {
+                // Checked when every item with arrowheads has this pair.
+                DmData::SelectionHolder* s = Ctx().GetSelection();
+                const bool can = s && s->CanHaveArrowheads();
+                int first = 0, last = 0;
+                a.setEnabled(can);
+                a.setChecked(can && s->GetCommonBeginArrowheadStyle(first) &&
+                             s->GetCommonEndArrowheadStyle(last) && first == begin && last == end);
+            },
+            true);
     }
 }
 

@@ -404,9 +404,13 @@ QWidget* EditorBars::MakeLineStylePopup(QToolBar& bar) {
     });
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, edit] {
         commands_.UpdateAll();
+        // The lined items' common width, when they have a line.
         DmData::SelectionHolder* selection = DmControl::Context::Instance().GetSelection();
-        const double width = selection && !selection->IsEmpty() ? selection->GetCommonLineWidth() : 0;
-        edit->setText(width > 0 ? QString::number(width) : QString());
+        const bool can = selection && selection->CanHaveLine();
+        edit->setEnabled(can);
+        edit->setText(can && selection->GetLineColor().IsSet()
+                          ? QString::asprintf("%2.2f pt", selection->GetCommonLineWidth())
+                          : QString());
     });
     return PopupButton(198, bar, nullptr, menu);
 }

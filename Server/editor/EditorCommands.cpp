@@ -30,6 +30,7 @@
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/DisplayProperties.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/services/CommandUi.h"
 #include "Server/model/services/ControlState.h"
@@ -596,8 +597,18 @@ void EditorCommands::AddCommandsOfTheView() {
                 execute(std::make_unique<UseTextUnicodeCmd>(*s, texture), 3011);
         };
     };
-    Add(40329, "Western European Text (ASCII)", {}, textDrawing(false), needsSelection);
-    Add(40268, "International Text (Unicode)", {}, textDrawing(true), needsSelection);
+    // Checked by how the selection's text is drawn: as a texture (Unicode)
+    // or as solid glyphs.
+    auto textEncoding = [selection](bool texture) {
+        return [=](QAction& a) {
+            DmData::SelectionHolder* s = selection();
+            const bool can = s && s->CanUseTextTexture();
+            a.setEnabled(can);
+            a.setChecked(can && s->GetUseTextTexture() == texture);
+        };
+    };
+    Add(40329, "Western European Text (ASCII)", {}, textDrawing(false), textEncoding(false), true);
+    Add(40268, "International Text (Unicode)", {}, textDrawing(true), textEncoding(true), true);
     for (int anchor = 0; anchor < 3; ++anchor) {
         const char* names[] = {"Text Anchor at Top", "Text Anchor at Middle", "Text Anchor at Bottom"};
         Add(
@@ -606,11 +617,18 @@ void EditorCommands::AddCommandsOfTheView() {
                 if (DmData::SelectionHolder* s = selection(); s && !s->IsEmpty())
                     execute(std::make_unique<VerticalAlignmentCmd>(*s, anchor), 3069 + anchor);
             },
-            [selection](QAction& a) {
+            [selection, anchor](QAction& a) {
                 DmData::SelectionHolder* s = selection();
+                int alignment = -1;
                 a.setEnabled(s && s->HasText());
-            });
+                a.setChecked(s && s->GetVerticalAlignment(alignment) && alignment == anchor);
+            },
+            true);
     }
+    auto needsText = [&doc](QAction& a) {
+        ActionUi ui(a);
+        doc.UpdateNeedsText(ui);
+    };
     const char* textMoves[] = {"Move Text Left",  "Move Text Right",  "Move Text Up",  "Move Text Down",
                                "Nudge Text Left", "Nudge Text Right", "Nudge Text Up", "Nudge Text Down"};
     auto moveText = [=](int id) {
@@ -623,8 +641,8 @@ void EditorCommands::AddCommandsOfTheView() {
         };
     };
     for (int i = 0; i < 8; ++i)
-        Add(40272 + i, textMoves[i], {}, moveText(40272 + i), needsSelection);
-    Add(40280, "Move Text to Original Position", {}, moveText(40280), needsSelection);
+        Add(40272 + i, textMoves[i], {}, moveText(40272 + i), needsText);
+    Add(40280, "Move Text to Original Position", {}, moveText(40280), needsText);
 
     // Charts, options, help.
     Add(40265, "Chart &Properties...", {});

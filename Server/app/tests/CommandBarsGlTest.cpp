@@ -168,7 +168,7 @@ TEST_F(CommandBars, LineWidthAndArrowPresetsAndTheWeightBox) {
     OpenPopup(198);
     auto* weight = lines->findChild<QLineEdit*>("200");
     ASSERT_NE(weight, nullptr);
-    EXPECT_EQ(weight->text(), "4.5") << "the box shows the selection's width";
+    EXPECT_EQ(weight->text(), "4.50 pt") << "the box shows the selection's width";
     for (const char* refused : {"-1", "abc"}) {
         weight->setText(refused);
         emit weight->returnPressed();

@@ -68,4 +68,73 @@ TEST_F(CommandRules, AlignmentAndDistributionNameTheirSteps) {
     }
 }
 
+// Presets are offered only where they apply and show the selection's value.
+TEST_F(CommandRules, PresetsAreCheckedByTheSelectionsValues) {
+    DmData::ShapeObj* a = AddShape(5, 20);
+    DmData::ShapeObj* b = AddShape(5, 120);
+    Select({});
+    for (int id : {40100, 33201, 33221, 40268, 40329, 40272, 40280, 40322})
+        EXPECT_FALSE(Enabled(id)) << id;
+
+    // Shine: checked at the selection's level.
+    Select({a});
+    ASSERT_TRUE(Commands().Run(40102)); // Semi-gloss
+    Commands().UpdateAll();
+    EXPECT_TRUE(Checked(40102));
+    EXPECT_FALSE(Checked(40101));
+
+    // Line widths: checked only when every lined item has exactly that width.
+    ASSERT_TRUE(Commands().Run(33205)); // 1.5 pt
+    Commands().UpdateAll();
+    EXPECT_TRUE(Checked(33205));
+    EXPECT_FALSE(Checked(33204));
+    Select({b});
+    ASSERT_TRUE(Commands().Run(33209)); // 6 pt
+    Select({a, b});
+    EXPECT_TRUE(Enabled(33205));
+    EXPECT_FALSE(Checked(33205));
+    EXPECT_FALSE(Checked(33209));
+
+    // How text is drawn: checked by the selection's way.
+    Select({a});
+    ASSERT_TRUE(Commands().Run(40268));
+    Commands().UpdateAll();
+    EXPECT_TRUE(Checked(40268));
+    EXPECT_FALSE(Checked(40329));
+    ASSERT_TRUE(Commands().Run(40329));
+    Commands().UpdateAll();
+    EXPECT_FALSE(Checked(40268));
+    EXPECT_TRUE(Checked(40329));
+
+    // Text moves and anchors need text; the anchor in use is checked.
+    EXPECT_FALSE(Enabled(40272));
+    a->SetRtf("{\\rtf1\\ansi Hello\\par}");
+    Select({a});
+    EXPECT_TRUE(Enabled(40272));
+    EXPECT_TRUE(Enabled(40280));
+    ASSERT_TRUE(Commands().Run(40324));
+    Commands().UpdateAll();
+    EXPECT_TRUE(Checked(40324));
+    EXPECT_FALSE(Checked(40322));
+}
+
+TEST_F(CommandRules, ArrowheadPresetIsCheckedOnlyForItsPair) {
+    DmData::Scene* scene = context->GetScene();
+    const DmData::Area from(*context->GetRenderer(), {20, 220});
+    const DmData::Area to(*context->GetRenderer(), {300, 220});
+    auto* line = new DmData::Connector(scene, 34101, {&from, &to});
+    scene->AddItem(line);
+    scene->AddTopLevel(line);
+    Select({line});
+    ASSERT_TRUE(Commands().Run(33222)); // (1, 2)
+    Commands().UpdateAll();
+    EXPECT_TRUE(Checked(33222));
+    EXPECT_FALSE(Checked(33223)); // (2, 1)
+    EXPECT_FALSE(Checked(33221));
+    // A box has none.
+    Select({AddShape(5, 120)});
+    EXPECT_FALSE(Enabled(33222));
+    EXPECT_FALSE(Checked(33222));
+}
+
 } // namespace

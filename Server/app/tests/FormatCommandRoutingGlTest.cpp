@@ -59,6 +59,8 @@ TEST_F(FormatRouting, EachCommandRecordsItsStepOverTheSelection) {
         {40273, "Nudge Text"},
         {40280, "Nudge Text"},
     };
+    for (DmData::ShapeObj* shape : shapes)
+        shape->SetRtf("{\\rtf1\\ansi Text\\par}"); // the text commands need text
     for (auto [id, name] : cases) {
         SelectAll();
         frame->GetCommands().UpdateAll();
