@@ -352,17 +352,26 @@ void EditorCommands::AddCommandsOfTheView() {
             FormatStore().CopyFormat(source);
     });
     Add(40328, "Paste Format", {"Ctrl+Shift+V"}, [] { FormatStore().ApplyFormat(); });
-    auto editText = [selection] {
-        DmData::SelectionHolder* s = selection();
-        if (DmData::DisplayItem* item = s ? s->GetSingleItem() : nullptr)
-            Ctx().SetState(EditTextState::AtEnd(item, 0));
+    // Edit Text from the menu selects the whole text; F2 puts the caret at
+    // its end, and while text is edited it ends the editing.
+    auto editText = [selection](bool wholeText) {
+        return [selection, wholeText] {
+            const bool editing = dynamic_cast<EditTextState*>(Ctx().GetState()) != nullptr;
+            if (editing)
+                Ctx().EnterReadyState(0);
+            if (editing && !wholeText)
+                return;
+            DmData::SelectionHolder* s = selection();
+            if (DmData::DisplayItem* item = s ? s->GetSingleItem() : nullptr)
+                Ctx().SetState(wholeText ? EditTextState::SelectingAll(item) : EditTextState::AtEnd(item, 0));
+        };
     };
     auto canEditText = [selection](QAction& a) {
         DmData::SelectionHolder* s = selection();
-        a.setEnabled(s && s->GetSingleItem() && !dynamic_cast<EditTextState*>(Ctx().GetState()));
+        a.setEnabled((s && s->GetSingleItem()) || dynamic_cast<EditTextState*>(Ctx().GetState()));
     };
-    Add(40009, "Edit Text", {"F2"}, editText, canEditText);
-    Add(40008, "Edit Te&xt", {}, editText, canEditText);
+    Add(40009, "Edit Text", {"F2"}, editText(false), canEditText);
+    Add(40008, "Edit Te&xt", {}, editText(true), canEditText);
     auto afterListDialog = [this] {
         Ctx().SetModified(true);
         Ctx().UpdateAllViews();

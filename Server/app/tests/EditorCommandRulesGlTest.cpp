@@ -137,4 +137,30 @@ TEST_F(CommandRules, ArrowheadPresetIsCheckedOnlyForItsPair) {
     EXPECT_FALSE(Checked(33222));
 }
 
+// F2 starts editing with the caret at the end and ends it again; the menu's
+// Edit Text selects the whole text.
+TEST_F(CommandRules, F2StartsAndEndsTextEditing) {
+    DmData::ShapeObj* a = AddShape(5, 20);
+    a->SetRtf("{\\rtf1\\ansi Hello\\par}");
+    Select({a});
+    ASSERT_TRUE(Commands().Run(40009));
+    auto* atEnd = dynamic_cast<DmView::EditTextState*>(context->GetState());
+    ASSERT_NE(nullptr, atEnd);
+    int start = -1, end = -1;
+    atEnd->GetSel(start, end);
+    EXPECT_EQ(5, start);
+    EXPECT_EQ(5, end);
+    Commands().UpdateAll();
+    ASSERT_TRUE(Commands().Run(40009));
+    EXPECT_EQ(nullptr, dynamic_cast<DmView::EditTextState*>(context->GetState()));
+
+    Select({a});
+    ASSERT_TRUE(Commands().Run(40008));
+    auto* editing = dynamic_cast<DmView::EditTextState*>(context->GetState());
+    ASSERT_NE(nullptr, editing);
+    editing->GetSel(start, end);
+    EXPECT_EQ(0, start);
+    EXPECT_EQ(5, end);
+}
+
 } // namespace

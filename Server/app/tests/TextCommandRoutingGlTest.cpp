@@ -61,7 +61,7 @@ TEST_F(TextRouting, EditTextFromTheMenuKeepsEditingThroughFormatAndUndo) {
     ASSERT_TRUE(Commands().Run(40009));
     DmView::EditTextState* state = Editing();
     ASSERT_NE(nullptr, state);
-    EXPECT_FALSE(Enabled(40009));
+    EXPECT_TRUE(Enabled(40009));  // F2 ends the editing
     EXPECT_FALSE(Enabled(40160)); // Apply waits for the text
     EXPECT_FALSE(Enabled(40131));
 
