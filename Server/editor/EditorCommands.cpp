@@ -138,10 +138,10 @@ std::function<void()> InState(std::function<void(ControlState&)> run) {
 // a negative number opens a submenu of the table below.
 const std::map<int, std::vector<int>>& PopupContents() {
     static const std::map<int, std::vector<int>> popups = {
-        {213, {57635, 57634, 57637, 0, 40082}},                  // scene
-        {246, {57635, 57634, 57637, 0, 40082, 0, 40265, 40311}}, // chart
-        {248, {57635, 57634, 57637, 0, 40008, 40038}},           // list
-        {247, {40283, -4}},                                      // slide placeholder
+        {213, {57635, 57634, 57637, 0, 40082}},                         // scene
+        {246, {57635, 57634, 57637, 0, 40082, 0, 40265, 40311}},        // chart
+        {248, {57635, 57634, 57637, 0, 40008, 40038, 0, 40316, 40317}}, // list
+        {247, {40283, -4}},                                             // slide placeholder
         {142,
          {57635, 57634, 57637, 0, 40008, 40038, 0, -1, -2, -3, 40011, 0, 40039, 40043,
           EditorCommands::ChangeShapeMenu}}, // item

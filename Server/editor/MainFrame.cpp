@@ -102,8 +102,10 @@ void MainFrame::BuildMenus() {
     auto add = [this](QMenu* menu, const std::vector<int>& ids) { commands_->FillMenu(*menu, ids); };
     QMenuBar* bar = menuBar();
     add(bar->addMenu("&Image"), {40160, 40260, 40131, 0, 40304, 40163, 0, 40330});
-    add(bar->addMenu("&Edit"), {57643, 57644, 0, 57635, 57634, 57637, 57632, 0, 40040, 40041, 40095, 0, 40023,
-                                40024, 40026, 0, 40008});
+    QMenu* edit = bar->addMenu("&Edit");
+    add(edit, {57643, 57644, 0, 57635, 57634, 57637, 57632, 0, 40040, 40041, 40095, 0, 40023, 40024, 40026, 0,
+               40008});
+    add(edit, {0, 40316, 40317});
     QMenu* view = bar->addMenu("&View");
     add(view, {40133, 40006, 40016, 0, 40139, 40135, 40136, 40137, 40138, 40140, 0});
     add(view->addMenu("&Perspective"), {40110, 40111, 40112, 40113, 40114, 40115, 40116, 40117, 40118});
@@ -129,6 +131,8 @@ void MainFrame::BuildMenus() {
     add(rotate, {40083, 40084, 40091, 40092, 40093, 40094, 0, 40062, 40063, 0, 40011});
     QMenu* align = format->addMenu("Align or Distribute");
     add(align, {40141, 40142, 40143, 0, 40144, 40145, 40146, 0, 40318, 40320, 40319, 0, 40147, 40148});
+    add(format->addMenu("Set Range of Colors"),
+        {40187, 40188, 40193, 0, 40189, 40190, 40194, 0, 40191, 40192, 40195});
     QMenu* tools = bar->addMenu("&Tools");
     add(tools, {40076, 40018, 40266, 0, 40181, 0});
     QMenu* options = tools->addMenu("&Options");

@@ -163,4 +163,14 @@ TEST_F(CommandRules, F2StartsAndEndsTextEditing) {
     EXPECT_EQ(5, end);
 }
 
+// Commands that only keys reach are the exception: these stand in menus.
+TEST_F(CommandRules, ColourRangesAndListItemsStandInTheMenus) {
+    std::set<int> inMenus;
+    for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            inMenus.insert(action->data().toInt());
+    for (int id : {40187, 40188, 40189, 40190, 40191, 40192, 40193, 40194, 40195, 40316, 40317})
+        EXPECT_TRUE(inMenus.count(id)) << id;
+}
+
 } // namespace
