@@ -77,6 +77,8 @@ constexpr double kSideDistance = 23.0;
 constexpr double kSideTilt = std::numbers::pi / 15.0;
 constexpr unsigned kMoveCameraText = 3058;
 constexpr int kFormatShapeCommand = 40043;
+// The side panel's window, told when an edit starts and ends.
+constexpr const char* kPanelTitle = "Dioramix Panel";
 
 // One step of a side view's camera movement.
 struct CameraStep {
@@ -222,14 +224,16 @@ void DmViewWindow::OnDraw() {
     bool startedNow = false;
     if (!editActive_)
         startedNow = StartEdit();
+    if (startedNow) {
+        AttachRenderer();
+        FinishStart();
+    }
     // What the start asked to redraw is drawn now.
     renderPending_ = false;
     if (editActive_)
         Render();
     if (ControlState* state = context_.GetState())
         state->OnAfterPaint();
-    if (startedNow && markerWanted_ && link_ && frame_)
-        link_->AddFrameMarker(frame_->GetInnerWindowRect());
     painting_ = false;
     UpdateCursor();
     if (DmControl::Reporter* reporter = context_.GetReporter())
@@ -252,26 +256,55 @@ bool DmViewWindow::StartEdit() {
     }
     if (editStartNotice_)
         editStartNotice_();
-    if (opened == SessionLink::Opened::None)
+    const DmControl::UserOptions* options = context_.GetUserOptions();
+    if (opened == SessionLink::Opened::None) {
+        // A new picture is sized as the user's option for new frames says.
         scene->LoadDocumentXml(DmData::MakeEmptyDocumentXml(), 0.0, 0.0);
+        scene->SetAutosize(options && options->GetDefaultAutoSize());
+    }
     editActive_ = true;
     markerWanted_ = opened == SessionLink::Opened::Picture;
     if (frame_)
         frame_->SetAutoSized(scene->GetAutosize());
-    const DmData::ItemMap& top = scene->GetTopLevelItems();
-    if (top.size() == 1)
-        if (DmData::SelectionHolder* selection = context_.GetSelection())
-            selection->Select(top.begin()->second, false);
+    startedEmpty_ = opened == SessionLink::Opened::None;
     if (opened == SessionLink::Opened::Picture)
         editStartDialogs_.Show(this, frame_ ? frame_->GetInnerWindowRect() : Desktop::Rect{});
     return true;
 }
 
+void DmViewWindow::FinishStart() {
+    DmData::Scene* scene = context_.GetScene();
+    DmRenderer::Renderer* renderer = context_.GetRenderer();
+    // A new picture starts with the shapes selected in the presentation.
+    if (startedEmpty_ && link_ && scene && renderer && link_->ConvertSelectedShapes(*scene, *renderer)) {
+        markerWanted_ = true;
+        scene->LoadDataSlidePictures();
+        context_.SetModified(true);
+        context_.UpdateAllViews();
+    }
+    if (markerWanted_ && link_ && frame_)
+        link_->AddFrameMarker(frame_->GetInnerWindowRect());
+    // The front view, leaving the freshly loaded camera as it is.
+    const DmControl::UserOptions* options = context_.GetUserOptions();
+    SetViewDirection(options && options->GetInFlyingMode(), 0, false);
+    if (scene && scene->GetTopLevelItems().size() == 1)
+        if (DmData::SelectionHolder* selection = context_.GetSelection())
+            selection->Select(scene->GetTopLevelItems().begin()->second, false);
+    // The side panel learns that an edit started.
+    if (const Windows::Handle panel = Windows::FindWindow(std::nullopt, std::string(kPanelTitle)))
+        Windows::PostMessage(panel, Windows::WM_APP + 4);
+}
+
 void DmViewWindow::Render() {
+    if (AttachRenderer())
+        context_.GetRenderer()->Render(context_.GetScene(), 0, renderMode_);
+}
+
+bool DmViewWindow::AttachRenderer() {
     DmRenderer::Renderer* renderer = context_.GetRenderer();
     DmData::Scene* scene = context_.GetScene();
     if (!renderer || !scene)
-        return;
+        return false;
     if (!renderer->IsAttached()) {
         const int w = std::max(width(), 1), h = std::max(height(), 1);
         dc_.SetSize(w, h);
@@ -307,7 +340,7 @@ void DmViewWindow::Render() {
         UpdateViewport();
         viewportPending_ = false;
     }
-    renderer->Render(scene, 0, renderMode_);
+    return true;
 }
 
 void DmViewWindow::UpdateViewport() {
@@ -939,6 +972,11 @@ void DmViewWindow::FinishSession(bool force, bool draft) {
         history->Clear();
     if (DmData::SelectionHolder* selection = context_.GetSelection())
         selection->Clear();
+    // The picture is made from the real camera, not a side view's.
+    if (viewDirection_ != 0) {
+        const DmControl::UserOptions* options = context_.GetUserOptions();
+        SetViewDirection(options && options->GetInFlyingMode(), 0, true);
+    }
     if (frame_ && frame_->IsFrameVisible()) {
         frame_->SetSessionActive(false);
         const Desktop::Rect area = frame_->GetInnerWindowRect();
@@ -962,7 +1000,7 @@ void DmViewWindow::FinishSession(bool force, bool draft) {
         frame_->HideFrame();
         editActive_ = false;
         // The side panel learns that the edit ended.
-        if (const Windows::Handle panel = Windows::FindWindow(std::nullopt, std::string("Dioramix Panel")))
+        if (const Windows::Handle panel = Windows::FindWindow(std::nullopt, std::string(kPanelTitle)))
             Windows::PostMessage(panel, Windows::WM_APP + 5);
     }
     if (DmRenderer::Renderer* renderer = context_.GetRenderer())

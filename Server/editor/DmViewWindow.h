@@ -16,7 +16,7 @@ class Context;
 }
 namespace DmData {
 class Scene;
-}
+} // namespace DmData
 
 namespace DmView {
 
@@ -170,15 +170,21 @@ protected:
     virtual void Render();
     // The start of an edit; true when one started.
     virtual bool StartEdit();
+    // The rest of the start, with the renderer attached: selected
+    // shapes converted, the frame marker, the front view, the only item
+    // selected, the side panel told.
+    void FinishStart();
 
 private:
     bool IsAttached() const;
+    // Attaches the renderer to the view when it is not; false without a
+    // renderer or a scene.
+    bool AttachRenderer();
     void ShowLatestPicture();
     void UpdateCursor();
     void KeyEvent(QKeyEvent* event);
     void RouteButton(QMouseEvent* event, bool down);
     void ChangeLighting(const std::function<void(DmData::Scene&)>& change, unsigned undoTextId);
-
     DmDoc& document_;
     DmControl::Context& context_;
     EditorFrame* frame_ = nullptr;
@@ -187,6 +193,7 @@ private:
     std::function<void()> editStartNotice_;
     bool finishing_ = false;
     bool markerWanted_ = false;
+    bool startedEmpty_ = false;
     EditStartDialogs editStartDialogs_;
     DmRenderer::DeviceContext dc_;
     QTimer* pictureTimer_ = nullptr;

@@ -14,6 +14,7 @@ public:
     explicit LinkSession(DmRenderer::LinkRenderer& link) : link_(link) {}
 
     Opened OpenSelectedPicture() override;
+    bool ConvertSelectedShapes(DmData::Scene& scene, DmRenderer::Renderer& renderer) override;
     bool PlacePicture(bool best, const Desktop::Rect& area) override;
     void RestoreEditedPicture() override;
     void RemoveFrameMarker() override;
@@ -26,7 +27,12 @@ public:
     bool WriteImageFile(const std::string& file, Desktop::Size screen, Desktop::Size picture) override;
 
 private:
+    // What the placed picture replaces besides the edited picture.
+    void RemoveReplacedShapes();
+
     DmRenderer::LinkRenderer& link_;
+    bool placeholderSelected_ = false;
+    bool shapesConverted_ = false;
 };
 
 } // namespace DmView

@@ -16,6 +16,7 @@
 #include "Server/editor/ViewPresetCommands.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
+#include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/StringTable.h"
@@ -628,7 +629,9 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     DmControl::Context& context = DmControl::Context::Instance();
     DmView::ControlState* state = context.GetState();
-    if (state && state->HasChanges()) {
+    // A picture the side panel inserted as a placeholder is always asked about.
+    const DmData::Dioramix* description = context.GetImageDescription();
+    if ((state && state->HasChanges()) || (description && description->IsTemporaryShape())) {
         const int answer = DmControl::GetMessageBoxService().ShowMessage(
             DmControl::LoadResourceString(2000), DmControl::MbYesNoCancel | DmControl::MbIconQuestion);
         if (answer == DmControl::IdCancel)

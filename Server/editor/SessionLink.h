@@ -3,6 +3,13 @@
 
 #include <string>
 
+namespace DmData {
+class Scene;
+}
+namespace DmRenderer {
+class Renderer;
+}
+
 namespace DmView {
 
 // What an edit asks of the presentation: the picture to open at the start,
@@ -17,6 +24,14 @@ public:
     // hides it there. None when no picture is selected; Refused when the
     // selected picture cannot be opened (its description is damaged).
     virtual Opened OpenSelectedPicture() { return Opened::None; }
+    // A new picture from what is selected in the presentation: the shapes
+    // become the scene's items (copies; the shapes themselves go once the
+    // picture is placed). An empty object or picture placeholder selected
+    // alone becomes nothing and is replaced by the picture. True when
+    // shapes were converted.
+    virtual bool ConvertSelectedShapes(DmData::Scene& /*scene*/, DmRenderer::Renderer& /*renderer*/) {
+        return false;
+    }
     // Generates the picture and puts it in place of the edited one within
     // the rectangle (screen pixels); false when nothing was placed.
     virtual bool PlacePicture(bool /*best*/, const Desktop::Rect& /*area*/) { return false; }

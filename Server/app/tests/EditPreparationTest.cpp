@@ -7,6 +7,7 @@
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
+#include "Server/model/Scene.h"
 #include "Server/model/base/SchemeColorTable.h"
 #include "Server/powerpoint/PPHelperSelection.h"
 
@@ -204,4 +205,51 @@ TEST_F(EditFixture, APictureThatCannotBeMadeIsOneBoxWithItsReason) {
     EXPECT_EQ(tooSmall, boxes.texts) << "placed on the slide";
     EXPECT_FALSE(placed);
     EXPECT_EQ(-1, Shape(1, "Cubes").GetVisible());
+}
+
+// A list made from a text shape's paragraphs takes that shape's place once
+// the picture is placed.
+TEST_F(EditFixture, PlacingAListPictureRemovesTheShapeItWasMadeFrom) {
+    Tag(1, "Cubes", LinkTest::Sample("solids.xml"));
+    Shape(1, "Cubes").GetTags().Add(PPHelper::TagListShapeIndex, "3"); // "Front"
+    PPHelper::SelectShape(Shape(1, "Cubes"), true);
+    DmView::LinkSession session(Renderer());
+    ASSERT_EQ(DmView::SessionLink::Opened::Picture, session.OpenSelectedPicture());
+    ASSERT_TRUE(session.PlacePicture(false, {}));
+    const PptShapes shapes = Deck().GetSlides().GetItem(1).GetShapes();
+    std::vector<std::string> names;
+    for (long i = 1; i <= shapes.GetCount(); ++i)
+        names.push_back(shapes.GetItem(i).GetName());
+    EXPECT_EQ((std::vector<std::string>{"Behind", "Cubes"}), names);
+}
+
+// A new picture made from the selected shapes takes their place once it is
+// placed; without placing, they stay.
+TEST_F(EditFixture, ANewPictureFromSelectedShapesReplacesThem) {
+    PPHelper::SelectShape(Shape(1, "Front"), true);
+    DmView::LinkSession session(Renderer());
+    ASSERT_EQ(DmView::SessionLink::Opened::None, session.OpenSelectedPicture());
+    DmControl::Context& context = DmControl::Context::Instance();
+    DmData::Scene& scene = *context.GetScene();
+    ASSERT_TRUE(session.ConvertSelectedShapes(scene, *context.GetRenderer()));
+    EXPECT_FALSE(scene.GetTopLevelItems().empty());
+    auto names = [] {
+        const PptShapes shapes = Deck().GetSlides().GetItem(1).GetShapes();
+        std::vector<std::string> all;
+        for (long i = 1; i <= shapes.GetCount(); ++i)
+            all.push_back(shapes.GetItem(i).GetName());
+        return all;
+    };
+    session.RestoreEditedPicture(); // a discarded edit
+    EXPECT_EQ((std::vector<std::string>{"Behind", "Cubes", "Front"}), names());
+
+    PPHelper::SelectShape(Shape(1, "Front"), true);
+    ASSERT_EQ(DmView::SessionLink::Opened::None, session.OpenSelectedPicture());
+    ASSERT_TRUE(session.ConvertSelectedShapes(scene, *context.GetRenderer()));
+    ASSERT_TRUE(session.PlacePicture(false, {100, 100, 400, 300}));
+    const std::vector<std::string> after = names();
+    ASSERT_EQ(3u, after.size());
+    EXPECT_EQ("Behind", after[0]);
+    EXPECT_EQ("Cubes", after[1]);
+    EXPECT_NE("Front", after[2]); // the new picture
 }

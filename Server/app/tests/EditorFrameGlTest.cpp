@@ -71,6 +71,7 @@ public:
     bool PlacePicture(bool best, const Desktop::Rect& area) override {
         calls.push_back(std::string("place ") + (best ? "best" : "draft"));
         lastArea = area;
+        DmControl::Context::Instance().GetScene()->GetCamera().GetModelViewMatrix().GetElements(placedCamera);
         return true;
     }
     void RestoreEditedPicture() override { calls.push_back("restore"); }
@@ -90,6 +91,7 @@ public:
     }
     std::vector<std::string> calls;
     Desktop::Rect lastArea;
+    std::array<double, 16> placedCamera{};
 };
 
 // Answers boxes from a queue and keeps their texts.
@@ -638,6 +640,7 @@ TEST_F(EditorFrame, ManualSizeOfAnAnimatedPictureAsksBeforeItIsLost) {
     boxes.answers = {DmControl::IdYes};
     frame->GetCommands().Run(40304);
     EXPECT_TRUE(scene.GetAutosize());
+    frame->GetCommands().UpdateAll();
     EXPECT_FALSE(frame->GetCommands().Action(40304)->isChecked());
     EXPECT_EQ(frame->GetInnerWindowRect(), before);
     EXPECT_TRUE(document->IsModified());
@@ -727,4 +730,41 @@ TEST_F(EditorFrame, ChartCommandsOpenTheChartWindowsWhileTheSceneHasAChart) {
         if (dynamic_cast<DmView::FormatChartDlg*>(widget) && widget->isVisible())
             ++open;
     EXPECT_EQ(open, 1);
+}
+
+// The picture is made from the real camera, even when a side view is shown.
+TEST_F(EditorFrame, ApplyInASideViewPlacesThePictureSeenFromTheFront) {
+    StartEdit();
+    const std::array<double, 16> front = Matrix();
+    frame->GetCommands().Run(40137); // above
+    ASSERT_NE(Matrix(), front);
+    ASSERT_TRUE(frame->GetCommands().Run(40160));
+    ASSERT_FALSE(link.calls.empty());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(link.placedCamera[i], front[i], 1e-4) << i; // the matrix holds floats
+    EXPECT_EQ(frame->GetView().GetViewDirection(), 0);
+}
+
+// A picture the side panel inserted as a placeholder is always asked about.
+TEST_F(EditorFrame, ClosingATemporaryPictureAsksEvenWithoutChanges) {
+    Ctx().GetImageDescription()->SetTarget(0, 0, 100, 100, false, false, true);
+    StartEdit();
+    boxes.answers = {DmControl::IdNo};
+    frame->close();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], "Do you want to keep the changes you made to this 3D image?");
+    EXPECT_EQ(link.calls.front(), "restore");
+}
+
+// A new picture takes the size mode of the option for new frames.
+TEST_F(EditorFrame, ANewPictureIsSizedAsTheOptionSays) {
+    Ctx().GetUserOptions()->SetDefaultAutoSize(true);
+    StartEdit();
+    EXPECT_TRUE(Ctx().GetScene()->GetAutosize());
+    frame->GetCommands().UpdateAll();
+    EXPECT_FALSE(frame->GetCommands().Action(40304)->isChecked());
+    frame->GetCommands().Run(40131);
+    Ctx().GetUserOptions()->SetDefaultAutoSize(false);
+    StartEdit();
+    EXPECT_FALSE(Ctx().GetScene()->GetAutosize());
 }
