@@ -86,6 +86,7 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
         session = std::make_unique<DmView::LinkSession>(*link);
     DmView::MainFrame frame(document);
     InstallChartCommands(frame.GetCommands(), &frame);
+    InstallChartEditHooks(frame.GetView(), &frame);
     frame.GetView().SetSessionLink(session.get());
     frame.GetView().SetEditStartNotice([] { ShowSplash(); });
     // Ends at once unless something outside the editor asked for it.

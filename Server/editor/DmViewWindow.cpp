@@ -77,6 +77,7 @@ constexpr double kSideDistance = 23.0;
 constexpr double kSideTilt = std::numbers::pi / 15.0;
 constexpr unsigned kMoveCameraText = 3058;
 constexpr int kFormatShapeCommand = 40043;
+constexpr int kChartPropertiesCommand = 40265;
 // The side panel's window, told when an edit starts and ends.
 constexpr const char* kPanelTitle = "Dioramix Panel";
 
@@ -236,6 +237,15 @@ void DmViewWindow::OnDraw() {
         state->OnAfterPaint();
     painting_ = false;
     UpdateCursor();
+    // After the paint: what the notice asks may be modal.
+    if (startedNow && editStartedNotice_)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (editActive_ && editStartedNotice_)
+                    editStartedNotice_();
+            },
+            Qt::QueuedConnection);
     if (DmControl::Reporter* reporter = context_.GetReporter())
         reporter->ShowMessages();
 }
@@ -267,8 +277,11 @@ bool DmViewWindow::StartEdit() {
     if (frame_)
         frame_->SetAutoSized(scene->GetAutosize());
     startedEmpty_ = opened == SessionLink::Opened::None;
-    if (opened == SessionLink::Opened::Picture)
-        editStartDialogs_.Show(this, frame_ ? frame_->GetInnerWindowRect() : Desktop::Rect{});
+    if (opened == SessionLink::Opened::Picture) {
+        // A chart's window first; the variations only without one.
+        const bool chartShown = scene->GetChart() && commands_ && commands_->Run(kChartPropertiesCommand);
+        editStartDialogs_.Show(this, frame_ ? frame_->GetInnerWindowRect() : Desktop::Rect{}, !chartShown);
+    }
     return true;
 }
 
@@ -965,6 +978,8 @@ void DmViewWindow::FinishSession(bool force, bool draft) {
     if (finishing_)
         return;
     finishing_ = true;
+    if (editEndNotice_)
+        editEndNotice_();
     editStartDialogs_.Close();
     DmData::Scene* scene = context_.GetScene();
     context_.EnterReadyState(0);

@@ -52,6 +52,11 @@ public:
     void SetSessionLink(SessionLink* link) { link_ = link; }
     // Called as each edit starts (the splash screen and the session count).
     void SetEditStartNotice(std::function<void()> notice) { editStartNotice_ = std::move(notice); }
+    // Called once the first paint of an edit is over (the values of a chart
+    // with sample data are asked for there), and as an edit ends, before
+    // the scene is emptied (windows that show the scene close).
+    void SetEditStartedNotice(std::function<void()> notice) { editStartedNotice_ = std::move(notice); }
+    void SetEditEndNotice(std::function<void()> notice) { editEndNotice_ = std::move(notice); }
 
     // Ending the edit: the picture written (force: also when nothing
     // changed; draft: at draft quality), or the changes dropped.
@@ -191,6 +196,8 @@ private:
     EditorCommands* commands_ = nullptr;
     SessionLink* link_ = nullptr;
     std::function<void()> editStartNotice_;
+    std::function<void()> editStartedNotice_;
+    std::function<void()> editEndNotice_;
     bool finishing_ = false;
     bool markerWanted_ = false;
     bool startedEmpty_ = false;

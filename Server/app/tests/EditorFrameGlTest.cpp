@@ -768,3 +768,44 @@ TEST_F(EditorFrame, ANewPictureIsSizedAsTheOptionSays) {
     StartEdit();
     EXPECT_FALSE(Ctx().GetScene()->GetAutosize());
 }
+
+// An edited chart opens its window at once; a chart inserted with sample
+// values asks for its values first, which leaves no undo step; the window
+// goes with the edit.
+TEST_F(EditorFrame, AChartsWindowComesAndGoesWithTheEditAndSampleValuesAreAskedFirst) {
+    DmControl::InstallChartCommands(frame->GetCommands(), frame.get());
+    DmControl::InstallChartEditHooks(frame->GetView(), frame.get());
+    std::ifstream in(DM_SOURCE_DIR "/samples/team-chart.xml", std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t data = text.find("<ChartData ");
+    ASSERT_NE(data, std::string::npos);
+    text.insert(data + 11, "isTemporary='1' ");
+    link.file = scratch.Folder() + "sample-chart.xml";
+    std::ofstream(link.file, std::ios::binary) << text;
+
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++asked;
+            dialog->accept();
+        }
+    });
+    answer.start(50);
+    StartEdit();
+    Pump(1000);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Ctx().GetHistory()->GetCount(), 0);
+    auto chartWindows = [] {
+        int open = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (dynamic_cast<DmView::FormatChartDlg*>(widget) && widget->isVisible())
+                ++open;
+        return open;
+    };
+    EXPECT_EQ(chartWindows(), 1);
+
+    boxes.answers = {DmControl::IdYes};
+    frame->GetCommands().Run(40131);
+    EXPECT_EQ(chartWindows(), 0);
+}

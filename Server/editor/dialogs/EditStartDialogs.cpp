@@ -13,11 +13,12 @@ EditStartDialogs::~EditStartDialogs() {
     Close();
 }
 
-void EditStartDialogs::Show(QWidget* view, const Desktop::Rect& inner) {
+void EditStartDialogs::Show(QWidget* view, const Desktop::Rect& inner, bool variations) {
     const DmData::Dioramix* description = DmControl::Context::Instance().GetImageDescription();
     if (!description)
         return;
-    ShowSceneVariationsDialog(view, inner);
+    if (variations)
+        ShowSceneVariationsDialog(view, inner);
     if (description->HasSchemeColorChanges())
         ShowImageColorsDialog(view, description->IsLibraryImage(), description->UseBlueScheme());
 }

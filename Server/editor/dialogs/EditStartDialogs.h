@@ -17,9 +17,9 @@ class EditStartDialogs {
 public:
     ~EditStartDialogs();
 
-    // Opens what the loaded description asks for. inner: the editor frame's
-    // inner window rectangle.
-    void Show(QWidget* view, const Desktop::Rect& inner);
+    // Opens what the loaded description asks for (the variations only when
+    // asked to). inner: the editor frame's inner window rectangle.
+    void Show(QWidget* view, const Desktop::Rect& inner, bool variations = true);
     // With two variations or more: the list; true when it is open.
     bool ShowSceneVariationsDialog(QWidget* view, const Desktop::Rect& inner);
     // Unless the user options always keep the presentation's colours or
