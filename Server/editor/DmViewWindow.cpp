@@ -14,15 +14,14 @@
 #include "Server/editor/SessionLink.h"
 #include "Server/editor/SetLightingCmd.h"
 #include "Server/editor/ViewCursors.h"
+#include "Server/editor/dialogs/AboutDlg.h"
 #include "Server/editor/dialogs/ColorFontDialogs.h"
-#include "Server/editor/dialogs/DiagnosticInfoDlg.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/dialogs/LineSpacingDlg.h"
 #include "Server/editor/dialogs/PictureFileDialogs.h"
 #include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
-#include "Server/model/FileVersion.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
@@ -45,10 +44,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -933,14 +930,7 @@ bool DmViewWindow::EditLineSpacing(RichText::ParaFormat& format) {
 }
 
 void DmViewWindow::ShowAbout() {
-    const std::string text = "Dioramix " + DmData::GetFileVersionText() + "\n" +
-                             DmControl::LoadResourceString(2011) + DmData::GetFileVersionText();
-    QMessageBox box(QMessageBox::Information, "About Dioramix", QString::fromStdString(text), QMessageBox::Ok,
-                    this);
-    const QPushButton* diagnostics = box.addButton("Diagnostic &Information...", QMessageBox::ActionRole);
-    box.exec();
-    if (box.clickedButton() == diagnostics)
-        DiagnosticInfoDlg(this).exec();
+    AboutDlg(this).exec();
 }
 
 // ---- ending an edit ---------------------------------------------------------------------------

@@ -32,10 +32,12 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -808,4 +810,41 @@ TEST_F(EditorFrame, AChartsWindowComesAndGoesWithTheEditAndSampleValuesAreAskedF
     boxes.answers = {DmControl::IdYes};
     frame->GetCommands().Run(40131);
     EXPECT_EQ(chartWindows(), 0);
+}
+// The About box: the product, its tag line and build, the acknowledgements
+// that cannot be edited, and the way to the diagnostics.
+TEST_F(EditorFrame, AboutBoxShowsTheProductAndLeadsToTheDiagnostics) {
+    StartEdit();
+    QStringList seen;
+    bool diagnostics = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal->windowTitle() == "About Dioramix" && seen.isEmpty()) {
+            for (const char* name : {"1018", "1020", "1010"})
+                if (auto* label = modal->findChild<QLabel*>(name))
+                    seen << label->text();
+            auto* thanks = modal->findChild<QPlainTextEdit*>("1049");
+            if (thanks && thanks->isReadOnly() && !thanks->toPlainText().isEmpty())
+                seen << "thanks";
+            // Clicked from the event loop: the timer does not fire again
+            // while its own handler waits for the diagnostics.
+            if (auto* button = modal->findChild<QPushButton*>("1019"))
+                QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+        } else if (modal->windowTitle() != "About Dioramix") {
+            diagnostics = true;
+            static_cast<QDialog*>(modal)->reject();
+        } else {
+            static_cast<QDialog*>(modal)->accept();
+        }
+    });
+    answer.start(50);
+    ASSERT_TRUE(frame->GetCommands().Run(57664));
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_TRUE(seen[0].startsWith("Dioramix "));
+    EXPECT_FALSE(seen[1].isEmpty());
+    EXPECT_TRUE(seen[2].startsWith("Build number: "));
+    EXPECT_TRUE(diagnostics);
 }

@@ -14,6 +14,7 @@ struct Entry {
 
 // Sorted by id.
 constexpr Entry kStrings[] = {
+    {130, "3D pictures for presentations"},
     {140, "Dioramix Image"},
     {1000, "No Line"},
     {1001, "Line Style"},
