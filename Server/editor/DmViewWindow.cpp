@@ -29,6 +29,7 @@
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/ColorHelpers.h"
+#include "Server/model/base/Dib24.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/base/StringTable.h"
@@ -41,11 +42,15 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -75,6 +80,9 @@ constexpr double kSideTilt = std::numbers::pi / 15.0;
 constexpr unsigned kMoveCameraText = 3058;
 constexpr int kFormatShapeCommand = 40043;
 constexpr int kChartPropertiesCommand = 40265;
+// How long the frame stays hidden for the see-through background: the
+// presentation repaints meanwhile.
+constexpr int kCaptureDelayMs = 1000;
 // The side panel's window, told when an edit starts and ends.
 constexpr const char* kPanelTitle = "Dioramix Panel";
 
@@ -123,6 +131,23 @@ void RunCameraStep(DmData::Camera& camera, const CameraStep& step, double sign) 
         camera.TranslateView(sign * step.x, sign * step.y, sign * step.z);
         break;
     }
+}
+
+// The primary screen as a bitmap (blue, green, red; rows bottom-up); null
+// when the window system gives no picture of it.
+std::unique_ptr<DmData::Dib24> GrabPrimaryScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QImage image =
+        screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_BGR888) : QImage();
+    if (image.isNull())
+        return nullptr;
+    std::unique_ptr<DmData::Dib24> dib = DmData::CreateDib24(image.width(), image.height());
+    if (!dib)
+        return nullptr;
+    for (int y = 0; y < dib->Height(); ++y)
+        std::memcpy(dib->Bits() + static_cast<std::size_t>(dib->Height() - 1 - y) * dib->RowBytes(),
+                    image.constScanLine(y), dib->RowBytes());
+    return dib;
 }
 
 unsigned MouseFlagsOf(const QMouseEvent& e) {
@@ -274,6 +299,10 @@ bool DmViewWindow::StartEdit() {
     if (frame_)
         frame_->SetAutoSized(scene->GetAutosize());
     startedEmpty_ = opened == SessionLink::Opened::None;
+    // The see-through background is taken once the paint is over.
+    if (options && options->GetWindowTransparency() && frame_ && frame_->IsFrameVisible())
+        QMetaObject::invokeMethod(
+            this, [this] { CaptureDesktop(); }, Qt::QueuedConnection);
     if (opened == SessionLink::Opened::Picture) {
         // A chart's window first; the variations only without one.
         const bool chartShown = scene->GetChart() && commands_ && commands_->Run(kChartPropertiesCommand);
@@ -303,6 +332,28 @@ void DmViewWindow::FinishStart() {
     // The side panel learns that an edit started.
     if (const Windows::Handle panel = Windows::FindWindow(std::nullopt, std::string(kPanelTitle)))
         Windows::PostMessage(panel, Windows::WM_APP + 4);
+}
+
+void DmViewWindow::CaptureDesktop() {
+    if (capturing_ || !editActive_ || !frame_)
+        return;
+    capturing_ = true;
+    // The presentation repaints the slide without the editor first.
+    frame_->HideFrame();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kCaptureDelayMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    std::unique_ptr<DmData::Dib24> capture = grabDesktop_ ? grabDesktop_() : GrabPrimaryScreen();
+    frame_->ShowFrame();
+    capturing_ = false;
+    DmRenderer::Renderer* renderer = context_.GetRenderer();
+    const DmControl::UserOptions* options = context_.GetUserOptions();
+    if (!capture || !renderer || !editActive_)
+        return;
+    renderer->SetBackgroundImage(capture.get(),
+                                 options ? options->GetWindowTransparencyBrightness() * 0.01 : 1.0);
+    Invalidate();
 }
 
 void DmViewWindow::Render() {

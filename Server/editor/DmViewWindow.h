@@ -15,6 +15,7 @@ namespace DmControl {
 class Context;
 }
 namespace DmData {
+class Dib24;
 class Scene;
 } // namespace DmData
 
@@ -92,6 +93,11 @@ public:
     // The text dialogs the states ask for.
     bool ChooseFont(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen) override;
     bool EditLineSpacing(RichText::ParaFormat& format) override;
+
+    // What the screen shows, for the see-through background; null when it
+    // cannot be had. The default grabs the primary screen.
+    using DesktopGrabber = std::function<std::unique_ptr<DmData::Dib24>()>;
+    void SetDesktopGrabber(DesktopGrabber grabber) { grabDesktop_ = std::move(grabber); }
 
     // The next paint draws the scene again.
     void Invalidate();
@@ -190,6 +196,10 @@ private:
     void KeyEvent(QKeyEvent* event);
     void RouteButton(QMouseEvent* event, bool down);
     void ChangeLighting(const std::function<void(DmData::Scene&)>& change, unsigned undoTextId);
+    // The see-through background: the frame steps aside while the
+    // presentation repaints, the screen is captured and the frame comes back.
+    void CaptureDesktop();
+
     DmDoc& document_;
     DmControl::Context& context_;
     EditorFrame* frame_ = nullptr;
@@ -218,6 +228,8 @@ private:
     double savedPerspectiveY_ = 0.0;
     long shownSerial_ = 0;
     std::shared_ptr<const DmRenderer::DeviceContext::Picture> shown_;
+    DesktopGrabber grabDesktop_;
+    bool capturing_ = false;
 };
 
 } // namespace DmView

@@ -9,6 +9,7 @@ public:
     virtual ~EditorFrame() = default;
     virtual bool IsFrameVisible() const = 0;
     virtual void HideFrame() = 0;
+    virtual void ShowFrame() = 0;
     // The picture area in screen pixels: the frame less its caption,
     // borders and docked toolbars.
     virtual Desktop::Rect GetInnerWindowRect() const = 0;

@@ -69,6 +69,7 @@ public:
     // EditorFrame
     bool IsFrameVisible() const override { return isVisible(); }
     void HideFrame() override { hide(); }
+    void ShowFrame() override { show(); }
     Desktop::Rect GetInnerWindowRect() const override;
     void SetSessionActive(bool active) override { sessionActive_ = active; }
     bool IsSessionActive() const override { return sessionActive_; }

@@ -19,6 +19,7 @@
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/Slide.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/Dib24.h"
 #include "Server/model/base/GdiplusHelpers.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/services/CommandHistory.h"
@@ -847,4 +848,27 @@ TEST_F(EditorFrame, AboutBoxShowsTheProductAndLeadsToTheDiagnostics) {
     EXPECT_FALSE(seen[1].isEmpty());
     EXPECT_TRUE(seen[2].startsWith("Build number: "));
     EXPECT_TRUE(diagnostics);
+}
+
+// With the see-through background on, the edit takes a picture of the screen
+// with the frame out of the way, and the frame comes back; off, it takes
+// none.
+TEST_F(EditorFrame, SeeThroughBackgroundIsTakenWithTheFrameOutOfTheWay) {
+    std::vector<bool> frameShownAtGrab;
+    frame->GetView().SetDesktopGrabber([&] {
+        frameShownAtGrab.push_back(frame->isVisible());
+        return DmData::CreateDib24(64, 48);
+    });
+    StartEdit();
+    Pump(1500);
+    EXPECT_TRUE(frameShownAtGrab.empty());
+    frame->GetCommands().Run(40131);
+
+    Ctx().GetUserOptions()->SetWindowTransparency(true);
+    Ctx().GetUserOptions()->SetWindowTransparencyBrightness(60);
+    StartEdit();
+    Pump(1500);
+    EXPECT_EQ(frameShownAtGrab, std::vector<bool>{false});
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->GetView().IsEditActive());
 }
