@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFontComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,84 @@ namespace DmView {
 namespace {
 
 using Kind = DmData::ColorKind;
+
+void AddWidget(QMenu& menu, QWidget* widget);
+
+// Where a popup's controls go: the popup itself or the panel of its
+// torn-off bar, one control under the other.
+class PopupTarget {
+public:
+    explicit PopupTarget(QMenu& menu) : menu_(&menu) {}
+    explicit PopupTarget(QWidget& panel) : column_(new QVBoxLayout(&panel)) {
+        column_->setContentsMargins(2, 2, 2, 2);
+        column_->setSpacing(0);
+    }
+
+    // The popup; null for a torn-off panel.
+    QMenu* Menu() const { return menu_; }
+
+    void Add(QWidget* widget) {
+        if (menu_)
+            AddWidget(*menu_, widget);
+        else
+            column_->addWidget(widget);
+    }
+    void Add(QAction* action) {
+        if (menu_) {
+            menu_->addAction(action);
+            return;
+        }
+        auto* button = new QToolButton;
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        column_->addWidget(button);
+    }
+    void Entry(Ui::BarEntry* entry, QAction* action, int id) {
+        entry->SetAction(action);
+        entry->setObjectName(QString::number(id));
+        Add(entry);
+    }
+    void Separator() {
+        if (menu_) {
+            menu_->addSeparator();
+            return;
+        }
+        auto* line = new QFrame;
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        column_->addWidget(line);
+    }
+
+private:
+    QMenu* menu_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+};
+
+// A labelled box; Enter applies its text, and a popup closes when that
+// succeeded.
+QLineEdit* AddBox(PopupTarget& target, EditorCommands& commands, const char* label, int id,
+                  std::function<bool(const std::string&)> apply) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(new QLabel(label));
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::number(id));
+    edit->setFixedWidth(edit->sizeHint().width() / 2 + 50);
+    layout->addWidget(edit);
+    QObject::connect(edit, &QLineEdit::returnPressed, edit,
+                     [&commands, edit, menu = target.Menu(), apply = std::move(apply)] {
+                         if (apply(edit->text().toStdString())) {
+                             commands.UpdateAll();
+                             if (menu)
+                                 menu->close();
+                         }
+                     });
+    target.Add(row);
+    return edit;
+}
 
 // A colour button whose face shows the last colour used under its caption.
 class SwatchButton : public QToolButton {
@@ -85,11 +164,19 @@ const ColorPopup* FindColorPopup(int id) {
     return nullptr;
 }
 
-// A tear-off popup with its title and bar identifier.
-QMenu* TearOffMenu(const char* title, int barId, QWidget* owner) {
+// A tear-off popup with its title and bar identifier; fill builds its
+// controls into the popup and, torn off, into the bar's panel.
+QMenu* TearOffMenu(const char* title, int barId, QWidget* owner, std::function<void(PopupTarget&)> fill) {
     auto* menu = new QMenu(QString::fromUtf8(title), owner);
-    menu->setObjectName(QString::number(barId));
-    menu->setTearOffEnabled(true);
+    CreateTearOffPopupBar(*menu, barId, 0);
+    PopupTarget target(*menu);
+    fill(target);
+    SetTearOffPanel(*menu, [fill](QWidget* parent) {
+        auto* panel = new QWidget(parent);
+        PopupTarget target(*panel);
+        fill(target);
+        return panel;
+    });
     return menu;
 }
 
@@ -97,12 +184,6 @@ void AddWidget(QMenu& menu, QWidget* widget) {
     auto* action = new QWidgetAction(&menu);
     action->setDefaultWidget(widget);
     menu.addAction(action);
-}
-
-void AddEntry(QMenu& menu, Ui::BarEntry* entry, QAction* action, int id) {
-    entry->SetAction(action);
-    entry->setObjectName(QString::number(id));
-    AddWidget(menu, entry);
 }
 
 // A button that opens its popup on a click.
@@ -335,36 +416,42 @@ QWidget* EditorBars::MakeColorPopup(int id, QToolBar& bar) {
     button->setDefaultAction(commands_.Action(id));
     button->setToolButtonStyle(bar.toolButtonStyle());
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    QMenu* menu = TearOffMenu(popup.title, popup.barId, button);
-    if (popup.none)
-        menu->addAction(commands_.Action(popup.none));
-    std::vector<Ui::ColorButtonEntry*> entries;
-    auto addColorEntry = [&](int command) {
-        QAction* action = commands_.Action(command);
-        auto* entry = new Ui::ColorButtonEntry(action->text());
-        AddEntry(*menu, entry, action, command);
-        entries.push_back(entry);
-    };
-    addColorEntry(popup.automatic);
-    auto* grid = new Ui::ColourGrid;
-    grid->setObjectName(QString::number(popup.id == 40007 ? 109 : popup.id == 40021 ? 111 : 112));
-    grid->onPicked = [kind = popup.kind, this](std::uint32_t rgb) {
-        PickPaletteColor(kind, rgb);
-        commands_.UpdateAll();
-    };
-    AddWidget(*menu, grid);
-    for (int index = 0; index < 6; ++index)
-        addColorEntry(popup.schemes + index);
-    for (int command : popup.tail)
-        if (QAction* action = commands_.Action(command))
-            menu->addAction(action);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, entries, grid, kind = popup.kind] {
-        commands_.UpdateAll();
-        for (Ui::ColorButtonEntry* entry : entries)
-            entry->SetColor(entry->Action()->property("swatch").toUInt());
-        grid->SetCurrent(PaletteHighlight(kind));
-        const DmData::SelectionHolder* selection = DmControl::Context::Instance().GetSelection();
-        grid->setEnabled(selection && !selection->IsEmpty());
+    QMenu* menu = TearOffMenu(popup.title, popup.barId, button, [this, &popup](PopupTarget& target) {
+        if (popup.none)
+            target.Add(commands_.Action(popup.none));
+        std::vector<Ui::ColorButtonEntry*> entries;
+        auto addColorEntry = [&](int command) {
+            QAction* action = commands_.Action(command);
+            auto* entry = new Ui::ColorButtonEntry(action->text());
+            target.Entry(entry, action, command);
+            entries.push_back(entry);
+        };
+        addColorEntry(popup.automatic);
+        auto* grid = new Ui::ColourGrid;
+        grid->setObjectName(QString::number(popup.id == 40007 ? 109 : popup.id == 40021 ? 111 : 112));
+        grid->onPicked = [kind = popup.kind, this](std::uint32_t rgb) {
+            PickPaletteColor(kind, rgb);
+            commands_.UpdateAll();
+        };
+        target.Add(grid);
+        for (int index = 0; index < 6; ++index)
+            addColorEntry(popup.schemes + index);
+        for (int command : popup.tail)
+            if (QAction* action = commands_.Action(command))
+                target.Add(action);
+        auto refresh = [this, entries, grid, kind = popup.kind, menu = target.Menu()] {
+            commands_.UpdateAll();
+            for (Ui::ColorButtonEntry* entry : entries)
+                entry->SetColor(entry->Action()->property("swatch").toUInt());
+            grid->SetCurrent(PaletteHighlight(kind));
+            // The popup opens for the selection of the moment; a torn-off bar stays.
+            const DmData::SelectionHolder* selection = DmControl::Context::Instance().GetSelection();
+            grid->setEnabled(!menu || (selection && !selection->IsEmpty()));
+        };
+        if (target.Menu())
+            QObject::connect(target.Menu(), &QMenu::aboutToShow, target.Menu(), refresh);
+        else
+            refresh();
     });
     button->setMenu(menu);
     button->Refresh();
@@ -374,56 +461,50 @@ QWidget* EditorBars::MakeColorPopup(int id, QToolBar& bar) {
 
 QLineEdit* EditorBars::AddMenuBox(QMenu& menu, const char* label, int id,
                                   std::function<bool(const std::string&)> apply) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(new QLabel(label));
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QString::number(id));
-    edit->setFixedWidth(edit->sizeHint().width() / 2 + 50);
-    layout->addWidget(edit);
-    QObject::connect(edit, &QLineEdit::returnPressed, &menu, [this, edit, &menu, apply = std::move(apply)] {
-        if (apply(edit->text().toStdString())) {
-            commands_.UpdateAll();
-            menu.close();
-        }
-    });
-    AddWidget(menu, row);
-    return edit;
+    PopupTarget target(menu);
+    return AddBox(target, commands_, label, id, std::move(apply));
 }
 
 QWidget* EditorBars::MakeLineStylePopup(QToolBar& bar) {
-    QMenu* menu = TearOffMenu("Line Style", 1003, &bar);
-    AddEntry(*menu, new Ui::LineWidthEntry(QString("No Line")), commands_.Action(62010), 62010);
-    const double widths[] = {0.25, 0.5, 0.75, 1, 1.5, 2.25, 3, 4.5, 6};
-    for (int i = 0; i < 9; ++i)
-        AddEntry(*menu, new Ui::LineWidthEntry(widths[i]), commands_.Action(33201 + i), 33201 + i);
-    // The weight box: a number of points, applied with Enter.
-    QLineEdit* edit = AddMenuBox(*menu, "Weight: ", 200, [this](const std::string& text) {
-        return SetLineWidthFromText(document_, text);
-    });
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, edit] {
-        commands_.UpdateAll();
-        // The lined items' common width, when they have a line.
-        DmData::SelectionHolder* selection = DmControl::Context::Instance().GetSelection();
-        const bool can = selection && selection->CanHaveLine();
-        edit->setEnabled(can);
-        edit->setText(can && selection->GetLineColor().IsSet()
-                          ? QString::asprintf("%2.2f pt", selection->GetCommonLineWidth())
-                          : QString());
+    QMenu* menu = TearOffMenu("Line Style", 1003, &bar, [this](PopupTarget& target) {
+        target.Entry(new Ui::LineWidthEntry(QString("No Line")), commands_.Action(62010), 62010);
+        const double widths[] = {0.25, 0.5, 0.75, 1, 1.5, 2.25, 3, 4.5, 6};
+        for (int i = 0; i < 9; ++i)
+            target.Entry(new Ui::LineWidthEntry(widths[i]), commands_.Action(33201 + i), 33201 + i);
+        // The weight box: a number of points, applied with Enter.
+        QLineEdit* edit = AddBox(target, commands_, "Weight: ", 200, [this](const std::string& text) {
+            return SetLineWidthFromText(document_, text);
+        });
+        auto refresh = [this, edit, menu = target.Menu()] {
+            commands_.UpdateAll();
+            // The lined items' common width, when they have a line.
+            DmData::SelectionHolder* selection = DmControl::Context::Instance().GetSelection();
+            const bool can = selection && selection->CanHaveLine();
+            edit->setEnabled(can || !menu);
+            edit->setText(can && selection->GetLineColor().IsSet()
+                              ? QString::asprintf("%2.2f pt", selection->GetCommonLineWidth())
+                              : QString());
+        };
+        if (target.Menu())
+            QObject::connect(target.Menu(), &QMenu::aboutToShow, target.Menu(), refresh);
+        else
+            refresh();
     });
     return PopupButton(198, bar, nullptr, menu);
 }
 
 QWidget* EditorBars::MakeArrowStylePopup(QToolBar& bar) {
-    QMenu* menu = TearOffMenu("Arrow Style", 1004, &bar);
-    const std::pair<int, int> styles[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 2}, {3, 3}, {1, 4}, {4, 4}};
-    for (int i = 0; i < 8; ++i)
-        AddEntry(*menu, new Ui::ArrowStyleEntry(styles[i].first, styles[i].second),
-                 commands_.Action(33221 + i), 33221 + i);
-    menu->addSeparator();
-    AddEntry(*menu, new Ui::ArrowStyleEntry(QString("More Arrows...")), commands_.Action(40043), 40043);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { commands_.UpdateAll(); });
+    QMenu* menu = TearOffMenu("Arrow Style", 1004, &bar, [this](PopupTarget& target) {
+        const std::pair<int, int> styles[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 2}, {3, 3}, {1, 4}, {4, 4}};
+        for (int i = 0; i < 8; ++i)
+            target.Entry(new Ui::ArrowStyleEntry(styles[i].first, styles[i].second),
+                         commands_.Action(33221 + i), 33221 + i);
+        target.Separator();
+        target.Entry(new Ui::ArrowStyleEntry(QString("More Arrows...")), commands_.Action(40043), 40043);
+        if (target.Menu())
+            QObject::connect(target.Menu(), &QMenu::aboutToShow, target.Menu(),
+                             [this] { commands_.UpdateAll(); });
+    });
     return PopupButton(199, bar, nullptr, menu);
 }
 

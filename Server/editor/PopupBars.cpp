@@ -94,6 +94,14 @@ private:
     int columns_;
 };
 
+// The maker of a popup's torn-off panel.
+class PanelMaker : public QObject {
+public:
+    PanelMaker(std::function<QWidget*(QWidget*)> make, QObject* parent)
+        : QObject(parent), make(std::move(make)) {}
+    std::function<QWidget*(QWidget*)> make;
+};
+
 QMainWindow* FrameOf(QWidget& widget) {
     for (QWidget* w = &widget; w; w = w->parentWidget())
         if (auto* frame = qobject_cast<QMainWindow*>(w))
@@ -127,6 +135,10 @@ void CreateTearOffPopupBar(QMenu& popup, int barId, int width) {
     popup.setProperty(kTearOffWidth, width);
     popup.setTearOffEnabled(true);
     popup.installEventFilter(new TearOffHandle(popup));
+}
+
+void SetTearOffPanel(QMenu& popup, std::function<QWidget*(QWidget* parent)> make) {
+    new PanelMaker(std::move(make), &popup);
 }
 
 void CreateColumnsPopupBar(QMenu& popup, int barId, int columns) {
@@ -186,11 +198,18 @@ QToolBar* TearOffPopup(QMenu& popup) {
         bar->setAllowedAreas(Qt::AllToolBarAreas);
         bar->setFloatable(true);
         bar->setMovable(true);
-        auto* panel = new PopupPanel(PopupEntries(popup), popup.property(kColumns).toInt(), bar);
-        const int width = popup.property(kTearOffWidth).toInt();
-        if (popup.property(kColumns).toInt() == 0)
-            panel->setFixedWidth(width > 0 ? width : std::max(popup.width(), panel->sizeHint().width()));
-        bar->addWidget(panel);
+        PanelMaker* maker = nullptr;
+        for (QObject* child : popup.children())
+            maker = maker ? maker : dynamic_cast<PanelMaker*>(child);
+        if (maker) {
+            bar->addWidget(maker->make(bar));
+        } else {
+            auto* panel = new PopupPanel(PopupEntries(popup), popup.property(kColumns).toInt(), bar);
+            const int width = popup.property(kTearOffWidth).toInt();
+            if (popup.property(kColumns).toInt() == 0)
+                panel->setFixedWidth(width > 0 ? width : std::max(popup.width(), panel->sizeHint().width()));
+            bar->addWidget(panel);
+        }
         frame->addToolBar(Qt::TopToolBarArea, bar);
     }
     const QPoint at = popup.isVisible() ? popup.pos() : QCursor::pos();

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -33,6 +34,9 @@ constexpr int ColumnsPopupWidth(int columns) {
 // Makes the popup a tear-off bar with its bar identifier and torn-off width
 // (0 for the popup's own width).
 void CreateTearOffPopupBar(QMenu& popup, int barId, int width);
+// Gives a tear-off popup whose entries are controls of their own the maker
+// of its torn-off panel, which holds the same controls.
+void SetTearOffPanel(QMenu& popup, std::function<QWidget*(QWidget* parent)> make);
 // Makes the popup a tear-off bar whose entries are 23-pixel picture buttons
 // in that many columns.
 void CreateColumnsPopupBar(QMenu& popup, int barId, int columns);

@@ -155,6 +155,68 @@ TEST_F(CommandBars, SchemeAndAutomaticEntriesKeepTheirKindAndCheckMarks) {
     EXPECT_EQ(UndoNames().size(), steps);
 }
 
+TEST_F(CommandBars, ColourLineAndArrowPopupsTearOffIntoDockingBarsWithTheirControls) {
+    // Fill Color torn off by its handle: a bar of the frame that docks.
+    QMenu* fill = OpenPopup(40007);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(20, 3), fill->mapToGlobal(QPointF(20, 3)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(fill, &click);
+    }
+    QApplication::processEvents();
+    QToolBar* bar = frame->findChild<QToolBar*>("1000", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(fill->isVisible());
+    EXPECT_EQ(bar->windowTitle(), "Fill Color");
+    EXPECT_TRUE(bar->isFloating());
+    EXPECT_EQ(bar->allowedAreas(), Qt::AllToolBarAreas);
+    frame->addToolBar(Qt::LeftToolBarArea, bar);
+    QApplication::processEvents();
+    EXPECT_FALSE(bar->isFloating());
+    EXPECT_EQ(frame->toolBarArea(bar), Qt::LeftToolBarArea);
+
+    // Its palette and entries work as the popup's do: one step per pick.
+    int colourEntries = 0;
+    for (QWidget* child : bar->findChildren<QWidget*>())
+        colourEntries += dynamic_cast<Ui::ColorButtonEntry*>(child) != nullptr;
+    EXPECT_EQ(colourEntries, 7) << "Automatic and the six scheme colours";
+    auto* grid = bar->findChild<Ui::ColourGrid*>("109");
+    ASSERT_NE(grid, nullptr);
+    Click(grid->findChild<QToolButton*>("colour13"));
+    EXPECT_EQ(Rgb(shapes[0]->GetFillColor()), Ui::ColourPicker::PaletteColours()[13]);
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Fill Color"});
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(DmView::TearOffPopup(*fill), bar);
+
+    // The other four carry their controls into their bars.
+    struct Torn {
+        int command, barId;
+        const char* caption;
+        const char* control;
+    };
+    for (const Torn& torn :
+         {Torn{40021, 1001, "Line Color", "111"}, Torn{40017, 1002, "Font Color", "112"},
+          Torn{198, 1003, "Line Style", "33208"}, Torn{199, 1004, "Arrow Style", "33225"}}) {
+        QToolBar* other = DmView::TearOffPopup(*OpenPopup(torn.command));
+        ASSERT_NE(other, nullptr) << torn.caption;
+        EXPECT_EQ(other->objectName(), QString::number(torn.barId));
+        EXPECT_EQ(other->windowTitle(), torn.caption);
+        EXPECT_NE(other->findChild<QWidget*>(torn.control), nullptr) << torn.caption;
+    }
+
+    // The torn-off weight box applies a width as the popup's does.
+    QToolBar* lines = frame->findChild<QToolBar*>("1003", Qt::FindDirectChildrenOnly);
+    auto* weight = lines->findChild<QLineEdit*>("200");
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(lines->findChild<QLabel*>()->text(), "Weight: ");
+    weight->setText("3");
+    emit weight->returnPressed();
+    EXPECT_EQ(shapes[0]->GetLineWidth(), 3);
+    EXPECT_EQ(UndoNames().front(), "Line Width");
+    Click(lines->findChild<Ui::LineWidthEntry*>("33208"));
+    EXPECT_EQ(shapes[0]->GetLineWidth(), 4.5);
+}
+
 TEST_F(CommandBars, LineWidthAndArrowPresetsAndTheWeightBox) {
     QMenu* lines = OpenPopup(198);
     EXPECT_EQ(lines->title(), "Line Style");
