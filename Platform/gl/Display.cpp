@@ -158,12 +158,31 @@ const Display* Display::Find() {
     return g_display;
 }
 
+namespace {
+std::mutex g_openerLock;
+// Joined at the latest when static objects go, for callers that never
+// call FinishBackground.
+struct Opener {
+    std::thread thread;
+    ~Opener() {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_opener;
+} // namespace
+
 void Display::OpenInBackground() {
-    struct Opener {
-        std::thread thread{[] { Find(); }};
-        ~Opener() { thread.join(); }
-    };
-    static Opener opener;
+    static std::once_flag started;
+    std::call_once(started, [] {
+        const std::lock_guard lock(g_openerLock);
+        g_opener.thread = std::thread([] { Find(); });
+    });
+}
+
+void Display::FinishBackground() {
+    const std::lock_guard lock(g_openerLock);
+    if (g_opener.thread.joinable())
+        g_opener.thread.join();
 }
 
 const Display& Display::Get() {

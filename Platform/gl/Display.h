@@ -16,9 +16,12 @@ public:
     static const Display* Find();
     // Starts opening the display on a thread of its own, so that the
     // driver loads while the caller does other work; the first Find or Get
-    // waits for it. The thread is joined when the process exits. Only the
-    // first call starts one.
+    // waits for it. Only the first call starts one.
     static void OpenInBackground();
+    // Waits for the opening OpenInBackground started. Call it before the
+    // process exits: exit destroys the driver's own static objects, and a
+    // thread still loading the driver then never finishes.
+    static void FinishBackground();
 
     EGLDisplay Handle() const { return handle_; }
     // Contexts need no surface (EGL_KHR_surfaceless_context).

@@ -107,9 +107,7 @@ int Render(int argc, char** argv) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     // The sanitizers report faults themselves.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     DmControl::InstallExceptionFilter();
@@ -158,5 +156,13 @@ int main(int argc, char** argv) {
     DmControl::Context::DestroyInstance();
     DmControl::SetMessageBoxService(nullptr);
     DmControl::SetProgressService(nullptr);
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int code = Run(argc, argv);
+    Gl::Display::FinishBackground();
     return code;
 }
