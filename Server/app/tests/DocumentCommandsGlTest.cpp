@@ -51,15 +51,6 @@ protected:
     static DmData::ShapeObj* AddShape(int kind, int left) {
         return EditorFrameApp::AddShape(kind, {left, 20}, {left + 60, 70});
     }
-    void Select(std::initializer_list<DmData::DisplayItem*> items) {
-        context->GetSelection()->Clear();
-        for (DmData::DisplayItem* item : items)
-            context->GetSelection()->ToggleItem(item);
-        Commands().UpdateAll();
-    }
-    DmView::EditorCommands& Commands() { return frame->GetCommands(); }
-    bool Checked(int id) { return Commands().Action(id)->isChecked(); }
-    bool Enabled(int id) { return Commands().Action(id)->isEnabled(); }
     std::size_t Steps() { return context->GetHistory()->GetNames(false).size(); }
 
     DmControl::Context* context = nullptr;

@@ -5,9 +5,11 @@
 #include "Server/app/ProductServices.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/EditorCommands.h"
 #include "Server/editor/MainFrame.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/shapes/ShapeObj.h"
 
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 class EditorTestApp : public GlTest::GlFixture {
@@ -83,6 +86,17 @@ protected:
         scene->AddTopLevel(shape);
         return shape;
     }
+    // Selects exactly these items and updates the commands for them.
+    void Select(std::initializer_list<DmData::DisplayItem*> items) {
+        auto* selection = DmControl::Context::Instance().GetSelection();
+        selection->Clear();
+        for (DmData::DisplayItem* item : items)
+            selection->ToggleItem(item);
+        Commands().UpdateAll();
+    }
+    DmView::EditorCommands& Commands() { return frame->GetCommands(); }
+    bool Checked(int id) { return Commands().Action(id)->isChecked(); }
+    bool Enabled(int id) { return Commands().Action(id)->isEnabled(); }
     void TearDown() override {
         frame.reset();
         document.reset();
