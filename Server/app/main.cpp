@@ -1,5 +1,6 @@
 #include "Platform/gl/Display.h"
 #include "Platform/gl/LargePageHeap.h"
+#include "Platform/gl/QuickExit.h"
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/CDmApp.h"
 #include "Server/app/EditorShell.h"
@@ -164,5 +165,8 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     const int code = Run(argc, argv);
     Gl::Display::FinishBackground();
+    // Nothing a picture process holds needs tearing down.
+    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0)
+        Gl::QuickExit(code);
     return code;
 }
