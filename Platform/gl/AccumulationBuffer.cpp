@@ -71,11 +71,11 @@ AccumulationBuffer::~AccumulationBuffer() {
     glDeleteTextures(kBatch - 1, copies_);
 }
 
-void AccumulationBuffer::Load(float value) {
-    Stage(value, true);
+void AccumulationBuffer::Load(float value, Colour after) {
+    Stage(value, true, after);
 }
-void AccumulationBuffer::Accumulate(float value) {
-    Stage(value, false);
+void AccumulationBuffer::Accumulate(float value, Colour after) {
+    Stage(value, false, after);
 }
 
 void AccumulationBuffer::Multiply(float value) {
@@ -94,26 +94,29 @@ void AccumulationBuffer::Return(float value) {
     Draw(target_.Framebuffer(), &texture_, weights, 1, false);
 }
 
-void AccumulationBuffer::Stage(float value, bool load) {
+void AccumulationBuffer::Stage(float value, bool load, Colour after) {
     const Context& context = target_.GetContext();
     context.RequireCurrent();
     EnsureStorage();
     const Functions& fn = context.Fn();
-    const unsigned back = target_.ColorTexture(ColorBuffer::Back);
-    if (!fn.CopyImageSubData) {
-        const float weights[1] = {value};
-        Draw(framebuffer_, &back, weights, 1, !load);
-        return;
-    }
     const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
     int box[4] = {};
     if (scissor)
         glGetIntegerv(GL_SCISSOR_BOX, box);
-    const bool sameBox = scissor == stagedScissor_ && (!scissor || std::equal(box, box + 4, stagedBox_));
+    const bool exchange = after == Colour::Undefined;
     // A load outside any scissor box replaces all that is pending.
     if (load && !scissor)
         staged_ = 0;
-    else if (staged_ > 0 && (load || !sameBox))
+    if (!exchange && !fn.CopyImageSubData) {
+        // Without copies each pass is added on its own.
+        Flush();
+        const unsigned back = target_.ColorTexture(ColorBuffer::Back);
+        const float weights[1] = {value};
+        Draw(framebuffer_, &back, weights, 1, !load);
+        return;
+    }
+    const bool sameBox = scissor == stagedScissor_ && (!scissor || std::equal(box, box + 4, stagedBox_));
+    if (staged_ > 0 && (load || !sameBox))
         Flush();
     if (staged_ == 0) {
         stagedLoad_ = load;
@@ -122,17 +125,23 @@ void AccumulationBuffer::Stage(float value, bool load) {
     }
     weights_[staged_] = value;
     if (staged_ + 1 < kBatch) {
-        // Copying does not wait for the drawing still queued in the driver.
-        glFlush();
-        fn.CopyImageSubData(back, GL_TEXTURE_2D, 0, 0, 0, 0, copies_[staged_], GL_TEXTURE_2D, 0, 0, 0, 0,
-                            width_, height_, 1);
+        if (exchange) {
+            // The pass's texture is set aside; the spare one in its slot
+            // becomes the back buffer.
+            copies_[staged_] = target_.ExchangeBack(copies_[staged_]);
+        } else {
+            // Copying does not wait for the drawing still queued in the driver.
+            glFlush();
+            fn.CopyImageSubData(target_.ColorTexture(ColorBuffer::Back), GL_TEXTURE_2D, 0, 0, 0, 0,
+                                copies_[staged_], GL_TEXTURE_2D, 0, 0, 0, 0, width_, height_, 1);
+        }
         ++staged_;
         return;
     }
     // The last of a batch is read where it was drawn.
     unsigned textures[kBatch];
     std::copy(copies_, copies_ + kBatch - 1, textures);
-    textures[kBatch - 1] = back;
+    textures[kBatch - 1] = target_.ColorTexture(ColorBuffer::Back);
     staged_ = 0;
     DrawStaged(textures, kBatch);
 }
@@ -226,8 +235,9 @@ void AccumulationBuffer::EnsureStorage() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    if (fn.CopyImageSubData) {
-        // The copies have the back buffer's own format, as copying needs.
+    {
+        // The copies have the back buffer's own format, as copying and
+        // taking the back buffer's place need.
         GLint format = 0;
         glBindTexture(GL_TEXTURE_2D, target_.ColorTexture(ColorBuffer::Back));
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
@@ -236,6 +246,8 @@ void AccumulationBuffer::EnsureStorage() {
             glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         }
         if (glGetError() == GL_OUT_OF_MEMORY) {

@@ -17,20 +17,33 @@ class RenderTarget;
 // be current on the calling thread. After a resize of the target the buffer
 // is made again, cleared to 0.
 //
-// Load and Accumulate copy the back buffer aside and add a batch of such
-// copies in one draw, so that a run of passes costs one full-screen float
+// Load and Accumulate set the back buffer aside and add a batch of such
+// passes in one draw, so that a run of passes costs one full-screen float
 // draw per batch rather than per pass; Multiply and Return add what is
 // pending first.
 class AccumulationBuffer {
 public:
+    // What Load and Accumulate leave in the colour buffer.
+    enum class Colour {
+        // The pass as drawn, as glAccum leaves it: the pass is copied aside.
+        Kept,
+        // Undefined, in the back buffer and in the front one when it is the
+        // same buffer, until the caller clears and redraws all of it or
+        // Returns into all of it. The pass's own texture is set aside and a
+        // spare one takes its place, so nothing is copied and the driver
+        // need not finish drawing the pass first. Draws into the target
+        // afterwards go to the spare texture (ColorTexture names it).
+        Undefined,
+    };
+
     ~AccumulationBuffer();
     AccumulationBuffer(const AccumulationBuffer&) = delete;
     AccumulationBuffer& operator=(const AccumulationBuffer&) = delete;
 
     // acc = colour × value
-    void Load(float value);
+    void Load(float value, Colour after = Colour::Kept);
     // acc = acc + colour × value
-    void Accumulate(float value);
+    void Accumulate(float value, Colour after = Colour::Kept);
     // acc = acc × value
     void Multiply(float value);
     // colour = acc × value, clamped to 0..1
@@ -43,7 +56,7 @@ private:
     // Colours added in one draw: the copies set aside and the back buffer.
     static constexpr int kBatch = 4;
 
-    void Stage(float value, bool load);
+    void Stage(float value, bool load, Colour after);
     void Flush();
     void DrawStaged(const unsigned* textures, int count);
     // Draws a full-screen quad into `framebuffer`: the sum of the textures
@@ -60,9 +73,9 @@ private:
     int width_ = 0, height_ = 0;
     int weightsLocation_ = -1, countLocation_ = -1;
     int sourceLocations_[kBatch] = {-1, -1, -1, -1};
-    // Copies of the back buffer not yet added, with their weights; the
-    // batch replaces the buffer when it began with Load. It is added with
-    // the scissor box it was staged under.
+    // Passes set aside and not yet added (the first `staged_`; the others
+    // are spare), with their weights; the batch replaces the buffer when it
+    // began with Load. It is added with the scissor box it was staged under.
     unsigned copies_[kBatch - 1] = {};
     float weights_[kBatch] = {};
     int staged_ = 0;

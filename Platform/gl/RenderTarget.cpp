@@ -177,6 +177,20 @@ void RenderTarget::SetDrawBuffer(ColorBuffer buffer) {
     glDrawBuffer(Attachment(buffer, DoubleBuffered()));
 }
 
+unsigned RenderTarget::ExchangeBack(unsigned texture) {
+    const unsigned old = colour_[0];
+    if (!DoubleBuffered())
+        colour_[1] = texture;
+    colour_[0] = texture;
+    const Functions& fn = context_.Fn();
+    GLint draw = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    fn.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    fn.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    fn.BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+    return old;
+}
+
 void RenderTarget::ReadPixels(void* pixels, GLenum format, int alignment, int rowLength,
                               ColorBuffer buffer) const {
     context_.RequireCurrent();

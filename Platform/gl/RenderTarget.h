@@ -65,7 +65,9 @@ public:
     // the target, cleared to 0).
     AccumulationBuffer& Accumulation();
 
-    // GL names, for callers that draw the pixels elsewhere.
+    // GL names, for callers that draw the pixels elsewhere. The colour
+    // textures' names change when the accumulation buffer sets a pass aside
+    // without keeping the colour buffer (AccumulationBuffer::Colour).
     unsigned Framebuffer() const { return framebuffer_; }
     unsigned ColorTexture(ColorBuffer buffer) const { return colour_[buffer == ColorBuffer::Front ? 1 : 0]; }
 
@@ -79,6 +81,11 @@ protected:
     void Allocate(int width, int height);
 
 private:
+    friend class AccumulationBuffer;
+    // Puts `texture` (this target's size and colour format) in the back
+    // buffer's place, and the front buffer's when it is the same; gives back
+    // the texture it replaces.
+    unsigned ExchangeBack(unsigned texture);
     void ReadPixels(void* pixels, GLenum format, int alignment, int rowLength, ColorBuffer buffer) const;
 
     Context& context_;

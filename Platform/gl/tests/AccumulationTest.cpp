@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using GlTest::FillRect;
@@ -27,12 +28,38 @@ Rgb PixelAt(const Gl::RenderTarget& t, int x, int y, Gl::ColorBuffer b = Gl::Col
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 
+using Colour = Gl::AccumulationBuffer::Colour;
+
+// How passes are set aside: copied (added one by one on a driver without
+// copies), or put aside whole with the colour buffer left undefined.
+struct Way {
+    const char* name;
+    Colour after;
+    bool copies;
+};
+const Way kWays[] = {{"copied", Colour::Kept, true},
+                     {"added one by one", Colour::Kept, false},
+                     {"set aside", Colour::Undefined, true},
+                     {"set aside without copies", Colour::Undefined, false}};
+
+// Runs body on a fresh context for each way.
+void ForEachWay(const std::function<void(Gl::Context&, const Way&)>& body) {
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        OnGlThread([&](Gl::Context& c) {
+            if (!way.copies) // as on a driver without glCopyImageSubData
+                const_cast<Gl::Functions&>(c.Fn()).CopyImageSubData = nullptr;
+            body(c, way);
+        });
+    }
+}
+
 } // namespace
 
 using AccumulationTest = GlFixture;
 
 TEST_F(AccumulationTest, JitteredPassesAverageIntoEdgePixels) {
-    OnGlThread([](Gl::Context& c) {
+    ForEachWay([](Gl::Context& c, const Way& way) {
         Gl::BitmapTarget target(c, 16, 4);
         auto& acc = target.Accumulation();
         // Four passes of a half-intensity bar moved one pixel each time.
@@ -41,9 +68,9 @@ TEST_F(AccumulationTest, JitteredPassesAverageIntoEdgePixels) {
             PixelOrtho(16, 4);
             FillRect(4.0f + pass, 0, 8.0f + pass, 4, 128, 128, 128);
             if (pass == 0)
-                acc.Load(0.25f);
+                acc.Load(0.25f, way.after);
             else
-                acc.Accumulate(0.25f);
+                acc.Accumulate(0.25f, way.after);
         }
         acc.Return(1.0f);
         const int expected[16] = {0, 0, 0, 0, 32, 64, 96, 128, 96, 64, 32, 0, 0, 0, 0, 0};
@@ -102,7 +129,7 @@ TEST_F(AccumulationTest, FollowsGlAccumArithmetic) {
          {0, 0, 0},
          0},
     };
-    OnGlThread([&](Gl::Context& c) {
+    ForEachWay([&](Gl::Context& c, const Way& way) {
         Gl::BitmapTarget target(c, 8, 8);
         auto& acc = target.Accumulation();
         for (const auto& k : cases) {
@@ -111,7 +138,7 @@ TEST_F(AccumulationTest, FollowsGlAccumArithmetic) {
                 case Load:
                 case Accumulate:
                     ClearTo(target, s.frame);
-                    s.op == Load ? acc.Load(s.value) : acc.Accumulate(s.value);
+                    s.op == Load ? acc.Load(s.value, way.after) : acc.Accumulate(s.value, way.after);
                     break;
                 case Multiply:
                     acc.Multiply(s.value);
@@ -130,10 +157,10 @@ TEST_F(AccumulationTest, FollowsGlAccumArithmetic) {
 }
 
 TEST_F(AccumulationTest, ReadsTheBackBufferAndReturnsToTheDrawBufferWithinScissorAndMask) {
-    OnGlThread([](Gl::Context& c) {
+    ForEachWay([](Gl::Context& c, const Way& way) {
         Gl::WindowTarget window(c, 16, 16);
         ClearTo(window, {200, 150, 100}); // back buffer
-        window.Accumulation().Load(1);
+        window.Accumulation().Load(1, way.after);
         ClearTo(window, {0, 0, 0});
         window.SwapBuffers(); // front and back black
 
@@ -153,7 +180,7 @@ TEST_F(AccumulationTest, ReadsTheBackBufferAndReturnsToTheDrawBufferWithinScisso
 }
 
 TEST_F(AccumulationTest, LeavesTheCallersStateAsItWas) {
-    OnGlThread([](Gl::Context& c) {
+    ForEachWay([](Gl::Context& c, const Way& way) {
         const Gl::Functions& fn = c.Fn();
         Gl::BitmapTarget target(c, 32, 32), other(c, 4, 4);
         ClearTo(target, {60, 120, 240});
@@ -243,7 +270,7 @@ TEST_F(AccumulationTest, LeavesTheCallersStateAsItWas) {
         const auto before = snapshot();
         auto& acc = target.Accumulation();
         acc.Load(0.5f);
-        acc.Accumulate(0.5f);
+        acc.Accumulate(0.5f, way.after); // Return below writes the colour again
         acc.Multiply(0.5f);
         acc.Return(2.0f);
         EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
@@ -259,17 +286,17 @@ TEST_F(AccumulationTest, LeavesTheCallersStateAsItWas) {
 }
 
 TEST_F(AccumulationTest, StartsClearedAndFollowsItsTargetsSize) {
-    OnGlThread([](Gl::Context& c) {
+    ForEachWay([](Gl::Context& c, const Way& way) {
         Gl::WindowTarget window(c, 8, 8);
         ClearTo(window, {90, 90, 90});
         window.Accumulation().Return(1); // never loaded: zero
         EXPECT_EQ((Rgb{0, 0, 0}), PixelAt(window, 4, 4, Gl::ColorBuffer::Back));
 
         ClearTo(window, {255, 255, 255});
-        window.Accumulation().Load(1);
+        window.Accumulation().Load(1, way.after);
         window.Resize(12, 10);
         ClearTo(window, {90, 90, 90});
-        window.Accumulation().Accumulate(0.5f);
+        window.Accumulation().Accumulate(0.5f, way.after);
         window.Accumulation().Return(1);
         EXPECT_EQ((Rgb{45, 45, 45}), PixelAt(window, 11, 9, Gl::ColorBuffer::Back));
     });
@@ -308,7 +335,7 @@ TEST_F(AccumulationTest, EachPassKeepsToItsOwnScissorBox) {
          {50, 50, 50},
          {30, 30, 30}},
     };
-    OnGlThread([&](Gl::Context& c) {
+    ForEachWay([&](Gl::Context& c, const Way& way) {
         Gl::BitmapTarget target(c, 8, 8);
         auto& acc = target.Accumulation();
         for (const auto& k : cases) {
@@ -318,7 +345,7 @@ TEST_F(AccumulationTest, EachPassKeepsToItsOwnScissorBox) {
                     glEnable(GL_SCISSOR_TEST);
                     glScissor(s.box == Left ? 0 : 4, 0, 4, 8);
                 }
-                s.load ? acc.Load(1) : acc.Accumulate(1);
+                s.load ? acc.Load(1, way.after) : acc.Accumulate(1, way.after);
                 glDisable(GL_SCISSOR_TEST);
             }
             ClearTo(target, {77, 77, 77});
@@ -326,5 +353,42 @@ TEST_F(AccumulationTest, EachPassKeepsToItsOwnScissorBox) {
             EXPECT_EQ(k.left, PixelAt(target, 1, 4)) << k.what;
             EXPECT_EQ(k.right, PixelAt(target, 6, 4)) << k.what;
         }
+    });
+}
+
+// Kept passes stay in the colour buffer; passes set aside leave a buffer that
+// takes the next pass as before, and never touch a window's front buffer.
+TEST_F(AccumulationTest, KeepsThePassInTheColourBufferOnlyWhenAsked) {
+    ForEachWay([](Gl::Context& c, const Way& way) {
+        Gl::WindowTarget window(c, 8, 8);
+        Gl::BitmapTarget bitmap(c, 8, 8);
+        Gl::RenderTarget* const targets[] = {&window, &bitmap};
+        ClearTo(window, {10, 20, 30});
+        window.SwapBuffers();
+        // Six passes: more than a batch, so every spare is used in turn.
+        for (int pass = 0; pass < 6; ++pass) {
+            const Rgb frame{40 * pass, 5, 6};
+            for (Gl::RenderTarget* t : targets) {
+                ClearTo(*t, frame);
+                auto& acc = t->Accumulation();
+                pass == 0 ? acc.Load(0.5f, way.after) : acc.Accumulate(0.5f, way.after);
+                if (way.after == Colour::Kept) {
+                    EXPECT_EQ(frame, PixelAt(*t, 1, 1, Gl::ColorBuffer::Back)) << "pass " << pass;
+                }
+            }
+            EXPECT_EQ((Rgb{10, 20, 30}), PixelAt(window, 1, 1)) << "pass " << pass;
+            // A bitmap's one buffer is both front and back.
+            EXPECT_EQ(bitmap.ReadRgba(Gl::ColorBuffer::Back), bitmap.ReadRgba(Gl::ColorBuffer::Front));
+        }
+        for (Gl::RenderTarget* t : targets) {
+            t->Accumulation().Return(1);
+            // Half the sum of the six frames, red clamped.
+            EXPECT_EQ((Rgb{255, 15, 18}), PixelAt(*t, 6, 6, Gl::ColorBuffer::Back));
+            ClearTo(*t, {7, 8, 9});
+            EXPECT_EQ((Rgb{7, 8, 9}), PixelAt(*t, 6, 6, Gl::ColorBuffer::Back));
+        }
+        window.SwapBuffers();
+        EXPECT_EQ((Rgb{7, 8, 9}), PixelAt(window, 2, 3));
+        EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
     });
 }

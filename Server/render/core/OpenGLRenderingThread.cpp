@@ -801,10 +801,15 @@ bool OpenGLRenderingThread::AccumPass(bool checkRequests, int level, bool mask, 
     }
     Gl::AccumulationBuffer& accumulation = target->Accumulation();
     const float weight = 1.0f / static_cast<float>(count);
+    // Every pass clears and redraws the whole buffer and the last returns into
+    // all of it; only a single-buffered window, whose one buffer is the one
+    // shown, keeps what each pass drew.
+    const auto after = bitmapTarget_ || target->DoubleBuffered() ? Gl::AccumulationBuffer::Colour::Undefined
+                                                                 : Gl::AccumulationBuffer::Colour::Kept;
     if (index == 0)
-        accumulation.Load(weight);
+        accumulation.Load(weight, after);
     else
-        accumulation.Accumulate(weight);
+        accumulation.Accumulate(weight, after);
     if (index + 1 == count) {
         accumulation.Return(1.0f);
         glFlush();
