@@ -194,9 +194,16 @@ QWidget* FormatListDlg::Control(int id) const {
 void FormatListDlg::Build() {
     setWindowTitle("Format List");
     auto* layout = new QVBoxLayout(this);
-    auto label = [this](int id, const char* text) {
+    auto label = [this](int id, const char* text, QWidget* buddy = nullptr) {
         auto* l = new QLabel(text);
+        // A mnemonic shows as an underline only on a label with a buddy.
+        l->setBuddy(buddy);
         controls_[id] = l;
+        return l;
+    };
+    auto buddyLabel = [](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(text);
+        l->setBuddy(buddy);
         return l;
     };
     auto edit = [this](int id) {
@@ -220,16 +227,20 @@ void FormatListDlg::Build() {
     directionGrid->addWidget(label(kSpaceLabel, "Space between list items:"), 1, 0);
     directionGrid->addWidget(edit(FormatListFields::Space), 1, 1);
     directionGrid->addWidget(label(kOffsetLabel, "Offset between list items:"), 2, 0);
-    directionGrid->addWidget(label(kXLabel, "&X:"), 2, 1);
-    directionGrid->addWidget(label(kYLabel, "&Y:"), 2, 2);
-    directionGrid->addWidget(edit(FormatListFields::Offset), 2, 3);
+    QLineEdit* offset = edit(FormatListFields::Offset);
+    directionGrid->addWidget(label(kXLabel, "&X:", offset), 2, 1);
+    directionGrid->addWidget(label(kYLabel, "&Y:", offset), 2, 2);
+    directionGrid->addWidget(offset, 2, 3);
     directionGrid->addWidget(label(kCustomLabel, "Offset between list items:"), 3, 0);
-    directionGrid->addWidget(label(kCustomXLabel, "&X:"), 3, 1);
-    directionGrid->addWidget(edit(FormatListFields::CustomX), 3, 2);
-    directionGrid->addWidget(label(kCustomYLabel, "&Y:"), 4, 1);
-    directionGrid->addWidget(edit(FormatListFields::CustomY), 4, 2);
-    directionGrid->addWidget(new QLabel("&Z:"), 5, 1);
-    directionGrid->addWidget(edit(FormatListFields::GapZ), 5, 2);
+    QLineEdit* customX = edit(FormatListFields::CustomX);
+    directionGrid->addWidget(label(kCustomXLabel, "&X:", customX), 3, 1);
+    directionGrid->addWidget(customX, 3, 2);
+    QLineEdit* customY = edit(FormatListFields::CustomY);
+    directionGrid->addWidget(label(kCustomYLabel, "&Y:", customY), 4, 1);
+    directionGrid->addWidget(customY, 4, 2);
+    QLineEdit* gapZ = edit(FormatListFields::GapZ);
+    directionGrid->addWidget(buddyLabel("&Z:", gapZ), 5, 1);
+    directionGrid->addWidget(gapZ, 5, 2);
     layout->addWidget(directionBox);
 
     auto* growthBox = new QGroupBox("Size");
@@ -242,20 +253,22 @@ void FormatListDlg::Build() {
         growthGrid->addWidget(radio(growth_, kLinear + k, k, growthNames[k]), 1 + k / 2, k % 2);
     growthGrid->addWidget(label(kGrowthPerItem, "Growth per item:"), 3, 0);
     growthGrid->addWidget(label(kMaxAdditional, "Maximum additional size:"), 3, 1);
-    growthGrid->addWidget(label(kWidthLabel, "&Width:"), 4, 0);
-    growthGrid->addWidget(edit(FormatListFields::Width), 4, 1);
-    growthGrid->addWidget(label(kHeightLabel, "Hei&ght:"), 5, 0);
-    growthGrid->addWidget(edit(FormatListFields::Width + 1), 5, 1);
-    growthGrid->addWidget(label(kDepthLabel, "&Depth:"), 6, 0);
-    growthGrid->addWidget(edit(FormatListFields::Width + 2), 6, 1);
+    const int sizeLabels[] = {kWidthLabel, kHeightLabel, kDepthLabel};
+    const char* sizeNames[] = {"&Width:", "Hei&ght:", "&Depth:"};
+    for (int k = 0; k < 3; ++k) {
+        QLineEdit* size = edit(FormatListFields::Width + k);
+        growthGrid->addWidget(label(sizeLabels[k], sizeNames[k], size), 4 + k, 0);
+        growthGrid->addWidget(size, 4 + k, 1);
+    }
     layout->addWidget(growthBox);
 
     auto* turnBox = new QGroupBox("Item rotation");
     auto* turnGrid = new QGridLayout(turnBox);
     const char* axes[] = {"X-&axis:", "Y-ax&is:", "Z-axi&s:"};
     for (int k = 0; k < 3; ++k) {
-        turnGrid->addWidget(new QLabel(axes[k]), k, 0);
-        turnGrid->addWidget(edit(FormatListFields::RotationX + k), k, 1);
+        QLineEdit* turn = edit(FormatListFields::RotationX + k);
+        turnGrid->addWidget(buddyLabel(axes[k], turn), k, 0);
+        turnGrid->addWidget(turn, k, 1);
     }
     layout->addWidget(turnBox);
 

@@ -6,8 +6,12 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <set>
+#include <utility>
 
 using namespace DmView;
 
@@ -130,6 +134,33 @@ TEST_F(TextDialogs, FormatListShowsTheEditsOfItsDirection) {
     static_cast<QRadioButton*>(dlg.Control(1182))->click();
     EXPECT_FALSE(dlg.Control(1186)->isVisibleTo(&dlg));
     EXPECT_TRUE(dlg.Control(1187)->isVisibleTo(&dlg));
+}
+
+TEST_F(TextDialogs, FormatListMnemonicLabelsLeadToTheirEdits) {
+    DmData::Scene scene(false);
+    DmData::List list(&scene);
+    FormatListDlg dlg(&list);
+    // A label without a buddy shows its "&" as text.
+    const std::pair<int, int> labelToEdit[] = {
+        {1190, FormatListFields::Offset},    {1191, FormatListFields::Offset},
+        {1201, FormatListFields::CustomX},   {1198, FormatListFields::CustomY},
+        {1188, FormatListFields::Width},     {1189, FormatListFields::Width + 1},
+        {1192, FormatListFields::Width + 2},
+    };
+    for (const auto& [labelId, editId] : labelToEdit) {
+        auto* label = dynamic_cast<QLabel*>(dlg.Control(labelId));
+        ASSERT_NE(nullptr, label) << labelId;
+        EXPECT_EQ(dlg.Control(editId), label->buddy()) << labelId;
+    }
+    std::set<QWidget*> buddies;
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        if (label->text().contains('&')) {
+            EXPECT_NE(nullptr, qobject_cast<QLineEdit*>(label->buddy())) << label->text().toStdString();
+            buddies.insert(label->buddy());
+        }
+    for (int id : {FormatListFields::GapZ, FormatListFields::RotationX, FormatListFields::RotationX + 1,
+                   FormatListFields::RotationX + 2})
+        EXPECT_EQ(1u, buddies.count(dlg.Control(id))) << id;
 }
 
 } // namespace
