@@ -345,6 +345,13 @@ void Package::Save(const std::string& path) {
             zip_discard(za);
             fail(why);
         }
+        // A part made here is a plain file its owner may write (the library's own default lets anyone).
+        if (!p->inArchive && zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0,
+                                                              ZIP_OPSYS_UNIX, 0100644u << 16) != 0) {
+            const std::string why = zip_strerror(za);
+            zip_discard(za);
+            fail(why);
+        }
         // Pictures already compressed are stored as they are.
         const zip_int32_t method = p->inArchive                 ? p->compression
                                    : IsCompressedMedia(p->name) ? ZIP_CM_STORE

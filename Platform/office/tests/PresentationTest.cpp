@@ -170,6 +170,27 @@ TEST_F(Deck, APictureTakesNoAltTextFromItsFile) {
     EXPECT_EQ(std::string::npos, slide.find("red-120x60")) << slide;
 }
 
+TEST_F(Deck, SavedPartsAndImagesAreFilesOnlyTheirOwnerMayWrite) {
+    Dispatch pres = NewPresentation();
+    Dispatch slides = pres.Wrap(pres.Get("Slides"));
+    Dispatch shapes = Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
+    shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
+                               Variant::Long(-1), Variant::Double(10), Variant::Double(10)});
+    const std::string path = (dir / "modes.pptx").string();
+    pres.Call("SaveAs", {Variant::Text(path)});
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, nullptr);
+    ASSERT_TRUE(za);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_uint8_t system = 0;
+        zip_uint32_t external = 0;
+        zip_file_get_external_attributes(za, static_cast<zip_uint64_t>(i), 0, &system, &external);
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+        EXPECT_EQ(ZIP_OPSYS_UNIX, system) << name;
+        EXPECT_EQ(0100644u, external >> 16) << name << " " << std::oct << (external >> 16);
+    }
+    zip_discard(za);
+}
+
 TEST_F(Deck, MembersAndErrorsThroughTheDispatchLayer) {
     Dispatch pres = NewPresentation();
     Dispatch slides = pres.Wrap(pres.Get("Slides"));
