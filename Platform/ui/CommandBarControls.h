@@ -17,6 +17,8 @@ namespace Ui {
 // An entry of a command bar's popup drawn by the program: highlighted under
 // the pointer; a click triggers its action and closes the popup.
 class BarEntry : public QWidget {
+    Q_OBJECT
+
 public:
     explicit BarEntry(const QString& caption, QWidget* parent = nullptr);
 
@@ -43,6 +45,8 @@ protected:
 
 // A colour entry of the fill, line and font popups: a swatch and the caption.
 class ColorButtonEntry : public BarEntry {
+    Q_OBJECT
+
 public:
     explicit ColorButtonEntry(const QString& caption, QWidget* parent = nullptr);
     // 0x00BBGGRR.
@@ -59,6 +63,8 @@ private:
 // A line-width entry: "%2.2f pt" and a bar of that thickness, or a caption
 // ("No Line") instead.
 class LineWidthEntry : public BarEntry {
+    Q_OBJECT
+
 public:
     explicit LineWidthEntry(double width, QWidget* parent = nullptr);
     explicit LineWidthEntry(const QString& caption, QWidget* parent = nullptr);
@@ -84,6 +90,8 @@ private:
 // An arrow-style entry: a line with its begin and end heads (styles 1 to 4:
 // none, open head, sphere, area); begin style 0 shows the caption instead.
 class ArrowStyleEntry : public BarEntry {
+    Q_OBJECT
+
 public:
     ArrowStyleEntry(int beginStyle, int endStyle, QWidget* parent = nullptr);
     explicit ArrowStyleEntry(const QString& caption, QWidget* parent = nullptr);

@@ -108,6 +108,19 @@ TEST_F(CommandBarControls, ClonesAndStoredLayoutsKeepTheValues) {
     EXPECT_EQ(restored.BeginStyle(), 2);
 }
 
+TEST_F(CommandBarControls, EntriesAreFoundByTheirOwnClass) {
+    QWidget bar;
+    new QWidget(&bar); // a plain widget first: it must match none of the entry classes
+    auto* width = new LineWidthEntry(1.5, &bar);
+    auto* colour = new Ui::ColorButtonEntry("Automatic", &bar);
+    auto* arrow = new ArrowStyleEntry(1, 2, &bar);
+    EXPECT_EQ(bar.findChild<Ui::ColorButtonEntry*>(), colour);
+    EXPECT_EQ(bar.findChild<LineWidthEntry*>(), width);
+    EXPECT_EQ(bar.findChild<ArrowStyleEntry*>(), arrow);
+    EXPECT_EQ(bar.findChildren<Ui::BarEntry*>(), (QList<Ui::BarEntry*>{width, colour, arrow}));
+    EXPECT_EQ(qobject_cast<LineWidthEntry*>(colour), nullptr);
+}
+
 TEST_F(CommandBarControls, ColourEntryAndFormatPainterButton) {
     Ui::ColorButtonEntry automatic("Automatic");
     automatic.SetColor(0x0000FF);

@@ -176,10 +176,7 @@ TEST_F(CommandBars, ColourLineAndArrowPopupsTearOffIntoDockingBarsWithTheirContr
     EXPECT_EQ(frame->toolBarArea(bar), Qt::LeftToolBarArea);
 
     // Its palette and entries work as the popup's do: one step per pick.
-    int colourEntries = 0;
-    for (QWidget* child : bar->findChildren<QWidget*>())
-        colourEntries += dynamic_cast<Ui::ColorButtonEntry*>(child) != nullptr;
-    EXPECT_EQ(colourEntries, 7) << "Automatic and the six scheme colours";
+    EXPECT_EQ(bar->findChildren<Ui::ColorButtonEntry*>().size(), 7) << "Automatic and the six scheme colours";
     auto* grid = bar->findChild<Ui::ColourGrid*>("109");
     ASSERT_NE(grid, nullptr);
     Click(grid->findChild<QToolButton*>("colour13"));
