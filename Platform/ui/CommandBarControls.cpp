@@ -141,6 +141,8 @@ void BarEntry::DrawBackground(QPainter& painter, const QRect& rect) const {
 ColorButtonEntry::ColorButtonEntry(const QString& caption, QWidget* parent) : BarEntry(caption, parent) {}
 
 void ColorButtonEntry::SetColor(std::uint32_t rgb) {
+    if ((rgb & 0xFFFFFF) == color_)
+        return;
     color_ = rgb & 0xFFFFFF;
     update();
 }

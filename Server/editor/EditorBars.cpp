@@ -439,19 +439,13 @@ QWidget* EditorBars::MakeColorPopup(int id, QToolBar& bar) {
         for (int command : popup.tail)
             if (QAction* action = commands_.Action(command))
                 target.Add(action);
-        auto refresh = [this, entries, grid, kind = popup.kind, menu = target.Menu()] {
-            commands_.UpdateAll();
+        KeepShown(target.Menu(), *grid, [entries, grid, kind = popup.kind] {
             for (Ui::ColorButtonEntry* entry : entries)
                 entry->SetColor(entry->Action()->property("swatch").toUInt());
             grid->SetCurrent(PaletteHighlight(kind));
-            // The popup opens for the selection of the moment; a torn-off bar stays.
             const DmData::SelectionHolder* selection = DmControl::Context::Instance().GetSelection();
-            grid->setEnabled(!menu || (selection && !selection->IsEmpty()));
-        };
-        if (target.Menu())
-            QObject::connect(target.Menu(), &QMenu::aboutToShow, target.Menu(), refresh);
-        else
-            refresh();
+            grid->setEnabled(selection && !selection->IsEmpty());
+        });
     });
     button->setMenu(menu);
     button->Refresh();
@@ -465,6 +459,18 @@ QLineEdit* EditorBars::AddMenuBox(QMenu& menu, const char* label, int id,
     return AddBox(target, commands_, label, id, std::move(apply));
 }
 
+void EditorBars::KeepShown(QMenu* popup, QWidget& owner, std::function<void()> show) {
+    if (popup) {
+        QObject::connect(popup, &QMenu::aboutToShow, popup, [this, show] {
+            commands_.UpdateAll();
+            show();
+        });
+        return;
+    }
+    show();
+    tornOffShows_.emplace_back(&owner, std::move(show));
+}
+
 QWidget* EditorBars::MakeLineStylePopup(QToolBar& bar) {
     QMenu* menu = TearOffMenu("Line Style", 1003, &bar, [this](PopupTarget& target) {
         target.Entry(new Ui::LineWidthEntry(QString("No Line")), commands_.Action(62010), 62010);
@@ -475,20 +481,20 @@ QWidget* EditorBars::MakeLineStylePopup(QToolBar& bar) {
         QLineEdit* edit = AddBox(target, commands_, "Weight: ", 200, [this](const std::string& text) {
             return SetLineWidthFromText(document_, text);
         });
-        auto refresh = [this, edit, menu = target.Menu()] {
-            commands_.UpdateAll();
+        KeepShown(target.Menu(), *edit, [edit] {
+            // Not while the user types in it.
+            if (edit->hasFocus())
+                return;
             // The lined items' common width, when they have a line.
             DmData::SelectionHolder* selection = DmControl::Context::Instance().GetSelection();
             const bool can = selection && selection->CanHaveLine();
-            edit->setEnabled(can || !menu);
-            edit->setText(can && selection->GetLineColor().IsSet()
-                              ? QString::asprintf("%2.2f pt", selection->GetCommonLineWidth())
-                              : QString());
-        };
-        if (target.Menu())
-            QObject::connect(target.Menu(), &QMenu::aboutToShow, target.Menu(), refresh);
-        else
-            refresh();
+            edit->setEnabled(can);
+            const QString text = can && selection->GetLineColor().IsSet()
+                                     ? QString::asprintf("%2.2f pt", selection->GetCommonLineWidth())
+                                     : QString();
+            if (edit->text() != text)
+                edit->setText(text);
+        });
     });
     return PopupButton(198, bar, nullptr, menu);
 }
@@ -543,6 +549,9 @@ void EditorBars::Refresh() {
     for (const QPointer<QToolButton>& button : swatchButtons_)
         if (button)
             static_cast<SwatchButton*>(button.data())->Refresh();
+    std::erase_if(tornOffShows_, [](const auto& torn) { return !torn.first; });
+    for (const auto& [owner, show] : tornOffShows_)
+        show();
     const std::optional<int> shininess = SelectionShininess();
     for (const QPointer<QLineEdit>& box : shininessBoxes_)
         if (box && !box->hasFocus()) {

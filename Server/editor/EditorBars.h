@@ -56,6 +56,9 @@ private:
                           std::function<bool(const std::string&)> apply);
     // Gives the keyboard focus to the first visible box of the command.
     void FocusBox(int id);
+    // Shows the selection in a popup's controls: when the popup opens, or,
+    // for a torn-off bar, now and at every idle update while owner lives.
+    void KeepShown(QMenu* popup, QWidget& owner, std::function<void()> show);
 
     QMainWindow& frame_;
     EditorCommands& commands_;
@@ -65,6 +68,8 @@ private:
     QPointer<QComboBox> faceBox_;
     QPointer<QComboBox> sizeBox_;
     std::vector<QPointer<QLineEdit>> shininessBoxes_;
+    // The torn-off bars' refreshers, each with the control it lives with.
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> tornOffShows_;
 };
 
 // Sets the caption of the text that goes with a list in its popup and, when

@@ -214,6 +214,40 @@ TEST_F(CommandBars, ColourLineAndArrowPopupsTearOffIntoDockingBarsWithTheirContr
     EXPECT_EQ(shapes[0]->GetLineWidth(), 4.5);
 }
 
+TEST_F(CommandBars, TornOffColourAndLineBarsFollowTheSelection) {
+    const std::uint32_t palette = Ui::ColourPicker::PaletteColours()[13];
+    shapes[1]->SetFillColor(DmData::Color(palette));
+    shapes[1]->SetLineColor(DmData::Color(0x000000));
+    shapes[1]->SetLineWidth(2.25);
+    QToolBar* fill = DmView::TearOffPopup(*OpenPopup(40007));
+    QToolBar* lines = DmView::TearOffPopup(*OpenPopup(198));
+    ASSERT_TRUE(fill && lines);
+    auto* grid = fill->findChild<Ui::ColourGrid*>("109");
+    auto* weight = lines->findChild<QLineEdit*>("200");
+    ASSERT_TRUE(grid && weight);
+    EXPECT_NE(grid->Current(), std::int32_t(palette));
+    EXPECT_NE(weight->text(), "2.25 pt");
+
+    // The idle update shows each new selection, as an opened popup would.
+    auto idle = [this] {
+        frame->GetCommands().UpdateAll();
+        frame->GetBars().Refresh();
+    };
+    Select(shapes[1]);
+    idle();
+    EXPECT_EQ(grid->Current(), std::int32_t(palette));
+    EXPECT_EQ(weight->text(), "2.25 pt");
+    context->GetSelection()->Clear();
+    idle();
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_FALSE(weight->isEnabled());
+    EXPECT_EQ(weight->text(), "");
+    Select(shapes[1]);
+    idle();
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_TRUE(weight->isEnabled());
+}
+
 TEST_F(CommandBars, LineWidthAndArrowPresetsAndTheWeightBox) {
     QMenu* lines = OpenPopup(198);
     EXPECT_EQ(lines->title(), "Line Style");
