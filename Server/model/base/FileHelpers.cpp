@@ -2,9 +2,11 @@
 
 #include "Server/model/base/EditCounter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -271,6 +274,45 @@ void RemoveStaleReplacements(const std::string& path) {
 } // namespace
 
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* error) {
+    return WriteFileReplacing(path, std::vector<FilePart>{{data, size}}, error);
+}
+
+namespace {
+
+// Writes the parts in order, as few calls as the system allows; false with
+// errno set on failure.
+bool WriteParts(int fd, const std::vector<FilePart>& parts) {
+    std::vector<iovec> left;
+    left.reserve(parts.size());
+    for (const FilePart& part : parts)
+        if (part.size > 0)
+            left.push_back({const_cast<void*>(part.data), part.size});
+    std::size_t first = 0;
+    while (first < left.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+        const ssize_t n = ::writev(fd, left.data() + first, count);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        // Past the parts written whole, into the one written in part.
+        auto done = static_cast<std::size_t>(n);
+        while (first < left.size() && done >= left[first].iov_len)
+            done -= left[first++].iov_len;
+        if (done > 0) {
+            left[first].iov_base = static_cast<char*>(left[first].iov_base) + done;
+            left[first].iov_len -= done;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteFileReplacing(const std::string& path, const std::vector<FilePart>& parts, std::string* error) {
     auto fail = [&](const std::string& what, int code) {
         if (error)
             *error = what + ": " + std::strerror(code);
@@ -286,20 +328,11 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return fail(path, errno);
-    const auto* p = static_cast<const char*>(data);
-    std::size_t left = size;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return fail(path, code);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    if (!WriteParts(fd, parts)) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(path, code);
     }
     // mkstemp makes the file private: keep the replaced file's permissions,
     // or give a new one the usual ones.

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Folders, temporary files and path pieces. Folders are returned with a
 // trailing slash. No function reports an error: a failed system call gives
@@ -40,6 +41,13 @@ std::string MakeTempFileName();
 // after path and the writing process; such files that processes no longer
 // running left beside path are removed first.
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, std::string* error);
+// Bytes that lie elsewhere, written as one part of a file.
+struct FilePart {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+// The same for a file of several parts, written one after the other.
+bool WriteFileReplacing(const std::string& path, const std::vector<FilePart>& parts, std::string* error);
 // Empties this process's temporary folder and removes the folders of
 // processes that no longer run. Folders of running processes stay.
 void ClearTempFolder();

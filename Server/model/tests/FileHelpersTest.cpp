@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <signal.h>
 #include <sys/wait.h>
@@ -238,4 +240,26 @@ TEST_F(TempFolderTest, ReplacingRemovesTheTemporariesOfEndedWriters) {
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, names); // no temporary of this write is left either
+}
+
+TEST_F(TempFolderTest, FileOfManyPartsHoldsThemInOrder) {
+    // More parts than one system call takes, empty ones among them.
+    std::vector<std::string> pieces;
+    for (int i = 0; i < 3000; ++i)
+        pieces.push_back(std::string(static_cast<std::size_t>(i % 7), static_cast<char>('a' + i % 26)));
+    std::vector<FilePart> parts;
+    std::string whole;
+    for (const std::string& piece : pieces) {
+        parts.push_back({piece.data(), piece.size()});
+        whole += piece;
+    }
+    const std::string picture = (scratch_.Path() / "parts.bmp").string();
+    std::string error;
+    ASSERT_TRUE(WriteFileReplacing(picture, parts, &error)) << error;
+    std::ifstream in(picture, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, whole);
+
+    EXPECT_FALSE(WriteFileReplacing((scratch_.Path() / "missing" / "parts.bmp").string(), parts, &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }

@@ -286,12 +286,15 @@ void OpenGLRendererGenerateImage::Write() {
         return;
     complete_ = settings_.best && produced_;
     const bool still = still_.has_value();
+    // A still picture is written straight from its rows.
     std::vector<std::uint8_t> bytes;
+    std::vector<DmData::FilePart> parts;
     try {
         if (still) {
-            bytes = EncodeBmp(*still_);
+            parts = BmpFileParts(*still_, bytes);
         } else {
             bytes = animation_->Finish();
+            parts = {{bytes.data(), bytes.size()}};
         }
     } catch (const Magick::Exception& e) {
         boxes_.ShowMessage(ImageMagickErrorMessage(e.what()), DmControl::MbOk);
@@ -305,7 +308,7 @@ void OpenGLRendererGenerateImage::Write() {
         return;
     }
     std::string reason;
-    if (!DmData::WriteFileReplacing(settings_.fileName, bytes.data(), bytes.size(), &reason)) {
+    if (!DmData::WriteFileReplacing(settings_.fileName, parts, &reason)) {
         // The reason names the picture file and what the system said.
         std::string text = DmControl::LoadResourceString(kMsgPictureNotWritten);
         text.replace(text.find("%s"), 2, reason);

@@ -306,19 +306,43 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const PictureFrame& frame) {
+std::vector<DmData::FilePart> BmpFileParts(const PictureFrame& frame, std::vector<std::uint8_t>& header) {
+    static constexpr std::uint8_t kPadding[3] = {};
     const bool alpha = frame.HasAlpha();
     const int width = frame.Width(), height = frame.Height();
-    const std::size_t pixelBytes = alpha ? 4 : 3;
-    const std::size_t row = static_cast<std::size_t>(width) * pixelBytes;
+    const std::size_t row = static_cast<std::size_t>(width) * (alpha ? 4 : 3);
     const std::size_t stride = (row + 3) / 4 * 4;
-    const std::size_t imageSize = stride * static_cast<std::size_t>(height);
-    std::vector<std::uint8_t> bytes(kBmpHeaderSize + imageSize);
-    WriteBmpHeader(bytes.data(), width, height, alpha, imageSize);
-    // Rows bottom-up; the frame's pixels are already blue, green, red (alpha).
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* to = bytes.data() + kBmpHeaderSize + static_cast<std::size_t>(height - 1 - y) * stride;
-        std::memcpy(to, frame.Pixel(0, y), row);
+    header.resize(kBmpHeaderSize);
+    WriteBmpHeader(header.data(), width, height, alpha, stride * static_cast<std::size_t>(height));
+    std::vector<DmData::FilePart> parts{{header.data(), header.size()}};
+    // Rows bottom-up, padded with zeros; the frame's pixels are already
+    // blue, green, red (alpha). Rows that follow each other in memory, as a
+    // rendered bitmap's do, make one part.
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint8_t* from = frame.Row(y);
+        DmData::FilePart& last = parts.back();
+        if (stride == row && parts.size() > 1 &&
+            static_cast<const std::uint8_t*>(last.data) + last.size == from)
+            last.size += row;
+        else
+            parts.push_back({from, row});
+        if (stride > row)
+            parts.push_back({kPadding, stride - row});
+    }
+    return parts;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const PictureFrame& frame) {
+    std::vector<std::uint8_t> header;
+    const std::vector<DmData::FilePart> parts = BmpFileParts(frame, header);
+    std::size_t size = 0;
+    for (const DmData::FilePart& part : parts)
+        size += part.size;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(size);
+    for (const DmData::FilePart& part : parts) {
+        const auto* from = static_cast<const std::uint8_t*>(part.data);
+        bytes.insert(bytes.end(), from, from + part.size);
     }
     return bytes;
 }
@@ -455,6 +479,8 @@ void AnimatedGifWriter::Add(PictureFrame frame) {
     } else if (frame.Width() != width_ || frame.Height() != height_) {
         throw Magick::ErrorImage("the frames of the animation differ in size");
     }
+    // The workers read pixels of the frame's own.
+    frame.Own();
     // Frames are reduced while the next ones are drawn; one more than the
     // workers take may wait for them.
     Wait(workers_);

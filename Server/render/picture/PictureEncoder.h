@@ -1,4 +1,5 @@
 #pragma once
+#include "Server/model/base/FileHelpers.h"
 #include "Server/render/picture/PictureFrame.h"
 
 #include <condition_variable>
@@ -18,6 +19,9 @@ namespace DmRenderer {
 // A "BMP" file: 24 bits per pixel, or 32 with the alpha of a see-through
 // frame. Throws std::bad_alloc only.
 std::vector<std::uint8_t> EncodeBmp(const PictureFrame& frame);
+// The same file in parts that point into the frame's rows and into header
+// (filled here) instead of a copy of them; valid while both are.
+std::vector<DmData::FilePart> BmpFileParts(const PictureFrame& frame, std::vector<std::uint8_t>& header);
 
 // An animated "GIF" file made frame by frame as the frames come: each frame
 // is reduced to its own palette of at most colours entries (no dithering;

@@ -134,6 +134,15 @@ std::optional<PictureFrame> PictureFrame::FromBitmap(const BgrPixels& bitmap, co
         error = NoPixelsReason(crop);
         return std::nullopt;
     }
+    if (bitmap.owner) {
+        PictureFrame frame;
+        frame.width_ = area.Width();
+        frame.height_ = area.Height();
+        frame.shared_ = bitmap.owner;
+        frame.sharedTop_ = BitmapRow(bitmap, area, 0);
+        frame.sharedStep_ = -static_cast<std::ptrdiff_t>(bitmap.stride);
+        return frame;
+    }
     PictureFrame frame(area.Width(), area.Height(), false, Blank{});
     const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 3;
     for (int y = 0; y < area.Height(); ++y)
@@ -141,21 +150,35 @@ std::optional<PictureFrame> PictureFrame::FromBitmap(const BgrPixels& bitmap, co
     return frame;
 }
 
+void PictureFrame::Own() {
+    if (!shared_)
+        return;
+    PictureFrame own(width_, height_, channels_ == 4, Blank{});
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(channels_);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(own.data_.data() + own.Offset(0, y), Row(y), rowBytes);
+    *this = std::move(own);
+}
+
 void PictureFrame::AddAlpha(bool whiteTransparent) {
     if (channels_ == 4)
         return;
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     Bytes out(count * 4);
-    const std::uint8_t* from = data_.data();
     std::uint8_t* to = out.data();
-    for (std::size_t i = 0; i < count; ++i, from += 3, to += 4) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-        to[3] = whiteTransparent && IsGrey(from, 255) ? 0 : 255;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* from = Row(y);
+        for (int x = 0; x < width_; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = whiteTransparent && IsGrey(from, 255) ? 0 : 255;
+        }
     }
     data_.swap(out);
     channels_ = 4;
+    shared_.reset();
+    sharedTop_ = nullptr;
 }
 
 bool PictureFrame::ApplyStillMask(const PictureFrame& mask) {
@@ -185,6 +208,7 @@ bool PictureFrame::ApplyAnimationMask(const BgrPixels& mask, const Desktop::Rect
     const Desktop::Rect area = BitmapArea(mask, crop);
     if (area.Width() != width_ || area.Height() != height_)
         return false;
+    Own();
     const std::size_t ps = static_cast<std::size_t>(channels_);
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* m = BitmapRow(mask, area, y);

@@ -14,10 +14,18 @@ namespace DmRenderer {
 // Pixels as a rendered bitmap holds them: rows bottom-up, each pixel blue,
 // green, red (one byte each).
 struct BgrPixels {
+    BgrPixels() = default;
+    BgrPixels(const std::uint8_t* bits, int width, int height, std::size_t stride,
+              std::shared_ptr<const void> owner = {})
+        : bits(bits), width(width), height(height), stride(stride), owner(std::move(owner)) {}
+
     const std::uint8_t* bits = nullptr;
     int width = 0;
     int height = 0;
     std::size_t stride = 0; // bytes from the start of one row to the next
+    // When set, holds the pixels, unchanged while held: a frame keeps this
+    // instead of a copy.
+    std::shared_ptr<const void> owner;
 };
 
 // One picture on its way to a file: rows top-down, pixels blue, green, red
@@ -29,8 +37,9 @@ public:
     PictureFrame(int width, int height, bool alpha);
 
     // The bitmap turned top-down and cut to the crop rectangle when one is
-    // given (the part of it inside the bitmap). Nullopt with the reason in
-    // error when nothing is left.
+    // given (the part of it inside the bitmap). A bitmap with an owner is
+    // not copied: the frame reads its rows where they are until it is
+    // changed. Nullopt with the reason in error when nothing is left.
     static std::optional<PictureFrame> FromBitmap(const BgrPixels& bitmap, const Desktop::Rect* crop,
                                                   std::string& error);
     // The part of the bitmap FromBitmap takes; empty when nothing is left,
@@ -42,10 +51,29 @@ public:
     int Height() const { return height_; }
     bool HasAlpha() const { return channels_ == 4; }
     int Channels() const { return channels_; }
-    std::uint8_t* Data() { return data_.data(); }
-    const std::uint8_t* Data() const { return data_.data(); }
-    std::uint8_t* Pixel(int x, int y) { return data_.data() + Offset(x, y); }
-    const std::uint8_t* Pixel(int x, int y) const { return data_.data() + Offset(x, y); }
+    // The pixels, rows top-down one after the other. A frame that reads a
+    // bitmap's rows has none of its own (null) until Own.
+    std::uint8_t* Data() {
+        Own();
+        return data_.data();
+    }
+    const std::uint8_t* Data() const { return shared_ ? nullptr : data_.data(); }
+    // Row y (top-down), of Width() * Channels() bytes.
+    const std::uint8_t* Row(int y) const {
+        return shared_ ? sharedTop_ + static_cast<std::ptrdiff_t>(y) * sharedStep_
+                       : data_.data() + Offset(0, y);
+    }
+    std::uint8_t* Pixel(int x, int y) {
+        Own();
+        return data_.data() + Offset(x, y);
+    }
+    const std::uint8_t* Pixel(int x, int y) const {
+        return Row(y) + static_cast<std::size_t>(x) * static_cast<std::size_t>(channels_);
+    }
+    // Whether the frame reads a bitmap's rows where they are.
+    bool SharesBitmap() const { return shared_ != nullptr; }
+    // Copies the rows of the bitmap the frame reads into its own pixels.
+    void Own();
 
     // Masks are drawn black on white. Both return false, changing nothing,
     // when the mask's size differs from the picture's.
@@ -111,6 +139,11 @@ private:
     int height_ = 0;
     int channels_ = 3;
     Bytes data_;
+    // A bitmap's rows read where they are: what holds them, the top row and
+    // the step to the next row down.
+    std::shared_ptr<const void> shared_;
+    const std::uint8_t* sharedTop_ = nullptr;
+    std::ptrdiff_t sharedStep_ = 0;
 };
 
 } // namespace DmRenderer

@@ -25,7 +25,7 @@ public:
     // black on white), and returns when it is done.
     virtual void RenderPass(bool mask, int passIndex, int passCount) = 0;
     // The picture accumulated by the passes so far; valid until the next
-    // call.
+    // call, or while its owner is held when it has one.
     virtual BgrPixels Pixels() = 0;
 };
 

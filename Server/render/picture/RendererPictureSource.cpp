@@ -80,7 +80,7 @@ BgrPixels RendererPictureSource::Pixels() {
     picture_ = dc ? dc->SharePicture() : nullptr;
     if (!picture_ || picture_->bgr.size() < picture_->Stride() * static_cast<std::size_t>(picture_->height))
         return {};
-    return {picture_->bgr.data(), picture_->width, picture_->height, picture_->Stride()};
+    return {picture_->bgr.data(), picture_->width, picture_->height, picture_->Stride(), picture_};
 }
 
 } // namespace DmRenderer

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,20 @@ TEST(PictureEncoderTest, BmpIsByteForByteWhatImageMagickWrites) {
             Magick::Blob blob;
             image.write(&blob);
             EXPECT_EQ(Bytes(blob), DmRenderer::EncodeBmp(frame)) << "alpha " << alpha << ", width " << width;
+            if (alpha)
+                continue;
+            // The same frame read where a rendered bitmap holds it: rows
+            // bottom-up, padded to 4 bytes with bytes that are not written.
+            const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+            auto bits = std::make_shared<std::vector<std::uint8_t>>(stride * 5, 0xAB);
+            for (int y = 0; y < 5; ++y)
+                std::memcpy(bits->data() + (4 - y) * stride, frame.Row(y),
+                            static_cast<std::size_t>(width) * 3);
+            std::string error;
+            const auto shared =
+                PictureFrame::FromBitmap({bits->data(), width, 5, stride, bits}, nullptr, error);
+            ASSERT_TRUE(shared && shared->SharesBitmap());
+            EXPECT_EQ(Bytes(blob), DmRenderer::EncodeBmp(*shared)) << "shared, width " << width;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,15 +58,19 @@ public:
     DmRenderer::BgrPixels Pixels() override {
         if (frame_ == failReadAtFrame)
             return {};
-        return {bits_.data(), kWidth, kHeight, kWidth * 3};
+        // Held, as the renderer's pictures are: frames keep them uncopied.
+        return {bits_->data(), kWidth, kHeight, kWidth * 3, bits_};
     }
 
 private:
     // Top-down coordinates; the bitmap is stored bottom-up.
-    std::uint8_t* At(int x, int y) { return &bits_[((kHeight - 1 - y) * kWidth + x) * 3]; }
+    std::uint8_t* At(int x, int y) { return &(*bits_)[((kHeight - 1 - y) * kWidth + x) * 3]; }
 
     void Draw(bool mask) {
-        bits_.assign(kWidth * kHeight * 3, 255);
+        // Pixels still held stay as they are: the pass gets a buffer of its own.
+        if (bits_.use_count() > 1)
+            bits_ = std::make_shared<std::vector<std::uint8_t>>();
+        bits_->assign(kWidth * kHeight * 3, 255);
         for (int y = kItemTop; y < kItemTop + kItemSize; ++y) {
             for (int x = ItemLeft(frame_); x < ItemLeft(frame_) + kItemSize; ++x) {
                 std::uint8_t* p = At(x, y);
@@ -85,7 +90,8 @@ private:
     }
 
     int frame_ = 0;
-    std::vector<std::uint8_t> bits_ = std::vector<std::uint8_t>(kWidth * kHeight * 3, 0);
+    std::shared_ptr<std::vector<std::uint8_t>> bits_ =
+        std::make_shared<std::vector<std::uint8_t>>(kWidth * kHeight * 3, 0);
 };
 
 class FakeBoxes : public DmControl::MessageBoxService {
