@@ -717,7 +717,9 @@ void OpenGLRenderingThread::ClearBuffers() {
     if (!HasTarget())
         return;
     glClear(GL_COLOR_BUFFER_BIT);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Nothing draws with the stencil; clearing it with the depth lets the
+    // driver fill the shared buffer rather than keep the stencil bits.
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void OpenGLRenderingThread::SwapBuffers() {
