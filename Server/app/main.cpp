@@ -1,172 +1,45 @@
-#include "Platform/gl/Display.h"
-#include "Platform/gl/LargePageHeap.h"
-#include "Platform/gl/QuickExit.h"
-#include "Platform/gl/ShaderCache.h"
-#include "Server/app/CDmApp.h"
-#include "Server/app/EditorShell.h"
-#include "Server/app/ExceptionFilter.h"
-#include "Server/app/HeadlessMessageBoxService.h"
-#include "Server/app/ProductServices.h"
-#include "Server/editor/UiMessageBoxService.h"
-#include "Server/editor/UiProgressService.h"
-#include "Server/model/Context.h"
-#include "Server/model/FileVersion.h"
-#include "Server/render/picture/ConsoleProgress.h"
-#include "Server/render/picture/DescriptionPicture.h"
-#include "Server/render/windows/PictureWindow.h"
+#include "Server/app/PictureProgram.h"
+#include "Server/app/ProductProgram.h"
 
-#include <QApplication>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
-#include <memory>
+#include <dlfcn.h>
 #include <string>
-#include <vector>
+#include <unistd.h>
 
+// Pictures start without the editor's libraries (Qt, the desktop): the
+// editor and the batch switches are in a library of their own beside the
+// program, loaded when they are asked for.
 namespace {
 
-int Usage(std::FILE* out = stderr) {
-    std::fprintf(out,
-                 "usage: Dioramix1 [/UpdateAll | /UpdateOne | /UpdateAndImproveAll | /UpdateAndImproveOne |\n"
-                 "                  /ImproveQualityAll | /ImproveQuality | /CompressData | /Edit]\n"
-                 "       Dioramix1 --version\n"
-                 "       Dioramix1 --render DESCRIPTION.xml PICTURE [--size WxH] [--quality N] [--draft]\n"
-                 "                [--transparent]\n"
-                 "\n"
-                 "The switches (after \"/\" or \"-\", exact case) work on the active presentation of\n"
-                 "the running presentation host: /UpdateAll renders every Dioramix picture again\n"
-                 "from the description in its tags and puts it in place of the old one, /UpdateOne\n"
-                 "the selected ones; the Improve switches make pictures below best quality best;\n"
-                 "/CompressData deletes stored pictures that no picture uses. Without a display\n"
-                 "the messages go to stderr and nothing waits; the exit code is 0 when the job did\n"
-                 "all it was asked. On a terminal the progress is shown; Ctrl-C stops after the\n"
-                 "picture being made.\n"
-                 "\n"
-                 "--render makes a picture of an image description: a still picture in the BMP\n"
-                 "format, or, when the scene is animated, an animated picture in the GIF format.\n"
-                 "PICTURE is written under the name given, whatever its extension; a note on\n"
-                 "stderr says so when the extension does not match the format.\n"
-                 "  --size WxH      the picture's size in pixels (default 800x600)\n"
-                 "  --quality N     0 a quick draft without anti-aliasing, 1 and 2 smoothed in 4\n"
-                 "                  passes, 3 the best, in 16 passes (default 2)\n"
-                 "  --draft         the same as --quality 0\n"
-                 "  --transparent   the background is see-through\n"
-                 "On a terminal the progress and the time remaining are shown on stderr. Ctrl-C\n"
-                 "cancels an animation after the frame being made; its first frame is then\n"
-                 "written as a still picture (BMP). A second Ctrl-C ends at once.\n");
-    return 2;
+// The folder of the running program, with its slash.
+std::string ProgramFolder() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return "";
+    const std::string exe(path, static_cast<size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1);
 }
 
-// Renders a description into a picture file (a BMP, or a GIF when the scene
-// is animated).
-int Render(int argc, char** argv) {
-    if (argc < 4)
-        return Usage();
-    DmRenderer::DescriptionPictureJob job;
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Dioramix1: cannot read %s\n", argv[2]);
+int RunProductLibrary(int argc, char** argv) {
+    const std::string library = ProgramFolder() + "libDioramix1App.so";
+    void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "Dioramix1: cannot load the editor: %s\n", dlerror());
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    job.description = text.str();
-    job.outputFile = argv[3];
-    for (int i = 4; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--draft") == 0) {
-            job.best = false;
-            job.antialiasLevel = 0;
-        } else if (int level = -1; std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc &&
-                                   std::sscanf(argv[i + 1], "%d", &level) == 1 && level >= 0 && level <= 3) {
-            job.best = level != 0;
-            job.antialiasLevel = level;
-            ++i;
-        } else if (std::strcmp(argv[i], "--transparent") == 0) {
-            job.transparent = true;
-        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
-                   std::sscanf(argv[i + 1], "%dx%d", &job.width, &job.height) == 2) {
-            ++i;
-        } else {
-            return Usage();
-        }
-    }
-    std::string error;
-    int pictureType = 0;
-    DmRenderer::SetPictureWindowMaker(&DmRenderer::ConsoleProgress::ForStderr);
-    const bool ok = DmRenderer::RenderDescriptionPicture(job, error, &pictureType);
-    DmRenderer::SetPictureWindowMaker({});
-    if (!ok) {
-        std::fprintf(stderr, "Dioramix1: %s: %s\n", argv[2], error.c_str());
+    auto run = reinterpret_cast<decltype(&DmRunProduct)>(dlsym(handle, "DmRunProduct"));
+    if (!run) {
+        std::fprintf(stderr, "Dioramix1: %s has no entry: %s\n", library.c_str(), dlerror());
         return 1;
     }
-    if (const std::string note = DmRenderer::PictureFormatNote(job.outputFile, pictureType); !note.empty())
-        std::fprintf(stderr, "Dioramix1: note: %s\n", note.c_str());
-    std::printf("%s -> %s\n", argv[2], argv[3]);
-    return 0;
-}
-
-int Run(int argc, char** argv) {
-    // The sanitizers report faults themselves.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    DmControl::InstallExceptionFilter();
-#endif
-    const std::string first = argc >= 2 ? argv[1] : "";
-    if (first != "--version" && first != "--help" && first != "-h")
-        Gl::UseProgramShaderCache("Dioramix");
-    // A picture or a batch job draws: the driver loads meanwhile, while the
-    // program starts, reads the description or calls the presentation host.
-    const bool batch = first.size() > 1 && (first[0] == '/' || first[0] == '-') && first[1] != '-' &&
-                       first.substr(1) != "Edit";
-    if (first == "--render" || batch) {
-        Gl::UseLargePageHeap();
-        Gl::Display::OpenInBackground();
-    }
-    DmControl::InstallProductServices();
-    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Dioramix1 %s\n", DmData::GetFileVersionText().c_str());
-        return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0)
-        return Render(argc, argv);
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        Usage(stdout);
-        return 0;
-    }
-    if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0)
-        return Usage();
-    // Message boxes: on the display when there is one, else on stderr.
-    std::unique_ptr<QApplication> qt;
-    std::unique_ptr<DmControl::MessageBoxService> boxes;
-    std::unique_ptr<DmControl::ProgressService> progress;
-    if (DmControl::IsHeadless()) {
-        boxes = std::make_unique<DmControl::HeadlessMessageBoxService>();
-    } else {
-        qt = std::make_unique<QApplication>(argc, argv);
-        boxes = std::make_unique<DmControl::UiMessageBoxService>();
-        progress = std::make_unique<DmControl::UiProgressService>();
-    }
-    DmControl::SetMessageBoxService(boxes.get());
-    DmControl::SetProgressService(progress.get());
-    Gl::UseProgramShaderCache("Dioramix");
-    DmControl::CDmApp::SetInteractiveStart(&DmControl::RunInteractiveEditor);
-    DmControl::CDmApp app;
-    const int code = app.Run(std::vector<std::string>(argv + 1, argv + argc));
-    DmControl::Context::DestroyInstance();
-    DmControl::SetMessageBoxService(nullptr);
-    DmControl::SetProgressService(nullptr);
-    return code;
+    return run(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int code = Run(argc, argv);
-    Gl::Display::FinishBackground();
-    // Nothing a picture process holds needs tearing down.
-    if (argc >= 2 && std::strcmp(argv[1], "--render") == 0)
-        Gl::QuickExit(code);
-    return code;
+    if (DmControl::IsPictureProgramCommand(argc, argv))
+        return DmControl::RunPictureProgram(argc, argv);
+    return RunProductLibrary(argc, argv);
 }

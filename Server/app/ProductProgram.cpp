@@ -1,0 +1,72 @@
+#include "Server/app/ProductProgram.h"
+
+#include "Platform/gl/Display.h"
+#include "Platform/gl/LargePageHeap.h"
+#include "Platform/gl/ShaderCache.h"
+#include "Server/app/CDmApp.h"
+#include "Server/app/EditorShell.h"
+#include "Server/app/ExceptionFilter.h"
+#include "Server/app/HeadlessMessageBoxService.h"
+#include "Server/app/ProductServices.h"
+#include "Server/editor/UiMessageBoxService.h"
+#include "Server/editor/UiProgressService.h"
+#include "Server/model/Context.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace DmControl {
+
+namespace {
+
+int Run(int argc, char** argv) {
+    // The sanitizers report faults themselves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    InstallExceptionFilter();
+#endif
+    Gl::UseProgramShaderCache("Dioramix");
+    // A batch job draws: the driver loads meanwhile, while the program
+    // starts and calls the presentation host.
+    const std::string first = argc >= 2 ? argv[1] : "";
+    const bool batch = first.size() > 1 && (first[0] == '/' || first[0] == '-') && first[1] != '-' &&
+                       first.substr(1) != "Edit";
+    if (batch) {
+        Gl::UseLargePageHeap();
+        Gl::Display::OpenInBackground();
+    }
+    InstallProductServices();
+    // Message boxes: on the display when there is one, else on stderr.
+    std::unique_ptr<QApplication> qt;
+    std::unique_ptr<MessageBoxService> boxes;
+    std::unique_ptr<ProgressService> progress;
+    if (IsHeadless()) {
+        boxes = std::make_unique<HeadlessMessageBoxService>();
+    } else {
+        qt = std::make_unique<QApplication>(argc, argv);
+        boxes = std::make_unique<UiMessageBoxService>();
+        progress = std::make_unique<UiProgressService>();
+    }
+    SetMessageBoxService(boxes.get());
+    SetProgressService(progress.get());
+    Gl::UseProgramShaderCache("Dioramix");
+    CDmApp::SetInteractiveStart(&RunInteractiveEditor);
+    CDmApp app;
+    const int code = app.Run(std::vector<std::string>(argv + 1, argv + argc));
+    Context::DestroyInstance();
+    SetMessageBoxService(nullptr);
+    SetProgressService(nullptr);
+    return code;
+}
+
+} // namespace
+
+int RunProduct(int argc, char** argv) {
+    const int code = Run(argc, argv);
+    Gl::Display::FinishBackground();
+    return code;
+}
+
+} // namespace DmControl

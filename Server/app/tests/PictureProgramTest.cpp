@@ -1,0 +1,99 @@
+// The picture program: its own services and its start without the editor's
+// library.
+#include "Server/app/PictureServices.h"
+
+#include "Platform/gl/tests/GlTestSupport.h"
+#include "Server/app/ProductServices.h"
+#include "Server/model/Context.h"
+#include "Server/model/tests/ScratchFolder.h"
+#include "Server/render/picture/DescriptionPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PictureServicesTest : public GlTest::GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        scratch.SetEnv("DIORAMIX_REGISTRY", scratch.Folder() + "registry.json");
+        scratch.SetEnv("XDG_DATA_HOME", scratch.Folder() + "data");
+    }
+    void TearDown() override {
+        DmControl::Context::DestroyInstance();
+        DmControl::InstallProductServices();
+    }
+
+    // The picture of the description made with the services installed.
+    std::string Picture(void (*install)(), const std::string& description, const std::string& name) {
+        DmControl::Context::DestroyInstance();
+        install();
+        DmControl::Context::SetServicesMaker(nullptr);
+        DmRenderer::DescriptionPictureJob job;
+        job.description = description;
+        job.outputFile = scratch.Folder() + name;
+        job.width = 160;
+        job.height = 120;
+        job.antialiasLevel = 1;
+        std::string error;
+        EXPECT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << name << ": " << error;
+        return ReadFile(job.outputFile);
+    }
+
+    ScratchFolder scratch;
+};
+
+// Charts, text, picture fills and connectors come out of the picture
+// program byte for byte as out of the editor.
+TEST_F(PictureServicesTest, PicturesAreTheEditorsByteForByte) {
+    for (const char* sample : {"text-textures.xml", "connectors.xml", "list-and-picture.xml"}) {
+        SCOPED_TRACE(sample);
+        const std::string description = ReadFile(std::string(DM_SOURCE_DIR) + "/samples/" + sample);
+        // Linked pictures are found beside the samples.
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(std::string(DM_SOURCE_DIR) + "/samples");
+        const std::string editor = Picture(&DmControl::InstallProductServices, description, "editor.bmp");
+        const std::string pictures = Picture(&DmControl::InstallPictureServices, description, "pictures.bmp");
+        std::filesystem::current_path(here);
+        ASSERT_GT(editor.size(), 54u);
+        EXPECT_TRUE(editor == pictures);
+    }
+    const std::string chart = ReadFile(std::string(DM_TESTDATA) + "/bar-chart.xml");
+    EXPECT_TRUE(Picture(&DmControl::InstallProductServices, chart, "editor.bmp") ==
+                Picture(&DmControl::InstallPictureServices, chart, "pictures.bmp"));
+}
+
+// Copied away from the editor's library, the program still makes pictures
+// and tells the version; a switch that needs the editor fails and says why.
+TEST(PictureProgram, AloneItRunsItsOwnCommandsAndSaysWhyTheEditorCannotStart) {
+    ScratchFolder scratch;
+    const std::string program = scratch.Folder() + "Dioramix1";
+    std::filesystem::copy_file(DM_DIORAMIX1, program);
+    const std::string err = scratch.Folder() + "stderr.txt";
+    const auto run = [&](const std::string& args) {
+        const int status = std::system(("'" + program + "' " + args + " >/dev/null 2>'" + err + "'").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(0, run("--version")) << ReadFile(err);
+    EXPECT_EQ(0, run("--render '" + std::string(DM_TESTDATA) + "/one-box.xml' '" + scratch.Folder() +
+                     "box.bmp' --size 40x30 --draft"))
+        << ReadFile(err);
+    EXPECT_EQ("BM", ReadFile(scratch.Folder() + "box.bmp").substr(0, 2));
+    EXPECT_EQ(1, run("/UpdateAll"));
+    EXPECT_NE(std::string::npos, ReadFile(err).find("cannot load the editor")) << ReadFile(err);
+}
+
+} // namespace
