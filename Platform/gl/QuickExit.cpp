@@ -66,12 +66,12 @@ void QuickExit(int code, int waitMs) {
     (void)code;
     (void)waitMs;
 #else
-    // Idle twice in a row, a millisecond apart: a job may wait on a lock.
+    // Idle twice in a row, a moment apart: a job may wait on a lock.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (int idle = 0; idle < 2 && std::chrono::steady_clock::now() < until;) {
         idle = ShaderCacheWriterIdle() ? idle + 1 : 0;
         if (idle < 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     std::fflush(nullptr);
     std::quick_exit(code);
