@@ -38,16 +38,19 @@ int main() {
         auto& acc = target.Accumulation();
         acc.Load(1.0f); // first use allocates and compiles
         // A best-quality picture's passes: each cleared and added, 16 in all.
-        auto passes = [&] {
+        using Colour = Gl::AccumulationBuffer::Colour;
+        auto passes = [&](Colour after) {
             for (int i = 0; i < 16; ++i) {
                 target.Bind();
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                i == 0 ? acc.Load(1 / 16.0f) : acc.Accumulate(1 / 16.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+                i == 0 ? acc.Load(1 / 16.0f, after) : acc.Accumulate(1 / 16.0f, after);
             }
             glFinish();
         };
         std::printf("1000x1000 accumulation of 16 passes (clear + load or accumulate), a pass: %.2f ms\n",
-                    Bench::MedianMs(7, passes) / 16);
+                    Bench::MedianMs(7, [&] { passes(Colour::Kept); }) / 16);
+        std::printf("  the same, passes set aside without a copy: %.2f ms\n",
+                    Bench::MedianMs(7, [&] { passes(Colour::Undefined); }) / 16);
         std::printf("1000x1000 return: %.2f ms\n", Bench::MedianMs(21, [&] {
                         acc.Return(1.0f);
                         glFinish();
