@@ -164,20 +164,30 @@ const ColorPopup* FindColorPopup(int id) {
     return nullptr;
 }
 
-// A tear-off popup with its title and bar identifier; fill builds its
-// controls into the popup and, torn off, into the bar's panel.
-QMenu* TearOffMenu(const char* title, int barId, QWidget* owner, std::function<void(PopupTarget&)> fill) {
-    auto* menu = new QMenu(QString::fromUtf8(title), owner);
-    CreateTearOffPopupBar(*menu, barId, 0);
-    PopupTarget target(*menu);
+// Builds a popup's controls with fill, and its torn-off panel's with fill again.
+void FillTearOff(QMenu& menu, std::function<void(PopupTarget&)> fill) {
+    PopupTarget target(menu);
     fill(target);
-    SetTearOffPanel(*menu, [fill](QWidget* parent) {
+    SetTearOffPanel(menu, [fill](QWidget* parent) {
         auto* panel = new QWidget(parent);
         PopupTarget target(*panel);
         fill(target);
         return panel;
     });
+}
+
+// A tear-off popup with its title and bar identifier; fill builds its
+// controls into the popup and, torn off, into the bar's panel.
+QMenu* TearOffMenu(const char* title, int barId, QWidget* owner, std::function<void(PopupTarget&)> fill) {
+    auto* menu = new QMenu(QString::fromUtf8(title), owner);
+    CreateTearOffPopupBar(*menu, barId, 0);
+    FillTearOff(*menu, std::move(fill));
     return menu;
+}
+
+void ShowShininess(QLineEdit& box, std::optional<int> shininess) {
+    box.setEnabled(shininess.has_value());
+    box.setText(shininess ? QString("%1 %").arg(*shininess) : QString());
 }
 
 void AddWidget(QMenu& menu, QWidget* widget) {
@@ -453,12 +463,6 @@ QWidget* EditorBars::MakeColorPopup(int id, QToolBar& bar) {
     return button;
 }
 
-QLineEdit* EditorBars::AddMenuBox(QMenu& menu, const char* label, int id,
-                                  std::function<bool(const std::string&)> apply) {
-    PopupTarget target(menu);
-    return AddBox(target, commands_, label, id, std::move(apply));
-}
-
 void EditorBars::KeepShown(QMenu* popup, QWidget& owner, std::function<void()> show) {
     if (popup) {
         QObject::connect(popup, &QMenu::aboutToShow, popup, [this, show] {
@@ -531,18 +535,22 @@ void EditorBars::FillShapesMenu(QMenu& menu) const {
 }
 
 void EditorBars::FillShininessMenu(QMenu& menu) {
-    commands_.FillMenu(menu, {40100, 40101, 40102, 40103});
-    // The shininess box: a percentage applied with Enter.
-    QLineEdit* edit = AddMenuBox(menu, "Shininess:", 40121, [this](const std::string& text) {
-        return SetShininessFromText(document_, text);
+    FillTearOff(menu, [this](PopupTarget& target) {
+        for (int id : {40100, 40101, 40102, 40103})
+            target.Add(commands_.Action(id));
+        // The shininess box: a percentage applied with Enter.
+        QLineEdit* edit = AddBox(target, commands_, "Shininess:", 40121, [this](const std::string& text) {
+            return SetShininessFromText(document_, text);
+        });
+        shininessBoxes_.emplace_back(edit);
+        if (QMenu* popup = target.Menu())
+            QObject::connect(popup, &QMenu::aboutToShow, edit, [this, edit] {
+                commands_.UpdateAll();
+                ShowShininess(*edit, SelectionShininess());
+            });
+        else
+            ShowShininess(*edit, SelectionShininess());
     });
-    QObject::connect(&menu, &QMenu::aboutToShow, edit, [this, edit] {
-        commands_.UpdateAll();
-        const std::optional<int> shininess = SelectionShininess();
-        edit->setEnabled(shininess.has_value());
-        edit->setText(shininess ? QString("%1 %").arg(*shininess) : QString());
-    });
-    shininessBoxes_.emplace_back(edit);
 }
 
 void EditorBars::Refresh() {
@@ -554,10 +562,8 @@ void EditorBars::Refresh() {
         show();
     const std::optional<int> shininess = SelectionShininess();
     for (const QPointer<QLineEdit>& box : shininessBoxes_)
-        if (box && !box->hasFocus()) {
-            box->setEnabled(shininess.has_value());
-            box->setText(shininess ? QString("%1 %").arg(*shininess) : QString());
-        }
+        if (box && !box->hasFocus())
+            ShowShininess(*box, shininess);
     // The boxes show the selection's font unless the user is typing in them.
     ControlState* state = DmControl::Context::Instance().GetState();
     auto idle = [](QComboBox* box) { return box && !box->hasFocus() && !box->view()->isVisible(); };

@@ -35,7 +35,8 @@ public:
     // Perspective and Position of Light 1 to 4; null for any other.
     QWidget* CreateSubmenuControl(QMenu& menu, QToolBar& bar);
     // The Shininess menu (232): the four presets and the shininess box
-    // (40121), which applies a percentage on Enter.
+    // (40121), which applies a percentage on Enter; torn off, its bar holds
+    // the same.
     void FillShininessMenu(QMenu& menu);
     // Brings the controls' swatches and boxes up to date with the selection
     // (the idle update).
@@ -50,10 +51,6 @@ private:
     // The Draw (193) and Shapes (195) popups of the drawing bar.
     void FillDrawMenu(QMenu& menu) const;
     void FillShapesMenu(QMenu& menu) const;
-    // A labelled box in a popup; Enter applies its text, and the popup
-    // closes when that succeeded.
-    QLineEdit* AddMenuBox(QMenu& menu, const char* label, int id,
-                          std::function<bool(const std::string&)> apply);
     // Gives the keyboard focus to the first visible box of the command.
     void FocusBox(int id);
     // Shows the selection in a popup's controls: when the popup opens, or,

@@ -202,7 +202,10 @@ QToolBar* TearOffPopup(QMenu& popup) {
         for (QObject* child : popup.children())
             maker = maker ? maker : dynamic_cast<PanelMaker*>(child);
         if (maker) {
-            bar->addWidget(maker->make(bar));
+            QWidget* panel = maker->make(bar);
+            if (const int width = popup.property(kTearOffWidth).toInt(); width > 0)
+                panel->setFixedWidth(width);
+            bar->addWidget(panel);
         } else {
             auto* panel = new PopupPanel(PopupEntries(popup), popup.property(kColumns).toInt(), bar);
             const int width = popup.property(kTearOffWidth).toInt();

@@ -248,6 +248,35 @@ TEST_F(CommandBars, TornOffColourAndLineBarsFollowTheSelection) {
     EXPECT_TRUE(weight->isEnabled());
 }
 
+TEST_F(CommandBars, TornOffShininessBarHoldsItsPresetsAndItsBox) {
+    QToolBar* bar = DmView::TearOffPopup(*OpenPopup(232));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->objectName(), "232");
+    for (int id = 40100; id <= 40103; ++id) {
+        bool shown = false;
+        for (QToolButton* button : bar->findChildren<QToolButton*>())
+            shown = shown || button->defaultAction() == frame->GetCommands().Action(id);
+        EXPECT_TRUE(shown) << id;
+    }
+    auto* box = bar->findChild<QLineEdit*>("40121");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(bar->findChild<QLabel*>()->text(), "Shininess:");
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(box->text().endsWith(" %")) << box->text().toStdString();
+
+    box->setText("45");
+    emit box->returnPressed();
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Shininess"});
+    EXPECT_TRUE(bar->isVisible());
+    context->GetSelection()->Clear();
+    frame->GetCommands().UpdateAll();
+    frame->GetBars().Refresh();
+    EXPECT_FALSE(box->isEnabled());
+    Select(shapes[0]);
+    frame->GetBars().Refresh();
+    EXPECT_EQ(box->text(), "45 %");
+}
+
 TEST_F(CommandBars, LineWidthAndArrowPresetsAndTheWeightBox) {
     QMenu* lines = OpenPopup(198);
     EXPECT_EQ(lines->title(), "Line Style");
