@@ -156,7 +156,7 @@ int Shape::Type() const {
     if (Is(n, "p:grpSp"))
         return ShapeType::Group;
     if (Is(n, "p:pic"))
-        return ShapeType::Picture;
+        return IsMedia() ? ShapeType::Media : ShapeType::Picture;
     if (Is(n, "p:graphicFrame")) {
         const std::string uri = n.child("a:graphic").child("a:graphicData").attribute("uri").value();
         if (uri.ends_with("/table"))
@@ -174,6 +174,19 @@ int Shape::Type() const {
     if (PresetGeometry() == "line")
         return ShapeType::Line;
     return ShapeType::AutoShape;
+}
+
+bool Shape::IsMedia() const {
+    // A sound or a film: the picture is its poster.
+    pugi::xml_node nvPr = Node().child("p:nvPicPr").child("p:nvPr");
+    for (const char* player :
+         {"a:videoFile", "a:audioFile", "a:wavAudioFile", "a:quickTimeFile", "a:audioCd"})
+        if (nvPr.child(player))
+            return true;
+    for (pugi::xml_node ext : nvPr.child("p:extLst").children("p:ext"))
+        if (ext.child("p14:media"))
+            return true;
+    return false;
 }
 
 int Shape::AutoShapeType() const {

@@ -21,7 +21,7 @@ struct Box {
 // Kinds of shapes as the automation layer numbers them.
 namespace ShapeType {
 constexpr int AutoShape = 1, Chart = 3, Freeform = 5, Group = 6, EmbeddedObject = 7, Line = 9, Picture = 13,
-              Placeholder = 14, TextBox = 17, Table = 19;
+              Placeholder = 14, Media = 16, TextBox = 17, Table = 19;
 }
 
 // One shape of a slide, layout or master: an element of its shape tree
@@ -54,6 +54,8 @@ public:
     std::string Name() const;
     void SetName(const std::string& name);
     int Type() const;
+    // A picture that plays a sound or a film.
+    bool IsMedia() const;
     bool IsConnector() const { return Element() == "p:cxnSp"; }
     int AutoShapeType() const;
     void SetAutoShapeType(int type);

@@ -741,3 +741,14 @@ TEST_F(Deck, AdjustmentsComeInThePresetsOrderAndUnits) {
     EXPECT_NEAR(0.16667, values(3)[0], 1e-9);
     EXPECT_EQ((std::vector<double>{0.05}), values(4));
 }
+
+TEST(ShapeTypes, SoundsAndFilmsAreMediaNotPictures) {
+    // A deck made by another tool: a film, a sound (both with poster pictures) and a chart.
+    const auto deck = Office::Presentation::Open(std::string(DM_SOURCE_DIR) +
+                                                 "/Platform/office/host/tests/testdata/media-deck.pptx");
+    std::map<std::string, int> types;
+    for (const auto& shape : deck->SlideAt(1)->Shapes())
+        types[shape->Name()] = shape->Type();
+    const std::map<std::string, int> expected = {{"Clip", 16}, {"Chime", 16}, {"Sales chart", 3}};
+    EXPECT_EQ(expected, types);
+}
