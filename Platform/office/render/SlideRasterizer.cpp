@@ -3,6 +3,7 @@
 #include "Platform/office/model/Presentation.h"
 #include "Platform/office/model/Shape.h"
 #include "Platform/office/model/Xml.h"
+#include "Platform/office/render/ChartPainter.h"
 #include "Platform/office/render/DrawingStyle.h"
 #include "Platform/office/render/ShapeGeometry.h"
 #include "Platform/office/render/TextPainter.h"
@@ -82,6 +83,8 @@ public:
         DrawingStyle style(owner, owner.PartName(), Scale());
         if (Is(n, "p:pic"))
             DrawPicture(shape, style, box);
+        else if (Is(n, "p:graphicFrame") && shape.Type() == ShapeType::Chart)
+            DrawChart(shape, style, box);
         else if (Is(n, "p:graphicFrame"))
             DrawTable(shape, style, box);
         else
@@ -169,6 +172,15 @@ private:
             p_.setBrush(Qt::NoBrush);
             p_.drawRect(box);
         }
+    }
+
+    void DrawChart(Shape& shape, const DrawingStyle& style, const QRectF& box) {
+        pugi::xml_node ref = shape.Node().child("a:graphic").child("a:graphicData").child("c:chart");
+        Package& pkg = shape.Pres().Pkg();
+        const std::string part = pkg.Target(style.Part(), ref.attribute("r:id").value());
+        if (part.empty() || !pkg.Has(part))
+            return;
+        ChartPainter::Draw(p_, style, pkg.Xml(part).child("c:chartSpace"), box);
     }
 
     void DrawTable(Shape& shape, const DrawingStyle& style, const QRectF& box) {

@@ -128,6 +128,29 @@ TEST_F(Rasterizer, BackgroundTextAndHiddenSlide) {
     EXPECT_GT(purple, 50) << "a hidden slide is drawn too";
 }
 
+TEST_F(Rasterizer, ChartsShowTheirKeptValues) {
+    // A column chart of 120, 95 and 60 in C00000, 5 x 4 inches at (4.5, 0.5).
+    auto deck = Presentation::Open((Decks / "media-deck.pptx").string());
+    const QImage image = SlideRasterizer::DrawSlide(*deck->SlideAt(1), 960, 540);
+    std::vector<int> heights; // the tallest red column of each run of red columns
+    bool inRun = false;
+    for (int x = 432; x < 912; ++x) {
+        int red = 0;
+        for (int y = 48; y < 432; ++y)
+            red += Distance(image.pixel(x, y), 0xC00000) < 40;
+        if (red > 0 && !inRun)
+            heights.push_back(0);
+        if (red > 0)
+            heights.back() = std::max(heights.back(), red);
+        inRun = red > 0;
+    }
+    ASSERT_EQ(heights.size(), 3u);
+    // Bars rise from one baseline, so their heights keep the values' ratios.
+    EXPECT_NEAR(double(heights[1]) / heights[0], 95.0 / 120, 0.02);
+    EXPECT_NEAR(double(heights[2]) / heights[0], 60.0 / 120, 0.02);
+    EXPECT_GT(heights[0], 384 / 2) << "the tallest bar fills most of the frame's height";
+}
+
 TEST_F(Rasterizer, PicturesAndTables) {
     auto deck = Presentation::Open((Decks / "generated-deck.pptx").string());
     const QImage image = SlideRasterizer::DrawSlide(*deck->SlideAt(3), 960, 540);
