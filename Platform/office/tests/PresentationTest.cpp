@@ -30,6 +30,18 @@ struct Deck : ::testing::Test {
         Dispatch pres = Obj(app, {"Presentations"});
         return pres.Wrap(pres.Call("Open", {Variant::Text(p.string())}));
     }
+    // A new deck of one slide with a picture, saved under the name; its path.
+    std::string SavedWithAPicture(const char* name) {
+        Dispatch pres = NewPresentation();
+        Dispatch slides = pres.Wrap(pres.Get("Slides"));
+        Dispatch shapes =
+            Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
+        shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
+                                   Variant::Long(-1), Variant::Double(10), Variant::Double(10)});
+        const std::string path = (dir / name).string();
+        pres.Call("SaveAs", {Variant::Text(path)});
+        return path;
+    }
 };
 
 void WriteZip(const std::filesystem::path& path,
@@ -157,13 +169,7 @@ TEST_F(Deck, BuiltInCodeSavedAndReloadedPropertyByProperty) {
 }
 
 TEST_F(Deck, APictureTakesNoAltTextFromItsFile) {
-    Dispatch pres = NewPresentation();
-    Dispatch slides = pres.Wrap(pres.Get("Slides"));
-    Dispatch shapes = Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
-    shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
-                               Variant::Long(-1), Variant::Double(10), Variant::Double(10)});
-    const std::string path = (dir / "picture.pptx").string();
-    pres.Call("SaveAs", {Variant::Text(path)});
+    const std::string path = SavedWithAPicture("picture.pptx");
     const std::string slide = Office::Package::Open(path).Bytes("ppt/slides/slide1.xml");
     ASSERT_NE(std::string::npos, slide.find("<p:pic>"));
     EXPECT_EQ(std::string::npos, slide.find("descr=")) << slide;
@@ -171,13 +177,7 @@ TEST_F(Deck, APictureTakesNoAltTextFromItsFile) {
 }
 
 TEST_F(Deck, SavedPartsAndImagesAreFilesOnlyTheirOwnerMayWrite) {
-    Dispatch pres = NewPresentation();
-    Dispatch slides = pres.Wrap(pres.Get("Slides"));
-    Dispatch shapes = Obj(slides.Wrap(slides.Call("Add", {Variant::Long(1), Variant::Long(12)})), {"Shapes"});
-    shapes.Call("AddPicture", {Variant::Text(DM_TESTDATA "/red-120x60.png"), Variant::Long(0),
-                               Variant::Long(-1), Variant::Double(10), Variant::Double(10)});
-    const std::string path = (dir / "modes.pptx").string();
-    pres.Call("SaveAs", {Variant::Text(path)});
+    const std::string path = SavedWithAPicture("modes.pptx");
     zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, nullptr);
     ASSERT_TRUE(za);
     for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
