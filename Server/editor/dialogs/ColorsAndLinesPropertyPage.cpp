@@ -100,15 +100,15 @@ ColorsAndLinesPropertyPage::ColorsAndLinesPropertyPage(FormatSheet& sheet)
     transparency_ = MakePercentBar(this);
     lighter_ = new QLineEdit(this);
     darker_ = new QLineEdit(this);
-    fillGrid->addWidget(new QLabel("&Color:"), 0, 0);
+    fillGrid->addWidget(MakeLabel("&Color:", fill_), 0, 0);
     fillGrid->addWidget(fill_, 0, 1, 1, 3);
-    fillGrid->addWidget(new QLabel("&Transparency:"), 1, 0);
+    fillGrid->addWidget(MakeLabel("&Transparency:", transparency_.bar), 1, 0);
     fillGrid->addWidget(transparency_.bar, 1, 1, 1, 2);
     fillGrid->addWidget(transparency_.number, 1, 3);
     fillGrid->addWidget(new QLabel("%"), 1, 4);
-    fillGrid->addWidget(new QLabel("&Lighter:"), 2, 0);
+    fillGrid->addWidget(MakeLabel("&Lighter:", lighter_), 2, 0);
     fillGrid->addWidget(lighter_, 2, 1);
-    fillGrid->addWidget(new QLabel("&Darker:"), 2, 2);
+    fillGrid->addWidget(MakeLabel("&Darker:", darker_), 2, 2);
     fillGrid->addWidget(darker_, 2, 3);
     layout->addWidget(MakeHeading("Fill"));
     layout->addLayout(fillGrid);
@@ -116,9 +116,9 @@ ColorsAndLinesPropertyPage::ColorsAndLinesPropertyPage(FormatSheet& sheet)
     auto* lineGrid = new QGridLayout;
     line_ = new Ui::ColourPicker(this);
     weight_ = MakeSpinEdit(this, 0, 10000);
-    lineGrid->addWidget(new QLabel("C&olor:"), 0, 0);
+    lineGrid->addWidget(MakeLabel("C&olor:", line_), 0, 0);
     lineGrid->addWidget(line_, 0, 1);
-    lineGrid->addWidget(new QLabel("&Weight:"), 0, 2);
+    lineGrid->addWidget(MakeLabel("&Weight:", weight_.edit), 0, 2);
     lineGrid->addWidget(weight_.edit, 0, 3);
     lineGrid->addWidget(weight_.spin, 0, 4);
     layout->addWidget(MakeHeading("Line"));
@@ -131,9 +131,9 @@ ColorsAndLinesPropertyPage::ColorsAndLinesPropertyPage(FormatSheet& sheet)
         begin_->addItem(item);
         end_->addItem(item);
     }
-    arrowGrid->addWidget(new QLabel("&Begin style:"), 0, 0);
+    arrowGrid->addWidget(MakeLabel("&Begin style:", begin_), 0, 0);
     arrowGrid->addWidget(begin_, 0, 1);
-    arrowGrid->addWidget(new QLabel("&End style:"), 0, 2);
+    arrowGrid->addWidget(MakeLabel("&End style:", end_), 0, 2);
     arrowGrid->addWidget(end_, 0, 3);
     layout->addWidget(MakeHeading("Arrows"));
     layout->addLayout(arrowGrid);

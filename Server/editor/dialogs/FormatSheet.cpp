@@ -152,6 +152,13 @@ PercentBar MakePercentBar(QWidget* parent) {
     return p;
 }
 
+QLabel* MakeLabel(const char* text, QWidget* buddy) {
+    auto* label = new QLabel(text);
+    // Without a buddy the "&" would show as text.
+    label->setBuddy(buddy);
+    return label;
+}
+
 QWidget* MakeHeading(const char* text) {
     auto* heading = new QWidget;
     auto* row = new QHBoxLayout(heading);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QScrollBar;
 class QSpinBox;
@@ -93,6 +94,8 @@ struct PercentBar {
 PercentBar MakePercentBar(QWidget* parent);
 // A section heading: its text and a line to the right.
 QWidget* MakeHeading(const char* text);
+// A label whose mnemonic takes the focus to the control beside it.
+QLabel* MakeLabel(const char* text, QWidget* buddy);
 // Percentages as the pages show them ("%2.0f %%").
 std::string PercentText(double percent);
 // Lengths as the pages show them ("%2.2f pt") and numbers as they read them

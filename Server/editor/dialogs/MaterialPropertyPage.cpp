@@ -55,12 +55,12 @@ MaterialPropertyPage::MaterialPropertyPage(FormatSheet& sheet) : FormatPage(shee
     shininess_ = MakePercentBar(this);
     description_ = new QLabel(this);
     colour_ = new Ui::ColourPicker(this);
-    grid->addWidget(new QLabel("&Shininess:"), 0, 0);
+    grid->addWidget(MakeLabel("&Shininess:", shininess_.bar), 0, 0);
     grid->addWidget(shininess_.bar, 0, 1);
     grid->addWidget(shininess_.number, 0, 2);
     grid->addWidget(new QLabel("%"), 0, 3);
     grid->addWidget(description_, 0, 4);
-    grid->addWidget(new QLabel("Specular &color:"), 1, 0);
+    grid->addWidget(MakeLabel("Specular &color:", colour_), 1, 0);
     grid->addWidget(colour_, 1, 1);
     layout->addWidget(MakeHeading("Shine"));
     layout->addLayout(grid);

@@ -20,12 +20,12 @@ TextBoxPropertyPage::TextBoxPropertyPage(FormatSheet& sheet) : FormatPage(sheet,
     anchorBox_->addItems({"Top", "Middle", "Bottom"});
     horizontalEdit_ = MakeSpinEdit(this, -20000, 20000);
     verticalEdit_ = MakeSpinEdit(this, -20000, 20000);
-    grid->addWidget(new QLabel("Text &anchor point:"), 0, 0);
+    grid->addWidget(MakeLabel("Text &anchor point:", anchorBox_), 0, 0);
     grid->addWidget(anchorBox_, 0, 1, 1, 3);
     const std::pair<const char*, SpinEdit*> rows[] = {{"&Horizontal offset:", &horizontalEdit_},
                                                       {"&Vertical offset:", &verticalEdit_}};
     for (int i = 0; i < 2; ++i) {
-        grid->addWidget(new QLabel(rows[i].first), i + 1, 0);
+        grid->addWidget(MakeLabel(rows[i].first, rows[i].second->edit), i + 1, 0);
         grid->addWidget(rows[i].second->edit, i + 1, 1);
         grid->addWidget(rows[i].second->spin, i + 1, 2);
         grid->addWidget(new QLabel("points"), i + 1, 3);

@@ -67,6 +67,23 @@ protected:
     }
 };
 
+TEST_F(FormatPages, MnemonicLabelsLeadToTheirControls) {
+    FormatSheet sheet(Selection());
+    AddFormatPages(sheet);
+    // A label without a buddy shows its "&" as text.
+    for (const char* caption : {"Colors and Lines", "Surface", "Text Box"}) {
+        QWidget* page = sheet.Page(caption);
+        ASSERT_NE(page, nullptr) << caption;
+        int labelled = 0;
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->text().contains('&')) {
+                EXPECT_NE(label->buddy(), nullptr) << caption << ": " << label->text().toStdString();
+                ++labelled;
+            }
+        EXPECT_GT(labelled, 0) << caption;
+    }
+}
+
 TEST_F(FormatPages, ColorsAndLinesInOneStep) {
     const std::string before = Description();
     FormatSheet sheet(Selection());
