@@ -84,6 +84,8 @@ int Render(int argc, char** argv) {
             return Usage();
         }
     }
+    // The memory the picture will take is brought in while the driver loads.
+    Gl::PrefaultLargePageHeap(DmRenderer::PictureHeapBytes(job));
     std::string error;
     int pictureType = 0;
     const bool ok = DmRenderer::RenderDescriptionPicture(job, error, &pictureType);

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,60 @@ int BlocksOfOtherThreadsComeFromAdvisedUntouchedRegion() {
     return 0;
 }
 
+// The number of pages of [block, block + bytes) not in memory.
+std::size_t MissingPages(const char* block, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
+    const std::size_t length = reinterpret_cast<std::uintptr_t>(block) + bytes - from;
+    std::vector<unsigned char> flags((length + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(from), length, flags.data()) != 0)
+        return flags.size();
+    std::size_t missing = 0;
+    for (unsigned char f : flags)
+        missing += (f & 1) == 0;
+    return missing;
+}
+
+// In a process of its own: blocks taken after the region was brought in
+// are in memory before they are touched, what the region held is kept,
+// and no more than asked is brought in.
+int PrefaultedRegionHoldsBlocksInMemory() {
+    constexpr std::size_t kRegion = std::size_t(64) << 20, kAsked = std::size_t(24) << 20;
+    if (!Gl::UseLargePageHeap(kRegion)) {
+        std::fprintf(stderr, "the region was not advised\n");
+        return 1;
+    }
+    // Written before: the region's first block.
+    auto* written = static_cast<char*>(std::malloc(std::size_t(1) << 20));
+    std::memset(written, 0x5A, std::size_t(1) << 20);
+    if (!Gl::PrefaultLargePageHeap(kAsked)) {
+        std::fprintf(stderr, "the region was not brought in\n");
+        return 1;
+    }
+    Gl::WaitForLargePageHeap();
+    for (std::size_t i = 0; i < (std::size_t(1) << 20); ++i)
+        if (written[i] != 0x5A) {
+            std::fprintf(stderr, "byte %zu of the block written before changed\n", i);
+            return 1;
+        }
+    constexpr std::size_t kBlock = std::size_t(8) << 20;
+    char* block = nullptr;
+    std::thread([&] { block = static_cast<char*>(std::malloc(kBlock)); }).join();
+    if (const std::size_t missing = MissingPages(block, kBlock); missing != 0) {
+        std::fprintf(stderr, "%zu pages of a new block are not in memory\n", missing);
+        return 1;
+    }
+    const Mapping region = MappingOf(block);
+    // Large pages round the end up; the heap's own first pages come before the region.
+    if (static_cast<std::size_t>(region.rssKb) * 1024 > kAsked + (std::size_t(4) << 20)) {
+        std::fprintf(stderr, "%ld KB of the region are in memory, %zu asked\n", region.rssKb, kAsked);
+        return 1;
+    }
+    std::free(block);
+    std::free(written);
+    return 0;
+}
+
 } // namespace
 
 TEST(LargePageHeapTest, PictureBuffersOfAnyThreadComeFromAdvisedRegionThatStartsUntouched) {
@@ -88,4 +147,20 @@ TEST(LargePageHeapTest, PictureBuffersOfAnyThreadComeFromAdvisedRegionThatStarts
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(BlocksOfOtherThreadsComeFromAdvisedUntouchedRegion()), testing::ExitedWithCode(0),
                 "");
+}
+
+TEST(LargePageHeapTest, PrefaultedRegionHoldsLaterBlocksInMemoryAndKeepsWhatItHeld) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocators ignore the heap settings";
+#endif
+    if (!LargePagesOnRequest())
+        GTEST_SKIP() << "the system gives no large pages on request";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(PrefaultedRegionHoldsBlocksInMemory()), testing::ExitedWithCode(0), "");
+}
+
+TEST(LargePageHeapTest, PrefaultWithoutRegionDoesNothing) {
+    // This process never made the region (the tests above make it in processes of their own).
+    EXPECT_FALSE(Gl::PrefaultLargePageHeap(std::size_t(1) << 20));
+    Gl::WaitForLargePageHeap();
 }

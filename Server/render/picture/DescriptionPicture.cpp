@@ -198,6 +198,16 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     return ok;
 }
 
+std::size_t PictureHeapBytes(const DescriptionPictureJob& job) {
+    // Bytes a pixel: the target's colour and depth (8), the picture read
+    // back and encoded (5); accumulating passes, a float buffer and three
+    // copies of the target (28) and rounding.
+    constexpr std::size_t kFixed = std::size_t(16) << 20;
+    const std::size_t perPixel = job.antialiasLevel > 0 ? 44 : 13;
+    const std::size_t pixels = static_cast<std::size_t>(std::max(job.width, 0)) * std::max(job.height, 0);
+    return kFixed + pixels * perPixel;
+}
+
 std::string PictureFormatNote(const std::string& fileName, int pictureType) {
     const bool gif = pictureType == OpenGLRendererGenerateImage::kPictureTypeGif;
     if (!gif && pictureType != OpenGLRendererGenerateImage::kPictureTypeBmp)

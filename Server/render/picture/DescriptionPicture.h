@@ -1,6 +1,7 @@
 #pragma once
 #include "Server/model/SceneDocumentXml.h"
 
+#include <cstddef>
 #include <string>
 
 namespace DmRenderer {
@@ -35,6 +36,13 @@ struct DescriptionPictureJob {
 // applied afterwards.
 bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& error,
                               int* pictureType = nullptr, bool* complete = nullptr);
+
+// About how much of the heap making the job's picture takes: the driver's
+// targets and accumulation buffer, the picture read back and encoded, and
+// what the driver and the scene take whatever the size. Kept under what is
+// taken (a still picture of twenty shapes), so that memory brought in
+// ahead of the picture is all used.
+std::size_t PictureHeapBytes(const DescriptionPictureJob& job);
 
 // A note for the user when the picture's name does not end in the extension
 // of the format written into it (".bmp" or ".gif", in any case); empty when
