@@ -137,29 +137,30 @@ int PrefaultedRegionHoldsBlocksInMemory() {
 
 } // namespace
 
-TEST(LargePageHeapTest, PictureBuffersOfAnyThreadComeFromAdvisedRegionThatStartsUntouched) {
+// The checks run in processes started afresh: the heap settings are the
+// whole process's, and threads that ran before would have heaps of their own.
+class LargePageHeapTest : public testing::Test {
+protected:
+    void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers' allocators ignore the heap settings";
+        GTEST_SKIP() << "the sanitizers' allocators ignore the heap settings";
 #endif
-    if (!LargePagesOnRequest())
-        GTEST_SKIP() << "the system gives no large pages on request";
-    // A process started afresh: threads that ran before would have heaps of their own.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (!LargePagesOnRequest())
+            GTEST_SKIP() << "the system gives no large pages on request";
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+};
+
+TEST_F(LargePageHeapTest, PictureBuffersOfAnyThreadComeFromAdvisedRegionThatStartsUntouched) {
     EXPECT_EXIT(std::exit(BlocksOfOtherThreadsComeFromAdvisedUntouchedRegion()), testing::ExitedWithCode(0),
                 "");
 }
 
-TEST(LargePageHeapTest, PrefaultedRegionHoldsLaterBlocksInMemoryAndKeepsWhatItHeld) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers' allocators ignore the heap settings";
-#endif
-    if (!LargePagesOnRequest())
-        GTEST_SKIP() << "the system gives no large pages on request";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(LargePageHeapTest, PrefaultedRegionHoldsLaterBlocksInMemoryAndKeepsWhatItHeld) {
     EXPECT_EXIT(std::exit(PrefaultedRegionHoldsBlocksInMemory()), testing::ExitedWithCode(0), "");
 }
 
-TEST(LargePageHeapTest, PrefaultWithoutRegionDoesNothing) {
+TEST(LargePageHeapPrefaultTest, WithoutRegionDoesNothing) {
     // This process never made the region (the tests above make it in processes of their own).
     EXPECT_FALSE(Gl::PrefaultLargePageHeap(std::size_t(1) << 20));
     Gl::WaitForLargePageHeap();
