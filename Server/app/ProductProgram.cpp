@@ -51,7 +51,6 @@ int Run(int argc, char** argv) {
     }
     SetMessageBoxService(boxes.get());
     SetProgressService(progress.get());
-    Gl::UseProgramShaderCache("Dioramix");
     CDmApp::SetInteractiveStart(&RunInteractiveEditor);
     CDmApp app;
     const int code = app.Run(std::vector<std::string>(argv + 1, argv + argc));
