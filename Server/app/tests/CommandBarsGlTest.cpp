@@ -50,7 +50,6 @@ protected:
     void SetUp() override {
         if (!StartEditor())
             return;
-        context = &DmControl::Context::Instance();
         for (int i = 0; i < 3; ++i) {
             shapes[i] = AddShape(5, {20 + 80 * i, 20}, {80 + 80 * i, 70});
             shapes[i]->SetFillColor(DmData::Color(0x123456));
@@ -87,7 +86,6 @@ protected:
         QApplication::processEvents();
     }
 
-    DmControl::Context* context = nullptr;
     DmData::ShapeObj* shapes[3] = {};
 };
 

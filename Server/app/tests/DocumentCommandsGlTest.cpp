@@ -44,7 +44,6 @@ protected:
     void SetUp() override {
         if (!StartEditor())
             return;
-        context = &DmControl::Context::Instance();
         scene = context->GetScene();
     }
 
@@ -53,7 +52,6 @@ protected:
     }
     std::size_t Steps() { return context->GetHistory()->GetNames(false).size(); }
 
-    DmControl::Context* context = nullptr;
     DmData::Scene* scene = nullptr;
 };
 

@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         if (!StartEditor())
             return;
-        context = &DmControl::Context::Instance();
     }
 
     static DmData::ShapeObj* AddShape(int kind, int left) {
@@ -39,7 +38,6 @@ protected:
         return names.empty() ? std::string() : names.front();
     }
 
-    DmControl::Context* context = nullptr;
 };
 
 TEST_F(CommandRules, AlignmentAndDistributionNameTheirSteps) {

@@ -75,7 +75,10 @@ protected:
         document->OnNewDocument();
         frame = std::make_unique<DmView::MainFrame>(*document);
         ShowAndWaitForEdit(*frame);
-        return !HasFatalFailure();
+        if (HasFatalFailure())
+            return false;
+        context = &DmControl::Context::Instance();
+        return true;
     }
     // A shape of the given kind over the view's window points, at the top level.
     static DmData::ShapeObj* AddShape(int kind, Desktop::Point first, Desktop::Point second) {
@@ -105,4 +108,6 @@ protected:
 
     std::unique_ptr<DmView::DmDoc> document;
     std::unique_ptr<DmView::MainFrame> frame;
+    // The editor's context, once StartEditor has shown the frame.
+    DmControl::Context* context = nullptr;
 };

@@ -27,7 +27,6 @@ protected:
     void SetUp() override {
         if (!StartEditor())
             return;
-        context = &DmControl::Context::Instance();
         for (int i = 0; i < 3; ++i) {
             shapes[i] = AddShape(5, {20 + 80 * i, 20}, {80 + 80 * i, 70});
             shapes[i]->SetFillColor(DmData::Color(0x0000FF + 0x7F00 * static_cast<unsigned>(i)));
@@ -44,7 +43,6 @@ protected:
         return names.empty() ? "" : names.front();
     }
 
-    DmControl::Context* context = nullptr;
     DmData::ShapeObj* shapes[3] = {};
 };
 

@@ -20,7 +20,6 @@ protected:
             return;
         // Away from the screen's edges, which the platform keeps windows in.
         frame->PlaceOver({300, 200, 700, 500});
-        context = &DmControl::Context::Instance();
         shape = AddShape(5, {40, 30}, {120, 90});
         context->SetModified(false);
         Settle();
@@ -63,7 +62,6 @@ protected:
     QPoint RightEdge() const { return {frame->width() - 2, frame->height() / 2}; }
     QPoint LeftEdge() const { return {1, frame->height() / 2}; }
 
-    DmControl::Context* context = nullptr;
     DmData::ShapeObj* shape = nullptr;
 };
 

@@ -34,7 +34,6 @@ protected:
     void SetUp() override {
         if (!StartEditor())
             return;
-        context = &DmControl::Context::Instance();
         shape = AddShape(5, {20, 20}, {90, 70});
         context->GetSelection()->Select(shape, false);
         context->UpdateAllViews();
@@ -50,7 +49,6 @@ protected:
     }
     int Shininess() { return shape->GetDisplayProperties()->GetShininess(); }
 
-    DmControl::Context* context = nullptr;
     DmData::ShapeObj* shape = nullptr;
 };
 

@@ -27,7 +27,6 @@ protected:
     void SetUp() override {
         if (!StartEditor())
             return;
-        context = &DmControl::Context::Instance();
         ASSERT_TRUE(context->GetScene()->LoadDocumentXml(DmTest::ListSceneDescription(), 0, 0));
         shape = context->GetScene()->FindItem(20);
         ASSERT_NE(nullptr, shape);
@@ -51,7 +50,6 @@ protected:
     DmView::EditTextState* Editing() { return dynamic_cast<DmView::EditTextState*>(context->GetState()); }
     std::vector<std::string> UndoNames() { return context->GetHistory()->GetNames(false); }
 
-    DmControl::Context* context = nullptr;
     DmData::DisplayItem* shape = nullptr;
 };
 
