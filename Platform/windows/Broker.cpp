@@ -2,9 +2,15 @@
 
 #include "Platform/windows/BrokerProtocol.h"
 
+#include <atomic>
+
 #include <unistd.h>
 
 namespace Windows {
+
+namespace {
+std::atomic<Broker*> inProcess{nullptr};
+}
 
 using Automation::ByteReader;
 using Automation::ByteWriter;
@@ -12,6 +18,17 @@ namespace Kind = BrokerProtocol::Kind;
 
 Broker::Broker(Automation::SocketServer& server) : server_(server) {
     server_.AddService(this);
+    Broker* none = nullptr;
+    inProcess.compare_exchange_strong(none, this);
+}
+
+Broker::~Broker() {
+    Broker* self = this;
+    inProcess.compare_exchange_strong(self, nullptr);
+}
+
+Broker* Broker::InProcess() {
+    return inProcess.load();
 }
 
 Handle Broker::Add(Entry entry) {

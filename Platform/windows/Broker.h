@@ -17,6 +17,15 @@ namespace Windows {
 class Broker : public Automation::SocketServer::Service {
 public:
     explicit Broker(Automation::SocketServer& server);
+    ~Broker() override;
+    Broker(const Broker&) = delete;
+    Broker& operator=(const Broker&) = delete;
+
+    // The broker running in this process, if any: the window functions of
+    // this process (WindowFunctions.h) ask it directly, since a question
+    // through the socket would wait on the thread that answers it. Such
+    // calls must come from the thread that runs the broker.
+    static Broker* InProcess();
 
     // A window of the host itself; its messages go to `handler`.
     Handle RegisterLocal(const std::string& className, const std::string& title, const Desktop::Rect& rect,

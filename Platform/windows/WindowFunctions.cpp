@@ -1,5 +1,6 @@
 #include "Platform/windows/WindowFunctions.h"
 
+#include "Platform/windows/Broker.h"
 #include "Platform/windows/BrokerClient.h"
 #include "Platform/windows/BrokerProtocol.h"
 
@@ -10,6 +11,8 @@ using Automation::ByteWriter;
 namespace Kind = BrokerProtocol::Kind;
 
 Handle FindWindow(const std::optional<std::string>& className, const std::optional<std::string>& title) {
+    if (Broker* local = Broker::InProcess())
+        return local->Find(className, title);
     ByteWriter w;
     w.Str(className.value_or(""));
     w.Str(title.value_or(""));
@@ -29,6 +32,10 @@ Handle FindWindow(const std::optional<std::string>& className, const std::option
 }
 
 bool PostMessage(Handle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) {
+    if (Broker* local = Broker::InProcess()) {
+        local->Post(Message{window, message, wParam, lParam});
+        return true;
+    }
     ByteWriter w;
     BrokerProtocol::WriteMessage(w, Message{window, message, wParam, lParam});
     return BrokerClient::Instance().Send(Kind::Post, w.Take());
@@ -37,6 +44,8 @@ bool PostMessage(Handle window, std::uint32_t message, std::uint64_t wParam, std
 std::optional<WindowInfo> GetWindowInfo(Handle window) {
     if (window == 0)
         return std::nullopt;
+    if (Broker* local = Broker::InProcess())
+        return local->Query(window);
     ByteWriter w;
     w.U64(window);
     const auto answer = BrokerClient::Instance().Ask(Kind::Query, w.Take(), Kind::Info);
@@ -73,6 +82,8 @@ bool GetWindowRect(Handle window, Desktop::Rect& rect) {
 }
 
 void MoveWindow(Handle window, const Desktop::Rect& rect) {
+    if (Broker* local = Broker::InProcess())
+        return local->SetRect(window, rect);
     ByteWriter w;
     w.U64(window);
     BrokerProtocol::WriteRect(w, rect);
@@ -80,6 +91,8 @@ void MoveWindow(Handle window, const Desktop::Rect& rect) {
 }
 
 void ShowWindow(Handle window, bool visible) {
+    if (Broker* local = Broker::InProcess())
+        return local->SetVisible(window, visible);
     ByteWriter w;
     w.U64(window);
     w.U8(visible ? 1 : 0);
@@ -87,6 +100,8 @@ void ShowWindow(Handle window, bool visible) {
 }
 
 void SetWindowText(Handle window, const std::string& title) {
+    if (Broker* local = Broker::InProcess())
+        return local->SetTitle(window, title);
     ByteWriter w;
     w.U64(window);
     w.Str(title);

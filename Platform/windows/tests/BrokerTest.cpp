@@ -1,3 +1,4 @@
+#include "Platform/windows/Broker.h"
 #include "Platform/office/host/tests/HostProcess.h"
 #include "Platform/windows/TitledWindow.h"
 #include "Platform/windows/WindowFunctions.h"
@@ -133,4 +134,33 @@ TEST(Broker, WindowsOfAProcessThatDiedDisappear) {
     const Handle e = editor->GetHandle();
     editor.reset();
     EXPECT_FALSE(IsWindow(e));
+}
+
+TEST(Broker, TheHostsOwnProcessAsksItsBrokerDirectly) {
+    // An add-in runs on the host's thread: a question through the socket
+    // would wait on that very thread.
+    HostProcess noHost({}, false);
+    const std::string path = std::string(getenv("XDG_RUNTIME_DIR")) + "/in-process.sock";
+    Automation::SocketServer server(path);
+    {
+        Broker broker(server);
+        EXPECT_EQ(&broker, Broker::InProcess());
+        std::vector<Message> received;
+        const Handle frame = broker.RegisterLocal("PP12FrameClass", "Presentation Host", SomeRect, true,
+                                                  [&](const Message& m) { received.push_back(m); });
+        EXPECT_EQ(frame, FindWindow(std::nullopt, "Presentation Host"));
+        EXPECT_TRUE(PostMessage(frame, WM_APP + 3));
+        EXPECT_TRUE(PostMessage(frame, WM_APP));
+        ASSERT_EQ(2u, received.size());
+        EXPECT_EQ(WM_APP + 3, received[0].message);
+        EXPECT_EQ(WM_APP, received[1].message);
+        ShowWindow(frame, false);
+        EXPECT_FALSE(IsWindowVisible(frame));
+        MoveWindow(frame, Desktop::Rect{1, 2, 3, 4});
+        Desktop::Rect rect;
+        ASSERT_TRUE(GetWindowRect(frame, rect));
+        EXPECT_EQ((Desktop::Rect{1, 2, 3, 4}), rect);
+        EXPECT_EQ(getpid(), GetWindowInfo(frame)->processId);
+    }
+    EXPECT_EQ(nullptr, Broker::InProcess());
 }
