@@ -21,10 +21,15 @@ const Properties BarProperties{{"Name"},
                                {"Visible", "Enabled", "BuiltIn"},
                                {"BuiltIn"}};
 const Properties ControlProperties{
-    {"Caption", "Tag", "TooltipText", "OnAction", "Parameter", "DescriptionText"},
+    // FaceFile: an image file drawn as a button's face (a face set without
+    // the user's clipboard).
+    {"Caption", "Tag", "TooltipText", "OnAction", "Parameter", "DescriptionText", "FaceFile"},
     {"Style", "FaceId", "State", "Width", "Height", "Id", "Type"},
     {"BeginGroup", "Enabled", "Visible"},
     {"Id", "Type"}};
+
+// A popup control (a menu) holds controls of its own.
+constexpr long PopupType = 10;
 
 bool InvokeProperty(const Properties& p, CommandBarItem& item, const Call& c, Variant& r) {
     auto is = [&](std::initializer_list<const char*> names, bool put) {
@@ -70,6 +75,7 @@ size_t InsertionPoint(const Call& c, size_t i, const ItemList& list) {
 }
 
 class BarObject;
+std::shared_ptr<ServerObject> ControlsOf(Item bar);
 
 class ControlObject : public ServerObject {
 public:
@@ -99,7 +105,7 @@ public:
             app_->commandBars.erase(app_->commandBars.begin() + static_cast<long>(index));
             bar_->controls.clear(); // its controls go with it
         } else if (c.Get("Controls"))
-            r = c.Object(ControlsObject());
+            r = c.Object(ControlsOf(bar_));
         else if (c.Method("FindControl")) {
             // Type, Id, Tag, Visible: the first control matching those given.
             for (const Item& control : bar_->controls)
@@ -117,36 +123,36 @@ public:
     }
 
 private:
-    std::shared_ptr<ServerObject> ControlsObject() const {
-        Item bar = bar_;
-        return MakeObject("CommandBarControls", [bar](const Call& c, Variant& r) {
-            const int count = static_cast<int>(bar->controls.size());
-            if (c.Get("Count"))
-                r = Variant::Long(count);
-            else if (c.Method("Item")) {
-                const size_t i = ItemIndex(c.Arg(0), count);
-                r = c.Object(std::make_shared<ControlObject>(bar, bar->controls[i]));
-            } else if (c.Method("Add")) {
-                // Type (1 button), Id (1 a control of one's own), Parameter, Before, Temporary.
-                auto control = std::make_shared<CommandBarItem>();
-                control->numbers = {{"Type", c.Has(0) ? c.Arg(0).ToLong() : 1},
-                                    {"Id", c.Has(1) ? c.Arg(1).ToLong() : 1},
-                                    {"Enabled", -1},
-                                    {"Visible", -1}};
-                if (c.Has(2))
-                    control->texts["Parameter"] = c.Arg(2).ToText();
-                bar->controls.insert(
-                    bar->controls.begin() + static_cast<long>(InsertionPoint(c, 3, bar->controls)), control);
-                r = c.Object(std::make_shared<ControlObject>(bar, control));
-            } else
-                return false;
-            return true;
-        });
-    }
-
     std::shared_ptr<Application> app_;
     Item bar_;
 };
+
+// The controls of a bar or of a popup control.
+std::shared_ptr<ServerObject> ControlsOf(Item bar) {
+    return MakeObject("CommandBarControls", [bar](const Call& c, Variant& r) {
+        const int count = static_cast<int>(bar->controls.size());
+        if (c.Get("Count"))
+            r = Variant::Long(count);
+        else if (c.Method("Item")) {
+            const size_t i = ItemIndex(c.Arg(0), count);
+            r = c.Object(std::make_shared<ControlObject>(bar, bar->controls[i]));
+        } else if (c.Method("Add")) {
+            // Type (1 button), Id (1 a control of one's own), Parameter, Before, Temporary.
+            auto control = std::make_shared<CommandBarItem>();
+            control->numbers = {{"Type", c.Has(0) ? c.Arg(0).ToLong() : 1},
+                                {"Id", c.Has(1) ? c.Arg(1).ToLong() : 1},
+                                {"Enabled", -1},
+                                {"Visible", -1}};
+            if (c.Has(2))
+                control->texts["Parameter"] = c.Arg(2).ToText();
+            bar->controls.insert(
+                bar->controls.begin() + static_cast<long>(InsertionPoint(c, 3, bar->controls)), control);
+            r = c.Object(std::make_shared<ControlObject>(bar, control));
+        } else
+            return false;
+        return true;
+    });
+}
 
 bool ControlObject::Invoke(const Call& c, Variant& r) {
     const size_t index = Position(bar_->controls, control_);
@@ -170,7 +176,9 @@ bool ControlObject::Invoke(const Call& c, Variant& r) {
         target->controls.insert(
             target->controls.begin() + static_cast<long>(InsertionPoint(c, 1, target->controls)), control_);
         bar_ = target;
-    } else if (c.Method("PasteFace")) {
+    } else if (c.Get("Controls") && control_->Number("Type") == PopupType)
+        r = c.Object(ControlsOf(control_));
+    else if (c.Method("PasteFace")) {
         // The host draws no bars: the face is not kept.
     } else
         return false;

@@ -301,6 +301,22 @@ std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<DocumentWindow> w)
             if (w->selectionType < 2)
                 Fail("Nothing is selected.");
             r = c.Object(MakeShapeRangeObject(w->selectedShapes));
+        } else if (c.Get("SlideRange")) {
+            // The slide shown: the slide view has no slide selection of its own.
+            auto p = Live(w->presentation);
+            if (w->viewType != 1 || p->SlideCount() == 0)
+                Fail("No slide is selected.");
+            auto slide = p->SlideAt(std::clamp(w->slideIndex, 1, p->SlideCount()));
+            r = c.Object(MakeObject("SlideRange", [slide](const Call& cc, Variant& rr) {
+                if (cc.Get("Count"))
+                    rr = Variant::Long(1);
+                else if (cc.Method("Item")) {
+                    ItemIndex(cc.Arg(0), 1);
+                    rr = cc.Object(MakeSlideObject(slide));
+                } else
+                    return false;
+                return true;
+            }));
         } else if (c.Get("TextRange")) {
             if (w->selectionType != 3)
                 Fail("No text is selected.");
@@ -485,6 +501,8 @@ public:
         auto app = app_;
         if (c.Get("Version"))
             r = Variant::Text(app->version);
+        else if (c.Get("Name"))
+            r = Variant::Text(app->name);
         else if (c.Method("Quit"))
             app->quitRequested = true;
         else if (c.Get("LanguageSettings"))

@@ -30,6 +30,8 @@ struct DocumentWindow {
 class Application {
 public:
     std::string version = "16.0";
+    // The program's name, under which programs keep their settings for it.
+    std::string name = "Presentation Host";
     int languageId = 1033;
     // Set by Quit; the host ends when it sees it.
     bool quitRequested = false;

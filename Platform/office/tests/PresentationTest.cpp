@@ -266,10 +266,14 @@ TEST_F(Deck, SelectionViewAndWindows) {
     EXPECT_EQ(1, Obj(sel, {"ShapeRange"}).Get("Count").ToLong());
     sel.Call("Unselect");
     EXPECT_EQ(0, sel.Get("Type").ToLong());
+    // The slide shown stands for the selected slide in slide view.
+    EXPECT_EQ(2, Item(Obj(sel, {"SlideRange"}), Variant::Long(1)).Get("SlideIndex").ToLong());
+    EXPECT_EQ("Presentation Host", app.Get("Name").ToText());
     // The master view shows a master, which has no slide index.
     window.Put("ViewType", Variant::Long(2));
     Dispatch master = view.Wrap(view.Get("Slide"));
     EXPECT_THROW(master.Get("SlideIndex"), DispatchException);
+    EXPECT_THROW(sel.Get("SlideRange"), DispatchException);
     EXPECT_EQ(8, Obj(master, {"ColorScheme"}).Get("Count").ToLong());
     EXPECT_EQ(0, window.Call("PointsToScreenPixelsX", {Variant::Double(0)}).ToLong());
     EXPECT_EQ(1033, Obj(app, {"LanguageSettings"}).Call("LanguageID", {Variant::Long(2)}).ToLong());
