@@ -48,15 +48,17 @@ int main() {
     auto model = std::make_shared<Office::Application>();
     auto running = Office::AutomationServer::Start(model);
     Dispatch app = running.application;
-    Dispatch pres = Obj(app, "Presentations").Wrap(Obj(app, "Presentations").Call("Add", {Variant::Long(-1)}));
+    Dispatch pres =
+        Obj(app, "Presentations").Wrap(Obj(app, "Presentations").Call("Add", {Variant::Long(-1)}));
     Dispatch slides = Obj(pres, "Slides");
     for (int i = 1; i <= 10; ++i)
         slides.Call("Add", {Variant::Long(i), Variant::Long(12)});
     Dispatch shapes = Obj(Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide"), "Shapes");
     std::vector<Dispatch> onSlide;
     for (int i = 0; i < 40; ++i) {
-        Dispatch s = shapes.Wrap(shapes.Call("AddShape", {Variant::Long(1), Variant::Double(i), Variant::Double(i),
-                                                          Variant::Double(50), Variant::Double(50)}));
+        Dispatch s =
+            shapes.Wrap(shapes.Call("AddShape", {Variant::Long(1), Variant::Double(i), Variant::Double(i),
+                                                 Variant::Double(50), Variant::Double(50)}));
         if (i % 2 == 0)
             Obj(s, "Tags").Call("Add", {Variant::Text("Dioramix-Data"), Variant::Text("<Dioramix/>")});
         onSlide.push_back(s);
@@ -72,7 +74,8 @@ int main() {
     });
     const double refresh = Bench::MedianMicroseconds(21, 50, [&] { addin.WindowSelectionChange({}); });
     Obj(Obj(app, "ActiveWindow"), "Selection").Call("Unselect");
-    const double nothingSelected = Bench::MedianMicroseconds(21, 50, [&] { addin.WindowSelectionChange({}); });
+    const double nothingSelected =
+        Bench::MedianMicroseconds(21, 50, [&] { addin.WindowSelectionChange({}); });
     std::printf("add-in button enabling (19 buttons, 40 shapes on the slide)\n");
     std::printf("  selection change + refresh      %8.3f ms  (goal < 2 ms)\n", withSelection / 1000);
     std::printf("  refresh, shapes selected        %8.3f ms\n", refresh / 1000);

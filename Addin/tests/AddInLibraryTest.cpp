@@ -27,9 +27,9 @@ Dispatch Obj(const Dispatch& from, const char* member, std::vector<Variant> args
 
 // A private settings store for the test and the programs it starts.
 struct PrivateStore {
-    fs::path file = fs::temp_directory_path() / ("addin-registry-" + std::to_string(getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                                 ".json");
+    fs::path file = fs::temp_directory_path() /
+                    ("addin-registry-" + std::to_string(getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
     PrivateStore() {
         fs::remove(file);
         setenv("DIORAMIX_REGISTRY", file.c_str(), 1);
@@ -55,18 +55,21 @@ TEST(AddInLibrary, LoadsFromTheProgramFolderAndStartsProgramsFromThere) {
         auto running = Office::AutomationServer::Start(model);
         std::unique_ptr<Office::AddIn> addin(create());
         Dispatch app = running.application;
-        Dispatch instance = Obj(app, "COMAddIns", {}).Wrap(
-            Obj(app, "COMAddIns").Call("Item", {Variant::Text(DioramixAddIn::ProgId)}));
+        Dispatch instance =
+            Obj(app, "COMAddIns", {})
+                .Wrap(Obj(app, "COMAddIns").Call("Item", {Variant::Text(DioramixAddIn::ProgId)}));
         addin->OnConnection(app, Office::ConnectMode::AfterStartup, instance);
 
         const fs::path folder = fs::path(DM_ADDIN_LIBRARY).parent_path();
         const std::string editor = (folder / ProgramSignals::EditorProgram).string();
         EXPECT_TRUE(fs::is_regular_file(editor)) << "the editor lies beside the library";
         Registry::Store store(settings.file);
-        EXPECT_EQ("\"" + editor + "\"",
-                  store.GetValue("Software\\VB and VBA Program Settings\\Dioramix\\Public", "FullFilename")->text);
+        EXPECT_EQ(
+            "\"" + editor + "\"",
+            store.GetValue("Software\\VB and VBA Program Settings\\Dioramix\\Public", "FullFilename")->text);
         Dispatch bar = Obj(Obj(app, "CommandBars"), "Item", {Variant::Text("Dioramix")});
-        Dispatch panel = bar.Wrap(bar.Call("FindControl", {Variant(), Variant(), Variant::Text("DioramixPanel")}));
+        Dispatch panel =
+            bar.Wrap(bar.Call("FindControl", {Variant(), Variant(), Variant::Text("DioramixPanel")}));
         ASSERT_FALSE(panel.IsEmpty());
         EXPECT_TRUE(fs::is_regular_file(panel.Get("FaceFile").ToText())) << panel.Get("FaceFile").ToText();
 
@@ -94,7 +97,8 @@ TEST(AddInLibrary, OneCommandRegistersItForTheHostAndRemovesIt) {
         EXPECT_EQ(3u, store.GetValue(key, "LoadBehavior")->dword);
         EXPECT_EQ("3D Dioramix", store.GetValue(key, "FriendlyName")->text);
         EXPECT_EQ("COM Add-in for PowerPoint", store.GetValue(key, "Description")->text);
-        EXPECT_EQ(fs::canonical(DM_ADDIN_LIBRARY).string(), fs::canonical(store.GetValue(key, "Path")->text).string());
+        EXPECT_EQ(fs::canonical(DM_ADDIN_LIBRARY).string(),
+                  fs::canonical(store.GetValue(key, "Path")->text).string());
         EXPECT_EQ("{56F4D5A4-DA17-4CDE-8BC1-1BD17547CEBF}",
                   store.GetValue("Software\\Classes\\DioramixAddIn.PP10AddInDesigner\\CLSID", "")->text);
     }
