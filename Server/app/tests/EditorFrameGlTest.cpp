@@ -507,7 +507,9 @@ TEST_F(EditorFrame, AHeldMouseButtonDragsTheBoxAsOneStep) {
     link.file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
     StartEdit();
     Pump(300);
-    const QPoint start = BoxOnScreen();
+    // Beside the movement handle that marks the middle of the front face.
+    const QPoint centre = BoxOnScreen();
+    const QPoint start = centre - QPoint(30, 0);
     const double x0 = TheBox()->GetCenter().x;
     Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
     Pump(400); // the drag starts once the button stays down a moment
@@ -519,7 +521,7 @@ TEST_F(EditorFrame, AHeldMouseButtonDragsTheBoxAsOneStep) {
     Pump(100);
     EXPECT_GT(TheBox()->GetCenter().x, x0);
     EXPECT_EQ(Ctx().GetHistory()->GetNames(false), std::vector<std::string>{"Move Object"});
-    EXPECT_NEAR(BoxOnScreen().x(), start.x() + 60, 2);
+    EXPECT_NEAR(BoxOnScreen().x(), centre.x() + 60, 2);
     EXPECT_TRUE(document->IsModified());
 }
 

@@ -1,5 +1,5 @@
-// Offscreen renders through a camera whose perspective shift moves the
-// centre of projection.
+// Offscreen renders of a coloured cube through cameras that tilt, roll and
+// shift the centre of projection.
 #include "Server/model/base/Camera.h"
 #include "Server/render/tests/ShapeRenderFixture.h"
 
@@ -69,21 +69,26 @@ bool Same(const Rgb& a, const Rgb& b) {
 struct CubeView {
     int left = 0, right = 0, top = 0, bottom = 0, front = 0;
     int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+    double MidX() const { return (minX + maxX) / 2.0; }
+    double MidY() const { return (minY + maxY) / 2.0; }
 };
 
-} // namespace
+// A cube 30 pixels across, centred on the frame at the default depth, seen
+// through cameras.
+class CameraRender : public DmTest::ShapeRenderFixture {
+protected:
+    void SetUp() override {
+        ShapeRenderFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Start(&drawer);
+        constexpr double kDepth = DmRenderer::Renderer::kDefaultDepth;
+        drawer.centre = renderer->Unproject({kSize / 2, kSize / 2}, kDepth);
+        drawer.half = 15 * (renderer->Unproject({kSize / 2 + 1, kSize / 2}, kDepth) - drawer.centre).Length();
+    }
+    void TearDown() override { renderer.reset(); } // before the drawer goes
 
-TEST_F(ShapeRenderFixture, PerspectiveShiftKeepsTheFrameCentreAndShowsTheNamedSides) {
-    ColouredCubeDrawer drawer;
-    Start(&drawer);
-    // A cube 30 pixels across, centred on the frame at the default depth.
-    constexpr double kDepth = DmRenderer::Renderer::kDefaultDepth;
-    drawer.centre = renderer->Unproject({kSize / 2, kSize / 2}, kDepth);
-    drawer.half = 15 * (renderer->Unproject({kSize / 2 + 1, kSize / 2}, kDepth) - drawer.centre).Length();
-
-    auto look = [&](double shiftX, double shiftY) {
-        DmData::Camera camera;
-        camera.SetPerspective(shiftX, shiftY);
+    CubeView Look(const DmData::Camera& camera) {
         host.scene.camera = DmRenderer::ViewOfCamera(camera);
         const DeviceContext::Picture p = RenderIdle();
         CubeView v;
@@ -104,9 +109,15 @@ TEST_F(ShapeRenderFixture, PerspectiveShiftKeepsTheFrameCentreAndShowsTheNamedSi
             }
         }
         return v;
-    };
+    }
 
-    const CubeView straight = look(0, 0);
+    ColouredCubeDrawer drawer;
+};
+
+} // namespace
+
+TEST_F(CameraRender, PerspectiveShiftKeepsTheFrameCentreAndShowsTheNamedSides) {
+    const CubeView straight = Look(DmData::Camera());
     EXPECT_GT(straight.front, 600);
     EXPECT_EQ(straight.left + straight.right + straight.top + straight.bottom, 0) << "seen head on";
 
@@ -115,12 +126,14 @@ TEST_F(ShapeRenderFixture, PerspectiveShiftKeepsTheFrameCentreAndShowsTheNamedSi
     const std::pair<double, double> shifts[] = {{5, 5}, {5, -5}, {-5, 5}, {-5, -5}};
     for (const auto& [sx, sy] : shifts) {
         SCOPED_TRACE(testing::Message() << "perspective " << sx << ", " << sy);
-        const CubeView v = look(sx, sy);
+        DmData::Camera camera;
+        camera.SetPerspective(sx, sy);
+        const CubeView v = Look(camera);
         ASSERT_GE(v.maxX, 0) << "the cube left the picture";
         // Within a few pixels: the faces nearer and farther than the centre
         // move apart, the centre stays.
-        EXPECT_NEAR((v.minX + v.maxX) / 2.0, (straight.minX + straight.maxX) / 2.0, 3.0);
-        EXPECT_NEAR((v.minY + v.maxY) / 2.0, (straight.minY + straight.maxY) / 2.0, 3.0);
+        EXPECT_NEAR(v.MidX(), straight.MidX(), 3.0);
+        EXPECT_NEAR(v.MidY(), straight.MidY(), 3.0);
         const Desktop::Point centre = renderer->Project(drawer.centre);
         EXPECT_NEAR(centre.x, kSize / 2, 2);
         EXPECT_NEAR(centre.y, kSize / 2, 2);
@@ -130,5 +143,48 @@ TEST_F(ShapeRenderFixture, PerspectiveShiftKeepsTheFrameCentreAndShowsTheNamedSi
         EXPECT_GT(sy > 0 ? v.bottom : v.top, 40);
         EXPECT_EQ(sy > 0 ? v.top : v.bottom, 0);
     }
-    renderer.reset(); // before the drawer goes
+}
+
+// Tilt and roll turn the items in place: about the scene's centre, not
+// about the eye, where a few degrees swing them out of the picture.
+TEST_F(CameraRender, TiltAndRollTurnTheSceneAboutItsCentre) {
+    const CubeView straight = Look(DmData::Camera());
+    struct Case {
+        float tilt, roll;
+        bool moved; // a camera the user has already moved
+    } cases[] = {{1, 0, false},  {15, 0, false},  {-15, 0, false}, {0, 20, false},
+                 {10, 5, false}, {-15, 5, false}, {-15, 5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "tilt " << c.tilt << ", roll " << c.roll << (c.moved ? ", moved" : ""));
+        DmData::Camera camera;
+        camera.SetTilt(c.tilt);
+        camera.SetRoll(c.roll);
+        if (c.moved) {
+            // Turned and shifted by the user: the cube is then drawn where
+            // the frame's centre lies in that view.
+            camera.RotateViewY(0.3);
+            camera.TranslateView(0.5, -0.25, 0.0);
+            DmData::Matrix back = camera.GetModelViewMatrix();
+            back.Invert();
+            Vertex centre = drawer.centre;
+            centre.Transform(back);
+            drawer.centre = centre;
+        }
+        const CubeView v = Look(camera);
+        ASSERT_GE(v.maxX, 0) << "the cube left the picture";
+        EXPECT_NEAR(v.MidX(), straight.MidX(), 3.0);
+        EXPECT_NEAR(v.MidY(), straight.MidY(), 3.0);
+        EXPECT_GT(v.front, 300);
+        if (c.tilt >= 5) {
+            EXPECT_GT(v.top, 20) << "a tilt forward shows the top";
+        }
+        if (c.tilt <= -5) {
+            EXPECT_GT(v.bottom, 20) << "a tilt back shows the bottom";
+        }
+        EXPECT_EQ(c.tilt >= 0 ? v.bottom : v.top, 0);
+        if (c.tilt == 0) {
+            EXPECT_EQ(v.left + v.right + v.top, 0) << "a roll alone turns the front in its plane";
+        }
+    }
 }
