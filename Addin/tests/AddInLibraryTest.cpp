@@ -51,7 +51,11 @@ TEST(AddInLibrary, LoadsFromTheProgramFolderAndStartsProgramsFromThere) {
     ASSERT_NE(nullptr, create);
     {
         auto model = std::make_shared<Office::Application>();
-        model->addIns.push_back({DioramixAddIn::ProgId, DioramixAddIn::Description, true});
+        Office::Application::AddIn entry;
+        entry.progId = DioramixAddIn::ProgId;
+        entry.description = DioramixAddIn::Description;
+        entry.connected = true;
+        model->addIns.push_back(entry);
         auto running = Office::AutomationServer::Start(model);
         std::unique_ptr<Office::AddIn> addin(create());
         Dispatch app = running.application;

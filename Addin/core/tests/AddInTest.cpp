@@ -35,7 +35,11 @@ struct Host {
     Dispatch app;
     explicit Host(const std::string& version = "16.0") {
         model->version = version;
-        model->addIns.push_back({ProgId, Description, true});
+        Office::Application::AddIn entry;
+        entry.progId = ProgId;
+        entry.description = Description;
+        entry.connected = true;
+        model->addIns.push_back(entry);
         running = Office::AutomationServer::Start(model);
         app = running.application;
     }
