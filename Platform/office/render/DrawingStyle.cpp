@@ -181,7 +181,29 @@ QImage DrawingStyle::Picture(pugi::xml_node blipFill) const {
     if (target.empty() || !pkg.Has(target))
         return {};
     const std::string& bytes = pkg.Bytes(target);
-    return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    QImage image =
+        QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    if (pugi::xml_node change = blipFill.child("a:blip").child("a:clrChange"); change && !image.isNull())
+        ChangeColor(image, change);
+    return image;
+}
+
+void DrawingStyle::ChangeColor(QImage& image, pugi::xml_node clrChange) const {
+    const auto from = Color(clrChange.child("a:clrFrom"));
+    const auto to = Color(clrChange.child("a:clrTo"));
+    if (!from || !to)
+        return;
+    // The alpha of the colour replaced counts only when the element says so.
+    const bool useAlpha = clrChange.attribute("useA").as_bool(true);
+    const QRgb match = from->rgba(), mask = useAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    const QRgb replacement = qPremultiply(to->rgba());
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((qUnpremultiply(row[x]) & mask) == (match & mask))
+                row[x] = replacement;
+    }
 }
 
 DrawingStyle::Fill DrawingStyle::FillOf(pugi::xml_node props, const QRectF& box) const {
@@ -256,6 +278,34 @@ DrawingStyle::Fill DrawingStyle::ShapeFill(pugi::xml_node shape, const QRectF& b
         f.brush = QBrush(style ? Color(style, color).value_or(*color) : *color);
     }
     return f;
+}
+
+std::optional<DrawingStyle::Shadow> DrawingStyle::ShapeShadow(pugi::xml_node shape) const {
+    pugi::xml_node props = FirstOf(shape, {"p:spPr", "p:grpSpPr"});
+    pugi::xml_node outer;
+    std::optional<QColor> placeholder;
+    if (pugi::xml_node list = props.child("a:effectLst"))
+        outer = list.child("a:outerShdw");
+    else if (!props.child("a:effectDag")) {
+        pugi::xml_node ref = shape.child("p:style").child("a:effectRef");
+        if (const long long idx = AttrInt(ref, "idx", 0); idx > 0) {
+            outer = ThemeStyle("a:effectStyleLst", idx).child("a:effectLst").child("a:outerShdw");
+            placeholder = Color(ref);
+        }
+    }
+    if (!outer)
+        return std::nullopt;
+    const std::optional<QColor> color = Color(outer, placeholder);
+    if (!color || color->alpha() == 0)
+        return std::nullopt;
+    Shadow shadow;
+    shadow.color = *color;
+    shadow.blur = EmuToPoints(AttrInt(outer, "blurRad", 0)) * scale_;
+    const double dist = EmuToPoints(AttrInt(outer, "dist", 0)) * scale_;
+    const double dir = AttrInt(outer, "dir", 0) / 60000.0 * M_PI / 180.0;
+    shadow.dx = dist * std::cos(dir);
+    shadow.dy = dist * std::sin(dir);
+    return shadow;
 }
 
 DrawingStyle::Line DrawingStyle::LineOf(pugi::xml_node ln) const {

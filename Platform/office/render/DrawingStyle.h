@@ -46,7 +46,18 @@ public:
     // A line from one a:ln element alone.
     Line LineOf(pugi::xml_node ln) const;
 
-    // The picture a blip fill refers to; null when missing or unreadable.
+    // An outer shadow in pixels: the colour (with its alpha), the blur
+    // radius and the offset.
+    struct Shadow {
+        QColor color;
+        double blur = 0, dx = 0, dy = 0;
+    };
+    // A shape's outer shadow: from its own effect list, else from its
+    // style's effect reference; none when neither has one.
+    std::optional<Shadow> ShapeShadow(pugi::xml_node shape) const;
+
+    // The picture a blip fill refers to, with the blip's colour change
+    // (a:clrChange) made; null when missing or unreadable.
     QImage Picture(pugi::xml_node blipFill) const;
 
     SlideBase& Slide() const { return slide_; }
@@ -54,6 +65,7 @@ public:
     double Scale() const { return scale_; }
 
 private:
+    void ChangeColor(QImage& image, pugi::xml_node clrChange) const;
     QBrush Gradient(pugi::xml_node gradFill, const QRectF& box) const;
     pugi::xml_node ThemeStyle(const char* list, long long index) const;
 

@@ -84,10 +84,77 @@ QPainterPath Custom(pugi::xml_node cust, double w, double h) {
     return out;
 }
 
+// A custom geometry's a:rect edge in pixels: a number in path units
+// (`unit` pixels each) or one of the box's own guides; anything else (a
+// guide of the geometry's formulas) leaves `fallback`.
+double RectEdge(const std::string& v, double fallback, double w, double h, double unit) {
+    if (v == "l" || v == "t")
+        return 0;
+    if (v == "r" || v == "w")
+        return w;
+    if (v == "b" || v == "h")
+        return h;
+    if (v == "hc")
+        return w / 2;
+    if (v == "vc")
+        return h / 2;
+    long long n = 0;
+    if (!v.empty() && ParseInt(v.c_str(), n))
+        return static_cast<double>(n) * unit;
+    return fallback;
+}
+
+// The text rectangle of a preset, as the file format's shape definitions
+// place it.
+QRectF PresetTextArea(const std::string& prst, pugi::xml_node geom, double w, double h) {
+    const double m = std::min(w, h);
+    const double c45 = std::cos(M_PI / 4);
+    auto box = [](double l, double t, double r, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); };
+    if (prst == "ellipse" || prst == "flowChartConnector")
+        return box(w / 2 * (1 - c45), h / 2 * (1 - c45), w / 2 * (1 + c45), h / 2 * (1 + c45));
+    if (prst == "roundRect") {
+        const double inset = m * std::clamp(Adjustment(geom, "roundRect", "adj"), 0.0, 0.5) * 0.29289;
+        return box(inset, inset, w - inset, h - inset);
+    }
+    if (prst == "triangle" || prst == "flowChartExtract") {
+        const double a = std::clamp(Adjustment(geom, "triangle", "adj"), 0.0, 1.0);
+        return box(w * a / 2, h / 2, w * a / 2 + w / 2, h);
+    }
+    if (prst == "rtTriangle")
+        return box(w / 12, h * 7 / 12, w * 7 / 12, h * 11 / 12);
+    if (prst == "diamond" || prst == "flowChartDecision")
+        return box(w / 4, h / 4, w * 3 / 4, h * 3 / 4);
+    if (prst == "parallelogram") {
+        const double a = m * std::clamp(Adjustment(geom, "parallelogram", "adj"), 0.0, w / std::max(m, 1e-9));
+        const double l = a * 5 / 12, t = h * a / std::max(w, 1e-9) * 5 / 12;
+        return box(l, std::min(t, h / 2), w - l, h - std::min(t, h / 2));
+    }
+    if (prst == "trapezoid") {
+        const double a = m * std::clamp(Adjustment(geom, "trapezoid", "adj"), 0.0, w / std::max(2 * m, 1e-9));
+        const double l = a / 3, t = h * a / std::max(w, 1e-9) / 3;
+        return box(l, std::min(t, h / 2), w - l, h);
+    }
+    if (prst == "hexagon" || prst == "octagon") {
+        const double a = m * Adjustment(geom, prst, "adj");
+        return prst == "octagon" ? box(a / 2, a / 2, w - a / 2, h - a / 2)
+                                 : box(a / 2, h / 4, w - a / 2, h * 3 / 4);
+    }
+    if (prst == "pentagon")
+        return box(w * 0.19, h * 0.35, w * 0.81, h);
+    if (prst == "star5")
+        return box(w * 0.31, h * 0.38, w * 0.69, h * 0.73);
+    if (prst == "chevron" || prst == "homePlate") {
+        const double a = std::min(w, m * Adjustment(geom, prst, "adj"));
+        return prst == "chevron" ? box(a, 0, w - a, h) : box(0, 0, w - a / 2, h);
+    }
+    return QRectF(0, 0, w, h);
+}
+
 } // namespace
 
 ShapeGeometry ShapeGeometry::Of(pugi::xml_node props, double w, double h) {
     ShapeGeometry g;
+    g.textArea = QRectF(0, 0, w, h);
     if (pugi::xml_node cust = props.child("a:custGeom")) {
         g.path = Custom(cust, w, h);
         // An outline that never closes is a line.
@@ -96,6 +163,19 @@ ShapeGeometry ShapeGeometry::Of(pugi::xml_node props, double w, double h) {
                 props.child("a:custGeom").child("a:pathLst").child("a:path").attribute("fill").value()) ==
                 "none" ||
             !FirstOf(cust.child("a:pathLst").child("a:path"), {"a:close"});
+        if (pugi::xml_node rect = cust.child("a:rect"); rect && !g.path.isEmpty()) {
+            // In the first path's units, like the outline.
+            pugi::xml_node path = cust.child("a:pathLst").child("a:path");
+            const double pw = static_cast<double>(AttrInt(path, "w", 0)),
+                         ph = static_cast<double>(AttrInt(path, "h", 0));
+            const double ux = pw > 0 ? w / pw : 1.0 / 12700.0, uy = ph > 0 ? h / ph : 1.0 / 12700.0;
+            const QRectF r(QPointF(RectEdge(rect.attribute("l").value(), 0, w, h, ux),
+                                   RectEdge(rect.attribute("t").value(), 0, w, h, uy)),
+                           QPointF(RectEdge(rect.attribute("r").value(), w, w, h, ux),
+                                   RectEdge(rect.attribute("b").value(), h, w, h, uy)));
+            if (r.width() > 0 && r.height() > 0)
+                g.textArea = r;
+        }
         if (!g.path.isEmpty())
             return g;
     }
@@ -193,6 +273,7 @@ ShapeGeometry ShapeGeometry::Of(pugi::xml_node props, double w, double h) {
         g.open = true;
     } else
         p.addRect(QRectF(0, 0, w, h));
+    g.textArea = PresetTextArea(prst, geom, w, h);
     return g;
 }
 

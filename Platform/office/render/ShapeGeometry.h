@@ -2,6 +2,7 @@
 #include <pugixml.hpp>
 
 #include <QPainterPath>
+#include <QRectF>
 
 namespace Office {
 
@@ -11,6 +12,9 @@ namespace Office {
 struct ShapeGeometry {
     QPainterPath path;
     bool open = false; // a line: no fill, arrowheads at its ends
+    // Where the shape's text goes: the box, or the part of it the outline
+    // leaves room in (a triangle's lower middle, an ellipse's inner box).
+    QRectF textArea;
 
     // `props` is the shape's spPr.
     static ShapeGeometry Of(pugi::xml_node props, double w, double h);

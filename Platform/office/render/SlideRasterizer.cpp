@@ -5,6 +5,7 @@
 #include "Platform/office/model/Xml.h"
 #include "Platform/office/render/ChartPainter.h"
 #include "Platform/office/render/DrawingStyle.h"
+#include "Platform/office/render/ShadowPainter.h"
 #include "Platform/office/render/ShapeGeometry.h"
 #include "Platform/office/render/TextPainter.h"
 
@@ -81,6 +82,16 @@ public:
         p_.translate(-box.width() / 2, -box.height() / 2);
         SlideBase& owner = shape.Owner();
         DrawingStyle style(owner, owner.PartName(), Scale());
+        if (const auto shadow = style.ShapeShadow(n))
+            DrawShadowed(shape, style, box, *shadow);
+        else
+            DrawBody(shape, style, box);
+        p_.restore();
+    }
+
+private:
+    void DrawBody(Shape& shape, const DrawingStyle& style, const QRectF& box) {
+        pugi::xml_node n = shape.Node();
         if (Is(n, "p:pic"))
             DrawPicture(shape, style, box);
         else if (Is(n, "p:graphicFrame") && shape.Type() == ShapeType::Chart)
@@ -89,10 +100,38 @@ public:
             DrawTable(shape, style, box);
         else
             DrawOutline(shape, style, box);
+    }
+
+    // The shape drawn on a layer of its own, then laid on the picture over
+    // its shadow. The layer reaches half the box beyond each side for
+    // lines, arrowheads and text that overflow it.
+    void DrawShadowed(Shape& shape, const DrawingStyle& style, const QRectF& box,
+                      const DrawingStyle::Shadow& shadow) {
+        const QTransform toDevice = p_.transform();
+        const QRect device(0, 0, p_.device()->width(), p_.device()->height());
+        const QRect area =
+            toDevice
+                .mapRect(box.adjusted(-box.width() / 2, -box.height() / 2, box.width() / 2, box.height() / 2))
+                .toAlignedRect() &
+            device;
+        if (area.isEmpty())
+            return;
+        QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDotsPerMeterX(DotsPerMeter72);
+        layer.setDotsPerMeterY(DotsPerMeter72);
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            lp.setTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
+            Painter on(lp, sx_, sy_, origin_);
+            on.DrawBody(shape, style, box);
+        }
+        p_.save();
+        p_.resetTransform();
+        ShadowPainter::Draw(p_, layer, area.topLeft(), shadow);
         p_.restore();
     }
 
-private:
     double Scale() const { return std::sqrt(sx_ * sy_); }
 
     void DrawOutline(Shape& shape, const DrawingStyle& style, const QRectF& box) {
@@ -112,7 +151,7 @@ private:
                 DrawArrowheads(geometry.path, line);
         }
         if (pugi::xml_node body = n.child("p:txBody"))
-            TextFor(shape, style).Draw(p_, body, box);
+            TextFor(shape, style).Draw(p_, body, geometry.textArea);
     }
 
     // Arrowheads at the ends of an open path, sized by the line's width.

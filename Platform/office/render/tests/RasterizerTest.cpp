@@ -234,6 +234,66 @@ TEST_F(Rasterizer, SlideFilesInEveryFilterAndFailuresLeaveNoFile) {
         << "no temporary file is left behind";
 }
 
+TEST_F(Rasterizer, PicturesHonourTheirColourChange) {
+    auto deck = Presentation::Open((Decks / "generated-deck.pptx").string());
+    auto photo = Named(*deck->SlideAt(3), "Photo");
+    ASSERT_TRUE(photo);
+    pugi::xml_node blip = photo->Node().child("p:blipFill").child("a:blip");
+    ASSERT_TRUE(blip);
+    // The picture is one red all over (red-120x60.png).
+    const QImage source(
+        QString::fromStdString(DM_SOURCE_DIR "/Platform/office/tests/testdata/red-120x60.png"));
+    ASSERT_FALSE(source.isNull());
+    const QRgb red = source.pixel(60, 30) & 0xFFFFFF;
+    const std::string redHex = QString::asprintf("%06X", red).toStdString();
+    struct Case {
+        const char* from; // the colour made see-through; null for no change
+        int alpha;        // left at the picture's middle
+    } cases[] = {{nullptr, 255}, {"FFFFFF", 255}, {redHex.c_str(), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from ? c.from : "no change");
+        blip.remove_child("a:clrChange");
+        if (c.from) {
+            pugi::xml_node change = blip.prepend_child("a:clrChange");
+            change.append_child("a:clrFrom").append_child("a:srgbClr").append_attribute("val") = c.from;
+            pugi::xml_node to = change.append_child("a:clrTo").append_child("a:srgbClr");
+            to.append_attribute("val") = c.from;
+            to.append_child("a:alpha").append_attribute("val") = 0;
+        }
+        const QImage image = SlideRasterizer::DrawShape(*photo, 1, 1);
+        EXPECT_EQ(c.alpha, qAlpha(image.pixel(image.width() / 2, image.height() / 2)));
+        // On the slide the background shows through what was made see-through.
+        const QImage slide = SlideRasterizer::DrawSlide(*deck->SlideAt(3), 960, 540);
+        EXPECT_LE(Distance(slide.pixel(int(2.0 * 96), int(1.5 * 96)), c.alpha ? red : 0xFFFFFF), 8);
+    }
+}
+
+TEST_F(Rasterizer, ShadowsFallBesideTheirShapesAndTriangleTextSitsLow) {
+    auto deck = Presentation::Open((Decks / "chart-deck.pptx").string());
+    // Slide 7: a 3 x 1.5 inch box at (0.5, 0.5) casting a shadow 6 points
+    // down and right; a 4 x 3 inch triangle at (4.5, 0.5) with white text.
+    const QImage image = SlideRasterizer::DrawSlide(*deck->SlideAt(7), 960, 540);
+    auto at = [&](double xInch, double yInch) { return image.pixel(int(xInch * 96), int(yInch * 96)); };
+    EXPECT_LT(qGray(at(3.55, 1.2)), 235) << "shadow right of the box";
+    EXPECT_LT(qGray(at(2.0, 2.05)), 235) << "shadow under the box";
+    EXPECT_LE(Distance(at(0.45, 1.2), 0xFFFFFF), 2) << "nothing left of the box";
+    EXPECT_LE(Distance(at(2.0, 0.45), 0xFFFFFF), 2) << "nothing above the box";
+    EXPECT_LE(Distance(at(2.0, 1.2), 0x4472C4), 8) << "the box itself";
+    // The triangle's text goes in its lower middle, not the middle of its box.
+    double sumY = 0;
+    int ink = 0;
+    for (int y = int(0.5 * 96); y < int(3.5 * 96); ++y)
+        for (int x = int(4.5 * 96); x < int(8.5 * 96); ++x)
+            // White inside the triangle (a few pixels in from its sides).
+            if (std::abs(x - 6.5 * 96) < (y - 0.5 * 96) * 2.0 / 3 - 4 &&
+                Distance(image.pixel(x, y), 0xFFFFFF) < 60) {
+                sumY += y;
+                ++ink;
+            }
+    ASSERT_GT(ink, 100);
+    EXPECT_GT(sumY / ink / 96, 2.5) << "the text's middle, in inches from the top";
+}
+
 // Slides drawn here against an office suite's pictures of the same decks.
 TEST_F(Rasterizer, LooksLikeAnOfficeSuitesPictures) {
     if (Shell("command -v soffice") != 0 || Shell("command -v pdftoppm") != 0) {
