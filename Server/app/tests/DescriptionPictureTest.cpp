@@ -15,11 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QImageReader>
+
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,6 +132,52 @@ TEST_F(DescriptionPicture, SampleShapesBecomeAStillPicture) {
             static_cast<std::uint8_t>(bmp[i + 2]) < 200)
             ++coloured;
     EXPECT_GT(coloured, 200u * 150u / 100u);
+}
+
+// Every sample keeps its items inside its frame: the picture's edges, in
+// every frame of an animation, show only the background.
+TEST_F(DescriptionPicture, SamplesKeepTheirItemsInsideTheFrame) {
+    int samples = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(DM_SOURCE_DIR) / "samples")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        ++samples;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        const std::string description = ReadFile(entry.path());
+        // Half the frame's size in points, as the deck's pictures have it.
+        auto frame = [&](const char* attr, int fallback) {
+            const size_t at = description.find(std::string(attr) + "='");
+            return at == std::string::npos ? fallback
+                                           : std::atoi(description.c_str() + at + std::strlen(attr) + 2);
+        };
+        DmRenderer::DescriptionPictureJob job =
+            Draft(description, scratch.Folder() + name + ".picture", frame("frameWidth", 540) / 2,
+                  frame("frameHeight", 360) / 2);
+        std::string error;
+        ASSERT_TRUE(DmRenderer::RenderDescriptionPicture(job, error)) << error;
+        QImageReader reader(QString::fromStdString(job.outputFile));
+        QImage image;
+        for (int index = 0; reader.read(&image); ++index) {
+            SCOPED_TRACE(index);
+            image = image.convertToFormat(QImage::Format_RGB32);
+            const QRgb background = image.pixel(0, 0);
+            int touching = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool edge = x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2;
+                    const QRgb c = image.pixel(x, y);
+                    // Within 24 of the background: the draft's edges are not
+                    // smoothed, so an item reaching the edge differs by far more.
+                    touching += edge && (std::abs(qRed(c) - qRed(background)) > 24 ||
+                                         std::abs(qGreen(c) - qGreen(background)) > 24 ||
+                                         std::abs(qBlue(c) - qBlue(background)) > 24);
+                }
+            EXPECT_EQ(touching, 0) << "pixels of items on the picture's edge";
+        }
+    }
+    EXPECT_GT(samples, 0) << "no sample descriptions found";
 }
 
 // The picture shows the description's frame as the editor's window over it

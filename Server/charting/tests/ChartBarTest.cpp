@@ -302,8 +302,9 @@ TEST(ChartBarDescription, SavedChartLoadsWithItsShapesAndSavesUnchanged) {
     Scene first(false);
     ASSERT_TRUE(first.LoadDocumentXml(sample, 400, 300));
     const std::string saved = first.SaveDocumentXml({});
-    // Two series of three values, legend, labels, gridlines and walls.
-    EXPECT_EQ(33u, first.GetActiveItems().size());
+    // Two series of three values, legend, category and value labels (the
+    // series are named by the legend alone), gridlines and walls.
+    EXPECT_EQ(31u, first.GetActiveItems().size());
     EXPECT_EQ(std::string::npos, saved.find("nan"));
     EXPECT_EQ(std::string::npos, saved.find("inf"));
 
