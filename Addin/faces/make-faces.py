@@ -5,6 +5,8 @@ import pathlib
 PALETTE = {
     ".": "None", "k": "#202020", "w": "#FFFFFF", "g": "#A0A0A0", "b": "#2F6FD0", "l": "#9CC3F5",
     "r": "#D03A2F", "o": "#F08A24", "y": "#F5C800", "n": "#2E9D48", "p": "#8A4FC8",
+    # Insert Image's plus only: a colour that tests find on the screen.
+    "m": "#21A15B",
 }
 
 
@@ -75,7 +77,7 @@ def faces():
     c = canvas(); slide(c); rect(c, 2, 4, 13, 6, "b", "b"); rect(c, 2, 8, 7, 11, "g", "g"); rect(c, 9, 8, 13, 11, "g", "g"); f["LAYOUTS"] = c
     c = canvas(); bullets(c, 0, 2, 3); arrow(c, 3, 12, 9); cube(c, 10, 7, 4); f["CONVERTLIST"] = c
     c = canvas(); rect(c, 0, 4, 5, 9, "k", "o"); arrow(c, 6, 7, 9); cube(c, 10, 2, 4); f["CONVERT"] = c
-    c = canvas(); cube(c, 1, 1, 8); plus(c, 12, 12); f["INSERT"] = c
+    c = canvas(); cube(c, 1, 1, 8); plus(c, 12, 12, "m"); f["INSERT"] = c
     c = canvas(); slide(c); cube(c, 3, 4, 5); plus(c, 12, 5, "n"); f["NEWSLIDE"] = c
     c = canvas(); cube(c, 0, 5, 6); line(c, 7, 14, 15, 6, "o"); line(c, 8, 14, 15, 7, "o"); c[14][7] = "k"; f["EDIT"] = c
     c = canvas()
