@@ -301,7 +301,12 @@ TEST_F(Rasterizer, LooksLikeAnOfficeSuitesPictures) {
             FAIL() << "soffice and pdftoppm are needed (scripts/install-deps installs them)";
         GTEST_SKIP() << "soffice or pdftoppm missing";
     }
-    for (const char* name : {"generated-deck", "suite-deck"}) {
+    // Mean block difference limits: 2 for ordinary slides (measured: about 0.4
+    // to 1); 6 for charts (measured 2.4 to 5.1: the two renderers space the
+    // axes' labels and gridlines a few pixels apart, and every bar edge and
+    // gridline moved shows in its block).
+    for (const auto& [name, meanLimit] :
+         {std::pair<const char*, double>{"generated-deck", 2.0}, {"suite-deck", 2.0}, {"chart-deck", 6.0}}) {
         const fs::path deckPath = Decks / (std::string(name) + ".pptx");
         const fs::path out = work / name;
         fs::create_directories(out);
@@ -354,12 +359,13 @@ TEST_F(Rasterizer, LooksLikeAnOfficeSuitesPictures) {
                     worst = std::max(worst, d);
                     ++blocks;
                 }
-            // Mean block difference under 2 of 255 (measured: about 0.4 to 1):
-            // the slide as a whole matches. No block off by 40 or more (measured:
-            // up to 19, where glyphs fall a pixel apart): a missing, misplaced or
-            // wrongly coloured shape, or a missing line of text, moves a block
+            // The mean block difference under the deck's limit: the slide as a
+            // whole matches. No block off by 40 or more (measured: up to 19
+            // where glyphs fall a pixel apart, 35 for charts): a missing,
+            // misplaced or wrongly coloured shape, chart or marker, or a missing
+            // line of text (a chart's title, labels or legend), moves a block
             // by well over 50.
-            EXPECT_LT(sum / blocks, 2.0) << name << " slide " << i;
+            EXPECT_LT(sum / blocks, meanLimit) << name << " slide " << i;
             EXPECT_LT(worst, 40.0) << name << " slide " << i;
         }
     }
