@@ -4,10 +4,13 @@
 // picture is read from a description file the way the link opens a tagged
 // picture; the start of the process and the host's calls are not counted.
 // Then the frame time while a shape is dragged with mouse events sent to the
-// view: from each move to the next picture the view shows.
+// view: from each move to the next picture the view shows. The press is
+// held past the drag delay (longer for a shape the press selects) before
+// the first move, and each wait has a time limit of its own.
 #include "Server/app/ProductServices.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/DraggingStates.h"
 #include "Server/editor/MainFrame.h"
 #include "Server/editor/SessionLink.h"
 #include "Server/model/Context.h"
@@ -45,12 +48,21 @@ private:
     std::string text_;
 };
 
-template <class F> bool WaitFor(F condition) {
+// Runs the event loop until the condition holds or the time is up.
+template <class F> bool WaitFor(F condition, int milliseconds = 60000) {
     QElapsedTimer clock;
     clock.start();
-    while (!condition() && clock.elapsed() < 60000)
+    while (!condition() && clock.elapsed() < milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     return condition();
+}
+
+// Says why the benchmark stops; the exit status.
+int Fail(const char* format, int number) {
+    std::fprintf(stderr, "bench_editor: ");
+    std::fprintf(stderr, format, number);
+    std::fprintf(stderr, "\n");
+    return 1;
 }
 
 } // namespace
@@ -82,10 +94,10 @@ int main(int argc, char** argv) {
         // The view shows the attach's clear colour, the quick pass and then
         // the refined pass.
         if (!WaitFor([&] { return frame.GetView().ShownPictureSerial() >= before + 2; }))
-            return 1;
+            return Fail("edit %d showed no first picture within 60 s", run + 1);
         quick.values.push_back(Bench::SecondsSince(start) * 1e3);
         if (!WaitFor([&] { return frame.GetView().ShownPictureSerial() >= before + 3; }))
-            return 1;
+            return Fail("edit %d showed no refined picture within 60 s", run + 1);
         refined.values.push_back(Bench::SecondsSince(start) * 1e3);
         frame.GetView().DiscardChanges();
     }
@@ -94,7 +106,7 @@ int main(int argc, char** argv) {
     frame.show();
     const long started = view.ShownPictureSerial();
     if (!WaitFor([&] { return view.ShownPictureSerial() >= started + 3; }))
-        return 1;
+        return Fail("the edit before the drag showed no refined picture within 60 s", 0);
     DmControl::Context& context = DmControl::Context::Instance();
     const Desktop::Point centre =
         context.GetRenderer()->Project(context.GetScene()->GetTopLevelItems().begin()->second->GetCenter());
@@ -104,15 +116,20 @@ int main(int argc, char** argv) {
         QApplication::sendEvent(&view, &event);
     };
     send(QEvent::MouseButtonPress, Qt::LeftButton);
+    // The drag starts when the view's drag timer fires; moves before that
+    // go to the ready state and show nothing.
+    if (!WaitFor([&] { return dynamic_cast<DmView::DraggingState*>(context.GetState()) != nullptr; }, 5000))
+        return Fail("the press did not start a drag within 5 s", 0);
     std::vector<double> frames;
     constexpr int kMoves = 60;
+    constexpr int kMoveTimeoutMs = 5000;
     for (int i = 0; i < kMoves; ++i) {
         at += QPoint(i % 20 < 10 ? 4 : -4, i % 2 ? 2 : -2);
         const long shown = view.ShownPictureSerial();
         const Bench::Clock::time_point start = Bench::Clock::now();
         send(QEvent::MouseMove, Qt::LeftButton);
-        if (!WaitFor([&] { return view.ShownPictureSerial() > shown; }))
-            return 1;
+        if (!WaitFor([&] { return view.ShownPictureSerial() > shown; }, kMoveTimeoutMs))
+            return Fail("move %d of the drag showed no picture within 5 s", i + 1);
         frames.push_back(Bench::SecondsSince(start) * 1e3);
     }
     send(QEvent::MouseButtonRelease, Qt::NoButton);

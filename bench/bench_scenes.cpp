@@ -2,24 +2,32 @@
 // same scenes in LibreOffice Impress when it is installed (soffice):
 //
 //   - one 1600x1200 best-quality (16-pass) picture of 20 extruded shapes with
-//     outlines, the whole `Dioramix1 --render` process, the driver's shader
-//     cache warm; LibreOffice exports a slide of 20 extruded shapes to PNG;
+//     outlines, the whole `Dioramix1 --render` process, with the driver's
+//     shader cache warm (filled by an earlier run) and cold (an empty cache
+//     folder, as a new user's first picture); LibreOffice exports a slide of
+//     20 extruded shapes to PNG;
 //   - 20 pictures (800x600, 4 passes) one after another in one process;
 //     LibreOffice exports a deck of 20 such slides to PDF;
-//   - 500 shapes with outlines at 800x600, the whole process;
+//   - 500 and 2000 shapes with outlines at 800x600, the whole process;
 //   - a 36-frame 1600x1200 see-through animation (GIF), the whole process,
 //     with its peak memory.
 //
 //   bench_scenes [text [runs]]
 //
 // runs only the cases whose title holds the text, each `runs` times (default
-// 3), printing the median, the spread, the median processor time (user and
-// system, all threads: steadier than the time on a loaded machine) and the
-// machine's load (one-minute average) when the case ended. DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice.
+// 3), the cases taking turns run by run, and prints for each the median, the
+// spread, the median processor time (user and system, all threads: steadier
+// than the time on a loaded machine), the machine's load (one-minute
+// average) over its runs and the share of the picture that shows something
+// other than the background. A LibreOffice case that takes more than 20 s is
+// run once. Before the runs it checks that every scene lies in its picture:
+// the shapes wholly in view. DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice.
 #include "Platform/gl/LargePageHeap.h"
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/ProductServices.h"
 #include "Server/model/Context.h"
+#include "Server/model/DisplayItem.h"
+#include "Server/model/Scene.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/render/picture/DescriptionPicture.h"
@@ -30,11 +38,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -44,13 +56,18 @@ namespace {
 const char* const kKinds[] = {"RoundedRectangle", "Cube",  "Oval",    "5PointStar", "Rectangle",
                               "Hexagon",          "Heart", "Diamond", "Pentagon",   "Octagon"};
 
+// A LibreOffice case slower than this runs once.
+constexpr double kLongOfficeRun = 20.0;
+
 // shapes extruded shapes with outlines in a grid of columns, turned a little
-// each; animated: a spin of 3.6 s (36 frames).
+// each, on a frame that is the whole slide (720 x 540 points) with the grid
+// inside it; animated: a spin of 3.6 s (36 frames).
 std::string Description(int shapes, int columns, bool animated) {
     std::string text =
         "<?xml version='1.0' encoding='utf-8'?>\n<Dioramix majorVersion='1' minorVersion='500'>"
-        "<Scene backgroundColor='#ffffff' hasTransparentBackground='0' ambientLightStrength='0.6' "
-        "light1Strength='0.45' light1Direction='0.2,-0.5,1'><Camera tilt='-15' roll='5'/>";
+        "<Scene backgroundColor='#ffffff' hasTransparentBackground='0' frameLeft='0' frameTop='0' "
+        "frameWidth='720' frameHeight='540' ambientLightStrength='0.6' light1Strength='0.45' "
+        "light1Direction='0.2,-0.5,1'><Camera tilt='-15' roll='5'/>";
     if (animated)
         text += "<AnimationEffect type='spinRight' amount='360' duration='3.6'/>";
     const int rows = (shapes + columns - 1) / columns;
@@ -69,35 +86,36 @@ std::string Description(int shapes, int columns, bool animated) {
 }
 
 // A flat OpenDocument presentation of slides, each with shapes extruded
-// custom shapes with outlines, turned as the scene's are.
+// custom shapes with outlines, turned as the scene's are. LibreOffice finds
+// the document's type only in a double-quoted office:mimetype.
 std::string OfficeDeck(int slides, int shapes, int columns) {
     std::string text =
-        "<?xml version='1.0' encoding='UTF-8'?>\n<office:document "
-        "xmlns:office='urn:oasis:names:tc:opendocument:xmlns:office:1.0' "
-        "xmlns:style='urn:oasis:names:tc:opendocument:xmlns:style:1.0' "
-        "xmlns:draw='urn:oasis:names:tc:opendocument:xmlns:drawing:1.0' "
-        "xmlns:svg='urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0' "
-        "xmlns:fo='urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0' "
-        "xmlns:presentation='urn:oasis:names:tc:opendocument:xmlns:presentation:1.0' "
-        "office:version='1.3' office:mimetype='application/vnd.oasis.opendocument.presentation'>"
-        "<office:automatic-styles><style:style style:name='gr1' style:family='graphic'>"
-        "<style:graphic-properties draw:fill='solid' draw:fill-color='#3a6ea5' draw:stroke='solid' "
-        "svg:stroke-color='#1f3b5c' svg:stroke-width='0.05cm'/></style:style></office:automatic-styles>"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\" "
+        "office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
+        "<office:automatic-styles><style:style style:name=\"gr1\" style:family=\"graphic\">"
+        "<style:graphic-properties draw:fill=\"solid\" draw:fill-color=\"#3a6ea5\" draw:stroke=\"solid\" "
+        "svg:stroke-color=\"#1f3b5c\" svg:stroke-width=\"0.05cm\"/></style:style></office:automatic-styles>"
         "<office:body><office:presentation>";
     const int rows = (shapes + columns - 1) / columns;
     const double w = 24.0 / columns, h = 18.0 / rows;
     char buf[768];
     for (int s = 0; s < slides; ++s) {
-        std::snprintf(buf, sizeof buf, "<draw:page draw:name='page%d'>", s + 1);
+        std::snprintf(buf, sizeof buf, "<draw:page draw:name=\"page%d\">", s + 1);
         text += buf;
         for (int i = 0; i < shapes; ++i) {
             std::snprintf(
                 buf, sizeof buf,
-                "<draw:custom-shape draw:style-name='gr1' svg:x='%.2fcm' svg:y='%.2fcm' "
-                "svg:width='%.2fcm' svg:height='%.2fcm'><draw:enhanced-geometry "
-                "svg:viewBox='0 0 21600 21600' draw:type='%s' draw:extrusion='true' "
-                "draw:extrusion-depth='1.2cm 0' draw:extrusion-rotation-angle='%d %d' "
-                "draw:enhanced-path='M 0 0 L 21600 0 21600 21600 0 21600 Z N'/></draw:custom-shape>",
+                "<draw:custom-shape draw:style-name=\"gr1\" svg:x=\"%.2fcm\" svg:y=\"%.2fcm\" "
+                "svg:width=\"%.2fcm\" svg:height=\"%.2fcm\"><draw:enhanced-geometry "
+                "svg:viewBox=\"0 0 21600 21600\" draw:type=\"%s\" draw:extrusion=\"true\" "
+                "draw:extrusion-depth=\"1.2cm 0\" draw:extrusion-rotation-angle=\"%d %d\" "
+                "draw:enhanced-path=\"M 0 0 L 21600 0 21600 21600 0 21600 Z N\"/></draw:custom-shape>",
                 0.5 + w * (i % columns) + w * 0.1, 0.5 + h * (i / columns) + h * 0.15, w * 0.8, h * 0.7,
                 i % 2 ? "ellipse" : "round-rectangle", i * 17 % 40 - 20, i * 29 % 50 - 25);
             text += buf;
@@ -123,16 +141,42 @@ double CpuSeconds(const struct rusage& usage) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-struct ProcessResult {
+// The share of a 24-bit BMP's pixels that are not white (the scenes'
+// background); -1 when it cannot be read.
+double DrawnShare(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                          static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+    };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || (bytes[28] | bytes[29] << 8) != 24)
+        return -1.0;
+    const std::size_t offset = u32(10), width = u32(18), height = u32(22) & 0x7FFFFFFF;
+    const std::size_t stride = (3 * width + 3) / 4 * 4;
+    if (width == 0 || height == 0 || offset + stride * height > bytes.size())
+        return -1.0;
+    std::size_t drawn = 0;
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = &bytes[offset + y * stride + 3 * x];
+            drawn += p[0] != 255 || p[1] != 255 || p[2] != 255;
+        }
+    return static_cast<double>(drawn) / static_cast<double>(width * height);
+}
+
+struct Sample {
     double seconds = 0.0;
     double cpuSeconds = 0.0;
     double peakMegabytes = 0.0;
     bool ok = false;
 };
 
-// Runs a program to its end, its output dropped; the time and its peak
-// resident memory.
-ProcessResult RunProcess(const std::vector<std::string>& args) {
+// Runs a program to its end with extra environment settings, its output
+// dropped; the time and its peak resident memory.
+Sample RunProcess(const std::vector<std::string>& args,
+                  const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -141,6 +185,8 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
     const Bench::Clock::time_point start = Bench::Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         execvp(argv[0], argv.data());
@@ -148,7 +194,7 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
     }
     int status = 0;
     struct rusage usage {};
-    ProcessResult r;
+    Sample r;
     if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
         r.seconds = Bench::SecondsSince(start);
         r.cpuSeconds = CpuSeconds(usage);
@@ -158,88 +204,132 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
     return r;
 }
 
-struct Runner {
-    std::string only;
-    int runs = 3;
-    fs::path folder;
-    std::string program;
-    bool office = false;
+// One case: how to run it once, and what it is measured against.
+struct Case {
+    Case(std::string title_, std::function<Sample()> run_, double target_ = 0.0, fs::path picture_ = {},
+         double memoryTarget_ = 0.0)
+        : title(std::move(title_)), run(std::move(run_)), target(target_), memoryTarget(memoryTarget_),
+          picture(std::move(picture_)) {}
 
-    bool Wanted(const std::string& what) const {
-        return only.empty() || what.find(only) != std::string::npos;
+    std::string title;
+    std::function<Sample()> run;
+    double target = 0.0;       // seconds, 0 for none
+    double memoryTarget = 0.0; // MB, 0 for none
+    fs::path picture;          // a BMP made by the last run, for its drawn share
+    bool office = false;
+    bool inProcess = false;
+
+    Bench::Spread times, cpu;
+    double peak = 0.0;
+    double minLoad = 1e9, maxLoad = 0.0;
+    bool ok = true;
+    bool stopped = false; // a LibreOffice case too slow to repeat
+
+    void RunOnce() {
+        if (stopped)
+            return;
+        const Sample s = run();
+        times.values.push_back(s.seconds);
+        cpu.values.push_back(s.cpuSeconds);
+        peak = std::max(peak, s.peakMegabytes);
+        ok = ok && s.ok;
+        const double load = Load();
+        minLoad = std::min(minLoad, load);
+        maxLoad = std::max(maxLoad, load);
+        stopped = office && s.seconds > kLongOfficeRun;
     }
 
-    // The median time of runs of the process; the peak memory of the last.
-    double Process(const std::string& what, const std::vector<std::string>& args, double target,
-                   double memoryTarget = 0.0) {
-        if (!Wanted(what))
-            return 0.0;
-        Bench::Spread times, cpu;
-        ProcessResult last;
-        for (int i = 0; i < runs; ++i) {
-            last = RunProcess(args);
-            times.values.push_back(last.seconds);
-            cpu.values.push_back(last.cpuSeconds);
+    void Print() const {
+        if (times.values.empty())
+            return;
+        std::printf("%-62s %6.2f s (%.2f-%.2f, %zu run%s), cpu %5.2f s", title.c_str(), times.Median(),
+                    times.Min(), times.Max(), times.values.size(), times.values.size() == 1 ? "" : "s",
+                    cpu.Median());
+        if (!inProcess)
+            std::printf(", peak %4.0f MB", peak);
+        std::printf(", load %.1f-%.1f", minLoad, maxLoad);
+        if (!picture.empty()) {
+            const double share = DrawnShare(picture);
+            if (share >= 0.0)
+                std::printf(", drawn %.0f%%", share * 100.0);
         }
-        std::printf("%-58s %6.2f s (%.2f-%.2f), cpu %5.2f s, peak %4.0f MB, load %4.1f", what.c_str(),
-                    times.Median(), times.Min(), times.Max(), cpu.Median(), last.peakMegabytes, Load());
         if (target > 0.0)
-            std::printf("  [target %.1f s]", target);
+            std::printf("  [target %.2f s]", target);
         if (memoryTarget > 0.0)
             std::printf(" [target %.0f MB]", memoryTarget);
-        std::printf("%s\n", last.ok ? "" : "  FAILED");
-        return times.Median();
-    }
-
-    double Office(const std::string& what, const fs::path& deck, const char* format) {
-        if (!office || !Wanted(what))
-            return 0.0;
-        const fs::path profile = folder / "office-profile";
-        return Process(what,
-                       {"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless",
-                        "--convert-to", format, "--outdir", (folder / "office").string(), deck.string()},
-                       0.0);
-    }
-
-    // pictures of one description, one after another in this process.
-    double InProcess(const std::string& what, const std::string& description, int pictures, double target) {
-        if (!Wanted(what))
-            return 0.0;
-        Bench::Spread times, cpu;
-        bool ok = true;
-        // As the batch jobs do.
-        DmRenderer::Renderer* renderer = DmControl::Context::Instance().GetRenderer();
-        if (renderer)
-            renderer->SetKeepFonts(true);
-        for (int r = 0; r < runs; ++r) {
-            struct rusage before {};
-            getrusage(RUSAGE_SELF, &before);
-            const Bench::Clock::time_point start = Bench::Clock::now();
-            for (int i = 0; i < pictures; ++i) {
-                DmRenderer::DescriptionPictureJob job;
-                job.description = description;
-                job.outputFile = (folder / ("batch-" + std::to_string(i) + ".bmp")).string();
-                std::string error;
-                ok = DmRenderer::RenderDescriptionPicture(job, error) && ok;
-            }
-            times.values.push_back(Bench::SecondsSince(start));
-            struct rusage after {};
-            getrusage(RUSAGE_SELF, &after);
-            cpu.values.push_back(CpuSeconds(after) - CpuSeconds(before));
-        }
-        if (renderer)
-            renderer->SetKeepFonts(false);
-        std::printf("%-58s %6.2f s (%.2f-%.2f), cpu %5.2f s,                load %4.1f  [target %.1f s]%s\n",
-                    what.c_str(), times.Median(), times.Min(), times.Max(), cpu.Median(), Load(), target,
-                    ok ? "" : "  FAILED");
-        return times.Median();
+        std::printf("%s\n", ok ? "" : "  FAILED");
     }
 };
 
-void Ratio(const char* what, double ours, double office, double target = 0.0) {
-    if (ours <= 0.0 || office <= 0.0)
+// pictures of one description made one after another in this process.
+Sample InProcess(const std::string& description, int pictures, const fs::path& folder) {
+    // As the batch jobs do.
+    DmRenderer::Renderer* renderer = DmControl::Context::Instance().GetRenderer();
+    if (renderer)
+        renderer->SetKeepFonts(true);
+    Sample s;
+    s.ok = true;
+    struct rusage before {};
+    getrusage(RUSAGE_SELF, &before);
+    const Bench::Clock::time_point start = Bench::Clock::now();
+    for (int i = 0; i < pictures; ++i) {
+        DmRenderer::DescriptionPictureJob job;
+        job.description = description;
+        job.outputFile = (folder / ("batch-" + std::to_string(i) + ".bmp")).string();
+        std::string error;
+        s.ok = DmRenderer::RenderDescriptionPicture(job, error) && s.ok;
+    }
+    s.seconds = Bench::SecondsSince(start);
+    struct rusage after {};
+    getrusage(RUSAGE_SELF, &after);
+    s.cpuSeconds = CpuSeconds(after) - CpuSeconds(before);
+    if (renderer)
+        renderer->SetKeepFonts(false);
+    return s;
+}
+
+// Makes a draft picture of the description in this process and counts the
+// top-level items whose boxes project wholly into it.
+void PrintFraming(const std::string& what, const std::string& description, const fs::path& folder) {
+    DmRenderer::DescriptionPictureJob job;
+    job.description = description;
+    job.outputFile = (folder / "framing.bmp").string();
+    job.width = 400;
+    job.height = 300;
+    job.antialiasLevel = 0;
+    job.best = false;
+    std::string error;
+    if (!DmRenderer::RenderDescriptionPicture(job, error)) {
+        std::printf("framing of %s: no picture (%s)\n", what.c_str(), error.c_str());
         return;
-    std::printf("  %s: %.1fx faster than LibreOffice", what, office / ours);
+    }
+    DmControl::Context& context = DmControl::Context::Instance();
+    const DmRenderer::Renderer* renderer = context.GetRenderer();
+    int inView = 0, items = 0;
+    for (const auto& entry : context.GetScene()->GetTopLevelItems()) {
+        DmData::DisplayItem* item = entry.second;
+        const DmData::Vertex c = item->GetCenter(), r = item->GetRightAxis(), u = item->GetUpAxis(),
+                             d = item->GetDepthAxis();
+        bool inside = true;
+        for (int corner = 0; corner < 8; ++corner) {
+            const DmData::Vertex v = c + r * (corner & 1 ? 1.0 : -1.0) + u * (corner & 2 ? 1.0 : -1.0) +
+                                     d * (corner & 4 ? 1.0 : -1.0);
+            const Desktop::Point p = renderer->Project(v);
+            inside = inside && p.x >= 0 && p.x < job.width && p.y >= 0 && p.y < job.height;
+        }
+        inView += inside;
+        ++items;
+    }
+    std::printf("framing of %s: %d of %d shapes wholly in the picture, %.0f%% of it drawn\n", what.c_str(),
+                inView, items, DrawnShare(job.outputFile) * 100.0);
+}
+
+void Ratio(const char* what, const Case& ours, const Case& office, double target = 0.0) {
+    const double a = ours.times.Median(), b = office.times.Median();
+    if (a <= 0.0 || b <= 0.0)
+        return;
+    std::printf("  %s: %.1fx faster than LibreOffice (processor time %.1fx less)", what, b / a,
+                ours.cpu.Median() > 0.0 ? office.cpu.Median() / ours.cpu.Median() : 0.0);
     if (target > 0.0)
         std::printf("  [target %.0fx]", target);
     std::printf("\n");
@@ -250,49 +340,118 @@ void Ratio(const char* what, double ours, double office, double target = 0.0) {
 int main(int argc, char** argv) {
     Gl::UseLargePageHeap();              // as the batch jobs do
     DmControl::InstallProductServices(); // the pictures made in this process are the product's
-    Runner bench;
-    bench.only = argc > 1 ? argv[1] : "";
-    bench.runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    bench.folder = DmData::GetSessionTempFolder();
-    bench.program =
+    const std::string only = argc > 1 ? argv[1] : "";
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const fs::path folder = DmData::GetSessionTempFolder();
+    const std::string program =
         (fs::canonical("/proc/self/exe").parent_path().parent_path() / "Server/app/Dioramix1").string();
-    bench.office =
+    const bool office =
         !std::getenv("DIORAMIX_BENCH_NO_OFFICE") && std::system("command -v soffice >/dev/null") == 0;
     // The same cache the program uses, warmed by a first run.
     Gl::UseProgramShaderCache("Dioramix");
 
-    const fs::path twenty = bench.folder / "twenty.xml", many = bench.folder / "many.xml",
-                   spin = bench.folder / "spin.xml";
-    const std::string twentyText = Description(20, 5, false);
+    const fs::path twenty = folder / "twenty.xml", many = folder / "many.xml", most = folder / "most.xml",
+                   spin = folder / "spin.xml";
+    const std::string twentyText = Description(20, 5, false), manyText = Description(500, 25, false),
+                      mostText = Description(2000, 50, false);
     WriteText(twenty, twentyText);
-    WriteText(many, Description(500, 25, false));
+    WriteText(many, manyText);
+    WriteText(most, mostText);
     WriteText(spin, Description(20, 5, true));
-    WriteText(bench.folder / "slide.fodp", OfficeDeck(1, 20, 5));
-    WriteText(bench.folder / "deck.fodp", OfficeDeck(20, 20, 5));
-    const std::string out = bench.folder.string();
-    RunProcess({bench.program, "--render", twenty.string(), out + "warm.bmp", "--size", "1600x1200",
+    WriteText(folder / "slide.fodp", OfficeDeck(1, 20, 5));
+    WriteText(folder / "deck.fodp", OfficeDeck(20, 20, 5));
+    auto wanted = [&](const std::string& what) {
+        return only.empty() || what.find(only) != std::string::npos;
+    };
+
+    // Framing and a warm shader cache before anything is timed.
+    PrintFraming("20 shapes", twentyText, folder);
+    PrintFraming("500 shapes", manyText, folder);
+    PrintFraming("2000 shapes", mostText, folder);
+    RunProcess({program, "--render", twenty.string(), (folder / "warm.bmp").string(), "--size", "1600x1200",
                 "--quality", "3"});
 
-    const double still = bench.Process("one picture 1600x1200, 16 passes, whole process",
-                                       {bench.program, "--render", twenty.string(), out + "still.bmp",
-                                        "--size", "1600x1200", "--quality", "3"},
-                                       0.3);
-    const double slide = bench.Office("  LibreOffice: one slide of 20 extruded shapes to PNG",
-                                      bench.folder / "slide.fodp", "png");
-    Ratio("one picture", still, slide);
-    const double batch = bench.InProcess("20 pictures 800x600, 4 passes, one process", twentyText, 20, 2.0);
-    const double deck = bench.Office("  LibreOffice: 20 slides of 20 extruded shapes to PDF",
-                                     bench.folder / "deck.fodp", "pdf");
-    Ratio("20 pictures", batch, deck, 2.0);
-    bench.Process("500 shapes with outlines 800x600, 4 passes, whole process",
-                  {bench.program, "--render", many.string(), out + "many.bmp"}, 1.5);
-    bench.Process(
-        "GIF 36 frames 1600x1200, see-through, whole process",
-        {bench.program, "--render", spin.string(), out + "spin.gif", "--size", "1600x1200", "--transparent"},
-        2.5, 250.0);
+    auto render = [&](std::vector<std::string> args,
+                      std::vector<std::pair<std::string, std::string>> environment = {}) {
+        args.insert(args.begin(), {program, "--render"});
+        return [args, environment] { return RunProcess(args, environment); };
+    };
+    // LibreOffice converts into a folder of its own; a run counts only when
+    // the file it should write is there and not empty.
+    auto convert = [&](const fs::path& deck, const std::string& format) {
+        const fs::path outFolder = folder / "office", profile = folder / "office-profile";
+        const fs::path output = outFolder / (deck.stem().string() + "." + format);
+        return [=] {
+            std::error_code ignored;
+            fs::remove(output, ignored);
+            Sample s =
+                RunProcess({"soffice", "-env:UserInstallation=file://" + profile.string(), "--headless",
+                            "--convert-to", format, "--outdir", outFolder.string(), deck.string()});
+            s.ok = s.ok && fs::exists(output) && fs::file_size(output, ignored) > 0;
+            return s;
+        };
+    };
+    int coldRun = 0;
+    auto coldCache = [&] {
+        // A new empty cache folder for every run, as a new user's.
+        const fs::path cache = folder / ("cold-cache-" + std::to_string(coldRun++));
+        fs::create_directories(cache);
+        return cache.string();
+    };
+
+    std::vector<Case> cases;
+    cases.push_back(
+        {"one picture 1600x1200, 16 passes, whole process, warm cache",
+         render({twenty.string(), (folder / "still.bmp").string(), "--size", "1600x1200", "--quality", "3"}),
+         0.25, folder / "still.bmp"});
+    cases.push_back({"one picture 1600x1200, 16 passes, whole process, cold cache",
+                     [&] {
+                         return RunProcess({program, "--render", twenty.string(),
+                                            (folder / "still-cold.bmp").string(), "--size", "1600x1200",
+                                            "--quality", "3"},
+                                           {{"MESA_SHADER_CACHE_DIR", coldCache()}});
+                     },
+                     0.45, folder / "still-cold.bmp"});
+    const std::size_t slideCase = cases.size();
+    cases.push_back(
+        {"  LibreOffice: one slide of 20 extruded shapes to PNG", convert(folder / "slide.fodp", "png")});
+    cases.back().office = true;
+    const std::size_t batchCase = cases.size();
+    cases.push_back({"20 pictures 800x600, 4 passes, one process",
+                     [&] { return InProcess(twentyText, 20, folder); }, 2.0, folder / "batch-0.bmp"});
+    cases.back().inProcess = true;
+    const std::size_t deckCase = cases.size();
+    cases.push_back(
+        {"  LibreOffice: 20 slides of 20 extruded shapes to PDF", convert(folder / "deck.fodp", "pdf")});
+    cases.back().office = true;
+    cases.push_back({"500 shapes with outlines 800x600, 4 passes, whole process",
+                     render({many.string(), (folder / "many.bmp").string()}), 0.7, folder / "many.bmp"});
+    cases.push_back({"2000 shapes with outlines 800x600, 4 passes, whole process",
+                     render({most.string(), (folder / "most.bmp").string()}), 2.0, folder / "most.bmp"});
+    cases.push_back(
+        {"GIF 36 frames 1600x1200, see-through, whole process",
+         render({spin.string(), (folder / "spin.gif").string(), "--size", "1600x1200", "--transparent"}),
+         2.5,
+         {},
+         250.0});
+
+    std::vector<Case*> chosen;
+    for (Case& c : cases)
+        if (wanted(c.title) && (!c.office || office))
+            chosen.push_back(&c);
+    // The cases take turns, so that a change in the machine's load falls
+    // on all of them.
+    for (int r = 0; r < runs; ++r)
+        for (Case* c : chosen)
+            c->RunOnce();
+    for (Case* c : chosen)
+        c->Print();
+    Ratio("one picture, warm cache", cases[0], cases[slideCase]);
+    Ratio("20 pictures", cases[batchCase], cases[deckCase], 2.0);
+
     if (!std::getenv("DIORAMIX_BENCH_KEEP"))
         DmData::ClearTempFolder();
     else
-        std::printf("pictures kept in %s\n", out.c_str());
+        std::printf("pictures kept in %s\n", folder.string().c_str());
     return 0;
 }
