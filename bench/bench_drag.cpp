@@ -1,6 +1,8 @@
 // Prints how long the editor takes, while one shape of a 100-shape scene is
 // dragged in a 1280x800 view, from a mouse move to the finished quick pass
-// that shows it: median and 95th percentile over the moves.
+// that shows it: median and 95th percentile over the moves. The moves take
+// turns: one drawn over the still picture of what does not move (as the
+// editor draws a drag), the next drawn whole (as it did before).
 //
 //   bench_drag [moves]
 //
@@ -14,6 +16,7 @@
 #include "Server/model/services/EditorInterfaces.h"
 #include "Server/render/core/DeviceContext.h"
 #include "Server/render/core/OpenGLRenderer.h"
+#include "Server/render/core/OpenGLRenderingThread.h"
 #include "Server/shapes/ShapeObj.h"
 #include "bench/BenchTiming.h"
 
@@ -52,6 +55,12 @@ public:
     DmRenderer::Renderer* renderer = nullptr;
     DmData::Scene* scene = nullptr;
 };
+
+// The machine's one-minute load average.
+double Load() {
+    double load[1] = {0.0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+}
 
 void WaitForPresent(const DmRenderer::DeviceContext& dc, long count) {
     while (dc.PresentCount() < count)
@@ -93,23 +102,35 @@ int main(int argc, char** argv) {
     Desktop::Point at{cellW / 2, cellH / 2};
     context.GetState()->OnLButtonDown(DmView::MkLButton, at.x, at.y);
     context.GetState()->OnTimer(static_cast<unsigned>(view.lastTimer));
-    std::vector<double> ms;
-    for (int i = 0; i < moves; ++i) {
+    DmRenderer::OpenGLRenderingThread* drawing = renderer->DrawingObject();
+    const long stillBefore = drawing->StillPicturesDrawn();
+    std::vector<double> ms, whole;
+    for (int i = 0; i < 2 * moves; ++i) {
         renderer->Sync();
+        const bool overStill = i % 2 == 0;
+        drawing->KeepStillPictures(overStill);
         at = {at.x + (i % 20 < 10 ? 4 : -4), at.y + 2 * (i % 2 ? 1 : -1)};
         const long shown = dc.PresentCount();
         const Bench::Clock::time_point start = Bench::Clock::now();
         context.GetState()->OnMouseMove(DmView::MkLButton, at.x, at.y);
         WaitForPresent(dc, shown + 1);
-        ms.push_back(Bench::SecondsSince(start) * 1e3);
+        (overStill ? ms : whole).push_back(Bench::SecondsSince(start) * 1e3);
     }
+    drawing->KeepStillPictures(true);
+    const long stillPictures = drawing->StillPicturesDrawn() - stillBefore;
     context.GetState()->OnLButtonUp(0, at.x, at.y);
     renderer->Sync();
-    std::sort(ms.begin(), ms.end());
-    std::printf("drag of one shape among %d at %dx%d, mouse move to finished quick pass (%d moves):\n",
-                kShapes, kWidth, kHeight, moves);
-    std::printf("  median %.2f ms, p95 %.2f ms, min %.2f ms, max %.2f ms\n", ms[ms.size() / 2],
-                ms[ms.size() * 95 / 100], ms.front(), ms.back());
+    std::printf("drag of one shape among %d at %dx%d, mouse move to finished quick pass (%d moves each), "
+                "load %.1f:\n",
+                kShapes, kWidth, kHeight, moves, Load());
+    auto print = [](const char* what, std::vector<double> v, const char* target) {
+        std::sort(v.begin(), v.end());
+        std::printf("  %-28s median %5.2f ms, p95 %5.2f ms, min %5.2f ms, max %6.2f ms%s\n", what,
+                    v[v.size() / 2], v[v.size() * 95 / 100], v.front(), v.back(), target);
+    };
+    print("over the still picture:", ms, "  [target: median 12 ms, p95 16 ms]");
+    print("drawn whole:", whole, "");
+    std::printf("  still pictures drawn: %ld\n", stillPictures);
     context.SetDocument(nullptr);
     context.SetView(nullptr);
     DmControl::Context::DestroyInstance();

@@ -33,7 +33,13 @@ void CheckFormat(const PixelFormatDescriptor& f, bool window) {
              " depth bits (8 stencil bits come with 24 or 32 depth bits)");
 }
 
-GLenum DepthFormat(const PixelFormatDescriptor& f) {
+GLenum Attachment(ColorBuffer b, bool doubleBuffered) {
+    return (b == ColorBuffer::Front && doubleBuffered) ? GL_COLOR_ATTACHMENT1 : GL_COLOR_ATTACHMENT0;
+}
+
+} // namespace
+
+GLenum RenderTarget::DepthStorage(const PixelFormatDescriptor& f) {
     switch (f.depthBits) {
     case 16:
         return GL_DEPTH_COMPONENT16;
@@ -45,12 +51,6 @@ GLenum DepthFormat(const PixelFormatDescriptor& f) {
         return 0;
     }
 }
-
-GLenum Attachment(ColorBuffer b, bool doubleBuffered) {
-    return (b == ColorBuffer::Front && doubleBuffered) ? GL_COLOR_ATTACHMENT1 : GL_COLOR_ATTACHMENT0;
-}
-
-} // namespace
 
 int RenderTarget::MaxSize(const Context& context) {
     context.RequireCurrent();
@@ -129,7 +129,7 @@ void RenderTarget::Allocate(int width, int height) {
     }
     if (depth_) {
         fn.BindRenderbuffer(GL_RENDERBUFFER, depth_);
-        fn.RenderbufferStorage(GL_RENDERBUFFER, DepthFormat(format_), width, height);
+        fn.RenderbufferStorage(GL_RENDERBUFFER, DepthStorage(format_), width, height);
     }
     if (glGetError() == GL_OUT_OF_MEMORY)
         throw Error("Out of memory for a render target of " + std::to_string(width) + " x " +

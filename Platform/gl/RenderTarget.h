@@ -73,6 +73,9 @@ public:
 
     // The largest width and height a target can have in the current context.
     static int MaxSize(const Context& context);
+    // The internal format of the depth (and stencil) buffer of a format; 0
+    // for none.
+    static GLenum DepthStorage(const PixelFormatDescriptor& format);
 
 protected:
     // Raises Gl::Error when the format is not one a target of this kind can

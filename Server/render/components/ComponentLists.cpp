@@ -39,10 +39,12 @@ void ComponentLists::AddItem(OpenGLRenderingThread&, DmData::DisplayItem* item) 
     DmData::ComponentSet set;
     item->CollectComponents(set);
     items_.emplace_back(item, Registered(set));
+    stillBroken_ = true;
 }
 
 void ComponentLists::RemoveItem(OpenGLRenderingThread&, DmData::DisplayItem* item) {
     std::erase_if(items_, [&](const Entry& e) { return e.first == item; });
+    stillBroken_ = true;
     // The lists of the current render may still hold its components.
     drawList_.clear();
     opaque_.clear();
@@ -51,6 +53,7 @@ void ComponentLists::RemoveItem(OpenGLRenderingThread&, DmData::DisplayItem* ite
 
 void ComponentLists::RemoveAllItems(OpenGLRenderingThread&) {
     items_.clear();
+    stillBroken_ = true;
     drawList_.clear();
     opaque_.clear();
     transparent_.clear();
@@ -109,9 +112,13 @@ ListDrawer::SceneExtent ComponentLists::RefreshScene(OpenGLRenderingThread& thre
     bool found = false;
     DmData::Vertex sum;
     int centres = 0;
+    changed_.clear();
     for (const Entry& e : items_) {
         for (Component* c : e.second) {
-            c->Refresh(thread);
+            if (c->Refresh(thread)) {
+                changed_.insert(c);
+                stillBroken_ = stillBroken_ || !moving_.contains(c);
+            }
             c->UpdateDepth(eye);
             c->UpdateScreenScale(region, viewport.cx, viewport.cy);
             const double radius = c->GetRadius();
@@ -183,8 +190,13 @@ bool ComponentLists::DrawList(OpenGLRenderingThread& thread, const std::vector<C
 }
 
 bool ComponentLists::Draw(OpenGLRenderingThread& thread, bool checkRequests) {
+    return DrawLayers(thread, opaque_, checkRequests);
+}
+
+bool ComponentLists::DrawLayers(OpenGLRenderingThread& thread, const std::vector<Component*>& opaque,
+                                bool checkRequests) {
     glDisable(GL_BLEND);
-    bool abandoned = DrawList(thread, opaque_, checkRequests);
+    bool abandoned = DrawList(thread, opaque, checkRequests);
     glEnable(GL_BLEND);
     if (!abandoned) {
         glPushAttrib(GL_LIGHTING_BIT);
@@ -198,6 +210,37 @@ bool ComponentLists::Draw(OpenGLRenderingThread& thread, bool checkRequests) {
         glDepthMask(GL_TRUE);
     }
     return abandoned;
+}
+
+bool ComponentLists::StillPictureHolds(OpenGLRenderingThread&) {
+    return !stillBroken_;
+}
+
+void ComponentLists::DrawStill(OpenGLRenderingThread& thread) {
+    moving_ = changed_;
+    stillBroken_ = false;
+    scratch_.clear();
+    for (Component* c : opaque_)
+        if (!moving_.contains(c))
+            scratch_.push_back(c);
+    glDisable(GL_BLEND);
+    DrawList(thread, scratch_, false);
+    glEnable(GL_BLEND);
+}
+
+bool ComponentLists::DrawOverStill(OpenGLRenderingThread& thread, bool checkRequests) {
+    // Opaque components come out the same in any order: the depth test
+    // keeps the nearest.
+    scratch_.clear();
+    for (Component* c : opaque_)
+        if (moving_.contains(c))
+            scratch_.push_back(c);
+    return DrawLayers(thread, scratch_, checkRequests);
+}
+
+void ComponentLists::ForgetStill(OpenGLRenderingThread&) {
+    moving_.clear();
+    stillBroken_ = true;
 }
 
 void ComponentLists::Invalidate(OpenGLRenderingThread&) {

@@ -2,6 +2,7 @@
 #include "Server/model/DisplayItem.h"
 #include "Server/render/core/OpenGLRenderingThread.h"
 
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
     bool Draw(OpenGLRenderingThread& thread, bool checkRequests) override;
     void Invalidate(OpenGLRenderingThread& thread) override;
 
+    // What changed by the last refresh (rebuilt, shown or hidden) moves;
+    // the still picture holds the other opaque components of the draw list.
+    bool KeepsTrackOfChanges() const override { return true; }
+    bool StillPictureHolds(OpenGLRenderingThread& thread) override;
+    void DrawStill(OpenGLRenderingThread& thread) override;
+    bool DrawOverStill(OpenGLRenderingThread& thread, bool checkRequests) override;
+    void ForgetStill(OpenGLRenderingThread& thread) override;
+
     // Kept when the sphere is in view and more than 5 pixels across or down.
     static bool IsLargeEnough(double radius, double scaleX, double scaleY);
 
@@ -48,11 +57,19 @@ private:
     using Entry = std::pair<const void*, std::vector<Component*>>;
     static bool DrawList(OpenGLRenderingThread& thread, const std::vector<Component*>& list,
                          bool checkRequests);
+    // The opaque list given, then the selection and the transparent lists.
+    bool DrawLayers(OpenGLRenderingThread& thread, const std::vector<Component*>& opaque, bool checkRequests);
 
     std::vector<Entry> items_;
     std::vector<Entry> selections_;
     std::vector<Component*> drawList_;
     std::vector<Component*> opaque_, transparent_, selection_;
+    // Components rebuilt by the last refresh, and those drawn over the
+    // still picture; broken when any other was rebuilt since it was drawn.
+    std::unordered_set<const Component*> changed_;
+    std::unordered_set<const Component*> moving_;
+    bool stillBroken_ = true;
+    std::vector<Component*> scratch_;
 };
 
 } // namespace DmRenderer

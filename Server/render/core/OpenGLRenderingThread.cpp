@@ -1,5 +1,6 @@
 #include "Server/render/core/OpenGLRenderingThread.h"
 
+#include "Platform/gl/BufferCopy.h"
 #include "Platform/gl/Context.h"
 #include "Platform/gl/RenderTarget.h"
 #include "Platform/gl/WindowTarget.h"
@@ -76,6 +77,35 @@ ListDrawer::SceneExtent ListDrawer::RefreshScene(OpenGLRenderingThread&) {
 void ListDrawer::SetupFrame(OpenGLRenderingThread&) {}
 void ListDrawer::Collect(OpenGLRenderingThread&) {}
 void ListDrawer::Invalidate(OpenGLRenderingThread&) {}
+bool ListDrawer::StillPictureHolds(OpenGLRenderingThread&) {
+    return false;
+}
+void ListDrawer::DrawStill(OpenGLRenderingThread&) {}
+bool ListDrawer::DrawOverStill(OpenGLRenderingThread& thread, bool checkRequests) {
+    return Draw(thread, checkRequests);
+}
+void ListDrawer::ForgetStill(OpenGLRenderingThread&) {}
+
+bool StillView::operator==(const StillView& o) const {
+    auto sameLights = [&] {
+        for (std::size_t i = 0; i < lights.size(); ++i)
+            if (lights[i].strength != o.lights[i].strength || !(lights[i].direction == o.lights[i].direction))
+                return false;
+        return true;
+    };
+    const RenderOptions &a = options, &b = o.options;
+    return std::equal(modelView, modelView + 16, o.modelView) &&
+           std::equal(projection, projection + 16, o.projection) && viewportWidth == o.viewportWidth &&
+           viewportHeight == o.viewportHeight && targetWidth == o.targetWidth &&
+           targetHeight == o.targetHeight && passType == o.passType && clearColour == o.clearColour &&
+           backgroundEnabled == o.backgroundEnabled && backgroundTexture == o.backgroundTexture &&
+           backgroundBrightness == o.backgroundBrightness && screenOffsetX == o.screenOffsetX &&
+           screenOffsetY == o.screenOffsetY && a.smoothShading == b.smoothShading &&
+           a.bestPerspective == b.bestPerspective && a.transparency == b.transparency &&
+           a.textureFonts == b.textureFonts && a.cullBackFaces == b.cullBackFaces &&
+           a.roughShapes == b.roughShapes && a.textTextureScale == b.textTextureScale &&
+           ambientLight == o.ambientLight && sameLights();
+}
 void OverlayPainter::PrepareOverlay(OpenGLRenderingThread&) {}
 
 OpenGLRenderingThread::OpenGLRenderingThread(RenderMailbox& mailbox, ListDrawer* drawer,
@@ -94,6 +124,7 @@ OpenGLRenderingThread::~OpenGLRenderingThread() {
     Reset(false);
     if (glContext_.GetGl())
         Detach(false);
+    still_.reset();
     glContext_.Close();
     releaseQueue_->Drop();
 }
@@ -109,6 +140,7 @@ void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour,
     // The lists of fonts kept from an earlier context mean nothing in the
     // next one.
     ReleaseText();
+    DropStill();
     glContext_.Attach(dc, forBitmap, colourBits);
     {
         std::lock_guard<std::recursive_mutex> hold(lock_);
@@ -149,6 +181,7 @@ void OpenGLRenderingThread::Attach(DeviceContext* dc, std::uint32_t clearColour,
 
 void OpenGLRenderingThread::Detach(bool deleteSlideBitmaps) {
     Reset(true);
+    DropStill();
     if (deleteSlideBitmaps)
         slideTextures_.DeleteBitmapFiles();
     if (HasTarget())
@@ -162,6 +195,7 @@ void OpenGLRenderingThread::Detach(bool deleteSlideBitmaps) {
 }
 
 void OpenGLRenderingThread::Reset(bool full) {
+    InvalidateStill();
     // Every component rebuilds its lists and textures before it is drawn
     // again: a picture of the same name may have changed since.
     if (drawer_ && HasTarget())
@@ -194,6 +228,8 @@ void OpenGLRenderingThread::ReleaseText() {
 
 void OpenGLRenderingThread::SetBackgroundImage(const DmData::Dib24* capture, double brightness) {
     backgroundBrightness_ = brightness;
+    // A new texture may take the old one's name.
+    InvalidateStill();
     if (!HasTarget())
         return;
     DeleteTexture(backgroundTexture_);
@@ -251,6 +287,7 @@ void OpenGLRenderingThread::DeleteTexture(unsigned& texture) {
 // --- Registries ---------------------------------------------------------------------------------
 
 void OpenGLRenderingThread::AddItem(DmData::DisplayItem* item) {
+    InvalidateStill();
     if (item && std::find(items_.begin(), items_.end(), item) == items_.end()) {
         items_.push_back(item);
         if (drawer_)
@@ -259,12 +296,14 @@ void OpenGLRenderingThread::AddItem(DmData::DisplayItem* item) {
 }
 
 void OpenGLRenderingThread::RemoveItem(DmData::DisplayItem* item) {
+    InvalidateStill();
     std::erase(items_, item);
     if (drawer_)
         drawer_->RemoveItem(*this, item);
 }
 
 void OpenGLRenderingThread::RemoveAllItems() {
+    InvalidateStill();
     items_.clear();
     if (drawer_)
         drawer_->RemoveAllItems(*this);
@@ -696,6 +735,7 @@ void OpenGLRenderingThread::SetupFrame(const SceneView& scene, int, int) {
         SetClipToViewport();
     }
     ambientLight_ = scene.ambientLight;
+    lights_ = scene.lights;
     if (!HasTarget())
         return;
     const GLfloat a = static_cast<GLfloat>(scene.ambientLight);
@@ -750,6 +790,8 @@ void OpenGLRenderingThread::PresentFront() {
 bool OpenGLRenderingThread::DrawLists(bool checkRequests, bool mask) {
     if (!HasTarget())
         return checkRequests && IsRequestPending();
+    if (!mask && UsesStillPicture())
+        return DrawOverStillPicture(checkRequests);
     const std::uint32_t clearColour = clearColour_;
     if (mask) {
         glDisable(GL_LIGHTING);
@@ -769,6 +811,82 @@ bool OpenGLRenderingThread::DrawLists(bool checkRequests, bool mask) {
         SetClearColor(clearColour);
     }
     return abandoned;
+}
+
+// --- Still pictures -----------------------------------------------------------------------------
+
+void OpenGLRenderingThread::SetRenderMode(int mode) {
+    renderMode_ = mode;
+    if (mode != kModeDragging)
+        DropStill();
+}
+
+void OpenGLRenderingThread::DropStill() {
+    still_.reset();
+    stillValid_ = false;
+    stillViewKnown_ = false;
+    if (drawer_)
+        drawer_->ForgetStill(*this);
+}
+
+bool OpenGLRenderingThread::UsesStillPicture() const {
+    return windowTarget_ && renderMode_ == kModeDragging && passType_ == kPassQuick && keepStillPictures_ &&
+           drawer_ && drawer_->KeepsTrackOfChanges() && glContext_.Window();
+}
+
+StillView OpenGLRenderingThread::CurrentStillView() const {
+    StillView v;
+    {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        std::copy(modelView_, modelView_ + 16, v.modelView);
+        std::copy(projection_, projection_ + 16, v.projection);
+        v.viewportWidth = viewportWidth_;
+        v.viewportHeight = viewportHeight_;
+        v.screenOffsetX = screenOffsetX_;
+        v.screenOffsetY = screenOffsetY_;
+    }
+    const Gl::RenderTarget* target = glContext_.Target();
+    v.targetWidth = target ? target->Width() : 0;
+    v.targetHeight = target ? target->Height() : 0;
+    v.passType = passType_;
+    v.clearColour = clearColour_;
+    v.backgroundEnabled = backgroundEnabled_;
+    v.backgroundTexture = backgroundTexture_;
+    v.backgroundBrightness = backgroundBrightness_;
+    v.options = options_;
+    v.ambientLight = ambientLight_;
+    v.lights = lights_;
+    return v;
+}
+
+bool OpenGLRenderingThread::DrawOverStillPicture(bool checkRequests) {
+    releaseQueue_->Drain();
+    LoadModelView();
+    Gl::RenderTarget& target = *glContext_.Target();
+    const StillView view = CurrentStillView();
+    const bool sameView = stillViewKnown_ && view == stillView_;
+    if (stillValid_ && sameView && still_ && still_->Fits(target) && drawer_->StillPictureHolds(*this)) {
+        still_->Restore(target);
+        return drawer_->DrawOverStill(*this, checkRequests);
+    }
+    stillValid_ = false;
+    const bool viewMoved = stillViewKnown_ && !sameView;
+    stillView_ = view;
+    stillViewKnown_ = true;
+    ClearBuffers();
+    if (backgroundEnabled_ && backgroundTexture_ != 0)
+        DrawBackground();
+    // While the view itself moves (the camera is dragged) a still picture
+    // would last one frame: every frame is drawn whole.
+    if (viewMoved)
+        return drawer_->Draw(*this, checkRequests);
+    drawer_->DrawStill(*this);
+    if (!still_ || !still_->Fits(target))
+        still_ = std::make_unique<Gl::BufferCopy>(target);
+    still_->Save(target);
+    stillValid_ = true;
+    ++stillPicturesDrawn_;
+    return drawer_->DrawOverStill(*this, checkRequests);
 }
 
 void OpenGLRenderingThread::DrawBackground() {

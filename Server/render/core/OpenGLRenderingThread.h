@@ -34,6 +34,10 @@ namespace DmView {
 class ControlState;
 }
 
+namespace Gl {
+class BufferCopy;
+}
+
 namespace DmRenderer {
 
 class OpenGLRenderingThread;
@@ -68,6 +72,26 @@ struct Jitter {
 Jitter PassJitter(int level, int index);
 
 class GlReleaseQueue;
+
+// What a still picture depends on beside the components drawn into it: the
+// view, the lights, the background and the options of the pass.
+struct StillView {
+    double modelView[16] = {};
+    double projection[16] = {};
+    int viewportWidth = 0, viewportHeight = 0;
+    int targetWidth = 0, targetHeight = 0;
+    int passType = 0;
+    std::uint32_t clearColour = 0;
+    bool backgroundEnabled = false;
+    unsigned backgroundTexture = 0;
+    double backgroundBrightness = 0.0;
+    int screenOffsetX = 0, screenOffsetY = 0;
+    RenderOptions options;
+    double ambientLight = 0.0;
+    std::array<LightView, 4> lights;
+
+    bool operator==(const StillView& other) const;
+};
 
 // What the passes draw: the component registries and the lists of a render
 // (ComponentLists in the product; tests draw through their own). Rendering
@@ -104,6 +128,22 @@ public:
     virtual bool Draw(OpenGLRenderingThread& thread, bool checkRequests) = 0;
     // The GL resources are gone or about to go: drop what was built.
     virtual void Invalidate(OpenGLRenderingThread& thread);
+
+    // Drawing a drag over a still picture: what does not move is drawn once
+    // and kept, and each frame draws what moves over a copy of it. A drawer
+    // that keeps no track of what changed draws every frame whole.
+    virtual bool KeepsTrackOfChanges() const { return false; }
+    // True when nothing drawn into the still picture changed since; what
+    // changed by the last RefreshScene must be among the moving things.
+    virtual bool StillPictureHolds(OpenGLRenderingThread& thread);
+    // Takes what changed by the last RefreshScene as moving and draws the
+    // rest of the opaque list: the still picture.
+    virtual void DrawStill(OpenGLRenderingThread& thread);
+    // Draws over the still picture what it leaves out: the moving opaque
+    // components, the selection and the transparent list.
+    virtual bool DrawOverStill(OpenGLRenderingThread& thread, bool checkRequests);
+    // The drag is over: nothing counts as moving any more.
+    virtual void ForgetStill(OpenGLRenderingThread& thread);
 };
 
 // What an interaction state that draws an overlay offers the rendering
@@ -181,6 +221,16 @@ public:
     virtual bool IsRequestPending() const;
     // Shows the back buffer of a window; hands a bitmap's pixels over.
     virtual void SwapBuffers();
+    // The render mode of the view's last render: while dragging (mode 5)
+    // the quick pass into a window is drawn over a still picture of what
+    // does not move, kept until something in it changes or the mode ends.
+    void SetRenderMode(int mode);
+    int GetRenderMode() const { return renderMode_; }
+    // Still pictures are kept while dragging unless told not to (every
+    // frame is then drawn whole); any thread.
+    void KeepStillPictures(bool keep) { keepStillPictures_ = keep; }
+    // Still pictures drawn since the thread began; any thread.
+    long StillPicturesDrawn() const { return stillPicturesDrawn_; }
     // Clears the colour and depth buffers drawn into.
     void ClearBuffers();
     bool IsImagePass() const { return passType_ == kPassBestImage; }
@@ -266,6 +316,13 @@ public:
     int GetWhiteTexture() const { return static_cast<int>(whiteTexture_); }
 
 private:
+    bool UsesStillPicture() const;
+    bool DrawOverStillPicture(bool checkRequests);
+    StillView CurrentStillView() const;
+    // The still picture no longer shows what it should.
+    void InvalidateStill() { stillValid_ = false; }
+    // Frees it and forgets the drag's view (needs the context current).
+    void DropStill();
     void ResetGlState();
     void CreateWhiteTexture();
     void DeleteWhiteTexture();
@@ -323,6 +380,14 @@ private:
     DmControl::Reporter* reporter_ = nullptr;
     TextureCache textures_;
     SlideTextures slideTextures_;
+    int renderMode_ = kModeIdle;
+    std::array<LightView, 4> lights_;
+    std::unique_ptr<Gl::BufferCopy> still_;
+    StillView stillView_;
+    bool stillValid_ = false;
+    bool stillViewKnown_ = false;
+    std::atomic<bool> keepStillPictures_{true};
+    std::atomic<long> stillPicturesDrawn_{0};
     double textTextureScale_ = 2.0;
     // After the context, so that it goes first.
     TextRenderer textRenderer_;

@@ -174,6 +174,7 @@ private:
             drawing_.RemoveAllSelections();
             break;
         case RequestCode::Render:
+            drawing_.SetRenderMode(m.passTypeOrMode);
             drawing_.PrepareScene(m.sceneView, m.options, false);
             drawing_.SetupFrame(m.sceneView, 0, 1);
             m.nearestDistance = drawing_.GetNearestDistance();
