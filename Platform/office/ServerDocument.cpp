@@ -505,6 +505,11 @@ public:
             r = Variant::Text(app->name);
         else if (c.Method("Quit"))
             app->quitRequested = true;
+        else if (c.Get("Visible"))
+            r = Bool(true);
+        else if (c.Put("Visible")) {
+            // The program is always shown: nothing to change.
+        }
         else if (c.Get("LanguageSettings"))
             r = c.Object(MakeObject("LanguageSettings", [app](const Call& cc, Variant& rr) {
                 if (!cc.Method("LanguageID"))

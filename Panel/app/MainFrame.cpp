@@ -1,0 +1,741 @@
+#include "Panel/app/MainFrame.h"
+
+#include "Addin/signals/ProgramSignals.h"
+#include "Panel/core/ProgramStart.h"
+#include "Platform/windows/WindowFunctions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <thread>
+
+namespace DioramixPanel {
+
+namespace {
+
+using Automation::Dispatch;
+using Automation::Variant;
+
+PanelRect FromQRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+PanelRect FromDesktop(const Desktop::Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+Desktop::Rect ToDesktop(const PanelRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+const int PaneNumbers[] = {101, 102, 103, 104, 105, 106, 107, 108, 109};
+
+} // namespace
+
+MainFrame::MainFrame(Registry::Store& store, const StartState& start)
+    : QWidget(nullptr, Qt::Tool), store_(store), options_(store), start_(start),
+      actions_([this](int ms) { actionTimer_.start(ms); }) {
+    setWindowTitle(Title);
+    setObjectName("panelFrame");
+    resize(DockingGeometry::PanelWidth, 600);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(4, 4, 4, 4);
+    paneBox_ = new QComboBox(this);
+    paneBox_->setObjectName("paneBox");
+    for (const int pane : PaneNumbers) {
+        const PaneTables::Pane* p = PaneTables::FindPane(pane);
+        paneBox_->addItem(p ? p->title : "");
+    }
+    connect(paneBox_, &QComboBox::activated, this, [this](int index) {
+        if (panesEnabled_)
+            ShowPane(101 + index);
+    });
+    keepVisible_ = new QCheckBox("Keep the panel visible", this);
+    keepVisible_->setObjectName("keepVisible");
+    keepVisible_->setToolTip("Keep the panel visible");
+    connect(keepVisible_, &QCheckBox::clicked, this, [this] {
+        if (keepVisibleEnabled_)
+            ToggleAutoHide();
+    });
+    top->addWidget(paneBox_, 1);
+    layout->addLayout(top);
+    auto* second = new QHBoxLayout;
+    second->setContentsMargins(6, 0, 4, 2);
+    second->addWidget(keepVisible_);
+    layout->addLayout(second);
+
+    editingNote_ = new QLabel(this);
+    editingNote_->setObjectName("editingBar");
+    editingNote_->hide();
+    layout->addWidget(editingNote_);
+
+    bar_ = new ExplorerBar(this);
+    layout->addWidget(bar_, 1);
+    connect(bar_, &ExplorerBar::LinkClicked, this, &MainFrame::OnLink);
+
+    actionTimer_.setSingleShot(true);
+    connect(&actionTimer_, &QTimer::timeout, this, [this] { actions_.OnActionTimer(); });
+    pollTimer_.setInterval(ActionDispatcher::PollTimerMs);
+    connect(&pollTimer_, &QTimer::timeout, this, [this] {
+        if (actions_.OnPollTimer([this] { return CheckPowerPointReady(); })) {
+            pollTimer_.stop();
+            ShowGettingStartedIfAsked();
+        }
+    });
+
+    actions_.SetAction(ActionDispatcher::ConnectAddIn, [this] { ConnectAddIn(false); });
+    actions_.SetAction(ActionDispatcher::RecheckAddIn, [this] { RecheckAddIn(); });
+    actions_.SetAction(ActionDispatcher::ActivatePane, [this] { ActivatePane(pendingPane_); });
+    actions_.SetAction(ActionDispatcher::GoToPane, [this] { ShowPane(pendingPane_); });
+    actions_.SetAction(ActionDispatcher::NewImage, [this] {
+        const Dispatch app = PanelAutomation::GetPowerPointApp();
+        if (app.IsEmpty() || PanelAutomation::CheckSlideView(app, false, *this) == 0)
+            return;
+        try {
+            const Dispatch window = app.Wrap(app.Get("ActiveWindow"));
+            window.Wrap(window.Get("Selection")).Call("Unselect");
+        } catch (const std::exception&) {
+        }
+        if (!ProgramStart::RunEditor(""))
+            Message("Failed to insert a Dioramix image.", Icon::Error);
+    });
+    actions_.SetAction(ActionDispatcher::EditImage,
+                       [this] { EditorStart("/Edit", false, "Failed to edit the Dioramix image."); });
+    actions_.SetAction(ActionDispatcher::ImproveAllImages, [this] {
+        EditorStart("/ImproveQualityAll", false, "Failed to improve image quality.");
+    });
+    actions_.SetAction(ActionDispatcher::UpdateAndImproveAllImages, [this] {
+        EditorStart("/UpdateAndImproveAll", false, "Failed to improve image quality.");
+    });
+    actions_.SetAction(ActionDispatcher::RemoveUnusedPictures,
+                       [this] { EditorStart("/CompressData", true, nullptr); });
+    actions_.SetAction(ActionDispatcher::DeleteDataSlide, [this] { DeleteDataSlide(); });
+    for (const int code : {3, 4, 7, 8, 10, 12, 13, 14, 19, 20, 21, 22, 23, 24, 25, 26})
+        actions_.SetAction(code, [this] { NotAvailable(); });
+
+    connect(&watcher_, &QTimer::timeout, this, [this] {
+        if (!appBar_ || !edgeRule_)
+            return;
+        const std::uint32_t ask = edgeRule_->Sample(QCursor::pos().x(), ScreenWidth(), TickMs());
+        if (ask)
+            appBar_->PostThreadMessage(ask);
+    });
+    Register();
+}
+
+MainFrame::~MainFrame() {
+    watcher_.stop();
+    appBar_.reset();
+}
+
+void MainFrame::Register() {
+    registered_ = std::make_unique<Windows::TitledWindow>(
+        WindowClass, Title, Desktop::Rect{x(), y(), x() + width(), y() + height()}, false);
+    QPointer<MainFrame> self(this);
+    registered_->SetArrivalNotify([self] {
+        if (self)
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self)
+                        self->DrainMessages();
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void MainFrame::DrainMessages() {
+    if (!registered_)
+        return;
+    while (std::optional<Windows::Message> m = registered_->PeekMessage())
+        OnPostedMessage(m->message);
+}
+
+int MainFrame::StartAutoHide() {
+    appBar_ = std::make_unique<CAppBarMngr>(*this);
+    appBar_->SetAutoHide(options_.ReadAutoHideOption());
+    return appBar_->Start(DockingGeometry::PanelWidth, CAppBarMngr::RightEdge, true);
+}
+
+// --- posted messages -------------------------------------------------------
+
+void MainFrame::OnPostedMessage(std::uint32_t message) {
+    if (message == ProgramSignals::WmClose) {
+        QApplication::quit();
+        return;
+    }
+    const PanelMessageReaction r = ReactionTo(message);
+    using K = PanelMessageReaction::Kind;
+    switch (r.kind) {
+    case K::None:
+        return;
+    case K::FollowFrame:
+        if (pptReady_)
+            FollowPowerPointFrame();
+        return;
+    case K::FrameFocused:
+        if (shown_) {
+            show();
+            raise();
+        }
+        return;
+    case K::EditingStarted:
+        OnEditingStarted();
+        return;
+    case K::EditingFinished:
+        OnEditingFinished();
+        return;
+    case K::PanelButton:
+        if (options_.ReadAutoHideOption()) {
+            pendingPane_ = HomePane;
+            PostAction(ActionDispatcher::ActivatePane);
+        } else {
+            WidenPowerPointToPanel();
+            HidePanel();
+        }
+        return;
+    case K::ShowPane:
+        if (r.markListTask) {
+            markListTask_ = true;
+            SavePowerPointPlacement();
+        }
+        if (r.markChartTask) {
+            markChartTask_ = true;
+            SavePowerPointPlacement();
+        }
+        if (r.libraryFilter)
+            libraryFilter_ = r.libraryFilter;
+        pendingPane_ = r.pane;
+        PostAction(ActionDispatcher::ActivatePane);
+        return;
+    }
+}
+
+void MainFrame::OnEditingStarted() {
+    if (!isVisible())
+        return; // nothing is marked either: the later end restores nothing
+    editing_ = true;
+    panesEnabled_ = false;
+    keepVisibleEnabled_ = false;
+    paneBox_->setEnabled(false);
+    keepVisible_->setEnabled(false);
+    bar_->hide();
+    editingNote_->setText("Draw shapes in the Dioramix Frame window to add them to the slide.\n\n"
+                          "To finish editing, click OK.\nTo cancel the edit, click Cancel.");
+    editingNote_->setWordWrap(true);
+    editingNote_->show();
+}
+
+void MainFrame::OnEditingFinished() {
+    if (!isVisible() || !editing_) {
+        // An end without a start seen while visible restores nothing.
+        restoreAfterEdit_ = false;
+        return;
+    }
+    editing_ = false;
+    panesEnabled_ = true;
+    keepVisibleEnabled_ = true;
+    paneBox_->setEnabled(true);
+    keepVisible_->setEnabled(true);
+    editingNote_->hide();
+    bar_->show();
+    if (restoreAfterEdit_) {
+        restoreAfterEdit_ = false;
+        RestorePowerPointPlacement();
+    }
+}
+
+// --- panes -----------------------------------------------------------------
+
+void MainFrame::ShowPane(int pane) {
+    for (const int group : PaneTables::RemovalOrder())
+        bar_->RemovePane(group);
+    previousPane_ = currentPane_;
+    currentPane_ = pane;
+    UpdatePaneControls();
+    const int index = pane - 101;
+    if (index >= 0 && index < paneBox_->count())
+        paneBox_->setCurrentIndex(index);
+    RaisePowerPoint();
+}
+
+void MainFrame::UpdatePaneControls() {
+    const PaneTables::Pane* pane = PaneTables::FindPane(currentPane_);
+    if (!pane)
+        return;
+    const Dispatch app = currentPane_ == 103 ? PanelAutomation::GetPowerPointApp() : Dispatch();
+    for (const PaneTables::GroupUse& g : pane->groups) {
+        if (g.body == 155 && !PanelAutomation::HasDataSlide(app)) {
+            bar_->RemovePane(155);
+            continue;
+        }
+        bar_->AddPane(g.body, g.caption ? g.caption : "", -1, false, !g.fixed);
+    }
+    if (currentPane_ == HomePane)
+        RefreshForSelection();
+    bar_->RelayoutPane(0);
+}
+
+void MainFrame::RefreshForSelection() {
+    if (currentPane_ != HomePane)
+        return;
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    const bool slidePane = PanelAutomation::IsViewType(app, 1, true);
+    const bool picture = PanelAutomation::CheckSlideView(app, true, *this) != 0;
+    if (TaskGroupWidget* g = bar_->Pane(139)) {
+        for (const int id : {1000, 1009, 1001, 1006, 1003})
+            g->SetLinkEnabled(id, picture);
+        g->SetLinkEnabled(1002, slidePane);
+    }
+    if (TaskGroupWidget* g = bar_->Pane(168))
+        g->SetLinkEnabled(1063, picture);
+    if (TaskGroupWidget* g = bar_->Pane(166))
+        for (const int id : {1052, 1053, 1054, 1055})
+            g->SetLinkEnabled(id, picture);
+}
+
+void MainFrame::OnLink(int group, int command) {
+    using PaneTables::Effect;
+    const PaneTables::Command* c = PaneTables::FindCommand(command, group);
+    if (!c)
+        return;
+    switch (c->effect) {
+    case Effect::None:
+        return;
+    case Effect::PostAction:
+        PostAction(c->param);
+        return;
+    case Effect::PendingPane:
+        if (command == 32777 && !panesEnabled_)
+            return;
+        pendingPane_ = c->param;
+        PostAction(ActionDispatcher::GoToPane);
+        return;
+    case Effect::ShowPane:
+        ShowPane(c->param);
+        return;
+    case Effect::FilterShowPane:
+        libraryFilter_ = c->filter;
+        ShowPane(c->param);
+        return;
+    case Effect::Special:
+        if (command == 1054 && group == 137) {
+            if (markListTask_) {
+                markListTask_ = false;
+                RestorePowerPointPlacement();
+            } else {
+                pendingPane_ = HomePane;
+                PostAction(ActionDispatcher::GoToPane);
+            }
+        } else if (command == 1069) {
+            ShowPane(previousPane_);
+        } else {
+            NotAvailable();
+        }
+        return;
+    }
+}
+
+void MainFrame::ActivatePane(int pane) {
+    if (options_.ReadAutoHideOption()) {
+        activateWindow();
+        if (appBar_) {
+            appBar_->SetAutoHide(true);
+            appBar_->Pin(true);
+        }
+    } else if (shown_ && isVisible()) {
+        RaisePowerPoint();
+    } else {
+        showNormal();
+        shown_ = true;
+        DockBesidePowerPoint();
+    }
+    ShowPaneOrConvert(pane);
+}
+
+void MainFrame::ShowPaneOrConvert(int pane) {
+    // The conversion of a bullet list shows its pane only once it finds the
+    // list; that step is not built yet, so the pane shows at once.
+    ShowPane(pane);
+}
+
+void MainFrame::ShowStartPane() {
+    panesEnabled_ = true;
+    ShowPaneOrConvert(start_.pane);
+}
+
+// --- the presentation program ----------------------------------------------
+
+Windows::Handle MainFrame::FindPowerPointFrame() const {
+    for (const char* cls : {"PP12FrameClass", "PP11FrameClass", "PP10FrameClass", "PP9FrameClass",
+                            "PP13FrameClass", "PP14FrameClass", "PP15FrameClass"})
+        if (const Windows::Handle h = Windows::FindWindow(std::string(cls), std::nullopt))
+            return h;
+    return 0;
+}
+
+bool MainFrame::CheckPowerPointReady() {
+    if (pptReady_)
+        return true;
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    if (app.IsEmpty())
+        return false;
+    try {
+        app.Put("Visible", Variant::Bool(true));
+    } catch (const std::exception&) {
+        return false;
+    }
+    DockBesidePowerPoint();
+    ConnectAddIn(true);
+    pptReady_ = true;
+    return true;
+}
+
+void MainFrame::ConnectAddIn(bool quiet) {
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    if (app.IsEmpty())
+        return;
+    const Dispatch addIn = PanelAutomation::FindAddIn(app);
+    if (addIn.IsEmpty()) {
+        ShowPane(115);
+        return;
+    }
+    try {
+        addIn.Put("Connect", Variant::Bool(true));
+    } catch (const std::exception&) {
+    }
+    if (PanelAutomation::IsAddInConnected(addIn))
+        ShowStartPane();
+    else if (quiet)
+        ShowPane(116);
+    else
+        Message(
+            "If the \"Security Warning\" box did not appear, the security setting might be set to Very "
+            "High.\n\nCheck that Dioramix is installed in a trusted location, and that in the PowerPoint "
+            "security settings, the \"Trust all installed add-ins and templates\" option is set to checked.",
+            Icon::Information);
+}
+
+void MainFrame::RecheckAddIn() {
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    if (app.IsEmpty())
+        return;
+    const Dispatch addIn = PanelAutomation::FindAddIn(app);
+    if (addIn.IsEmpty())
+        Message("The Dioramix add-in is not loaded into PowerPoint.", Icon::Information);
+    else if (PanelAutomation::IsAddInConnected(addIn))
+        ShowStartPane();
+    else
+        ShowPane(116);
+}
+
+bool MainFrame::RunEditorInSlideView(const char* editorSwitch, bool quiet) {
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    if (app.IsEmpty() || PanelAutomation::CheckSlideView(app, quiet, *this) == 0)
+        return false;
+    return ProgramStart::RunEditor(editorSwitch);
+}
+
+void MainFrame::EditorStart(const char* editorSwitch, bool quiet, const char* failure) {
+    if (!RunEditorInSlideView(editorSwitch, quiet) && failure)
+        Message(failure, Icon::Error);
+}
+
+void MainFrame::DeleteDataSlide() {
+    if (!AskYesNo(
+            "When you delete the data slide, any pictures that were inserted into a Dioramix image will not "
+            "appear the next time you edit it.\n\nYou should make a copy of this presentation before "
+            "deleting the data slide.\n\nAre you sure you want to delete the data slide now?"))
+        return;
+    try {
+        // Only the slide named as the data slide: a slide of the user's whose
+        // title happens to match is never deleted.
+        const Dispatch slide = PanelAutomation::FindDataSlide(PanelAutomation::GetPowerPointApp(), false);
+        if (!slide.IsEmpty()) {
+            slide.Call("Delete");
+            UpdatePaneControls();
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void MainFrame::ShowGettingStartedIfAsked() {
+    if (!guideRequested_)
+        return;
+    guideRequested_ = false;
+    ProgramStart::RunGettingStartedGuide();
+}
+
+void MainFrame::NotAvailable() {
+    Message("This task is not available in this version of the panel.", Icon::Information);
+}
+
+// --- docking -----------------------------------------------------------------
+
+void MainFrame::PlaceAtWorkAreaEdge() {
+    if (options_.ReadAutoHideOption())
+        return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const PanelRect r = DockingGeometry::PlaceAtWorkAreaEdge(FromQRect(screen->availableGeometry()));
+    setGeometry(r.left, r.top, r.Width(), r.Height());
+    panelRect_ = r;
+}
+
+bool MainFrame::DockBesidePowerPoint() {
+    const Windows::Handle frame = FindPowerPointFrame();
+    if (!frame)
+        return false;
+    pptResized_ = false;
+    if (!options_.ReadAutoHideOption()) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const PanelRect work = FromQRect(screen->availableGeometry());
+            Windows::ShowWindow(frame, true);
+            Windows::MoveWindow(frame, ToDesktop(DockingGeometry::FrameBesidePanel(work, panelRect_)));
+            pptResized_ = true;
+        }
+    } else {
+        Windows::ShowWindow(frame, true);
+    }
+    return true;
+}
+
+void MainFrame::FollowPowerPointFrame() {
+    const Windows::Handle frame = FindPowerPointFrame();
+    Desktop::Rect rect;
+    if (!frame || !Windows::GetWindowRect(frame, rect))
+        return;
+    if (!Windows::IsWindowVisible(frame)) {
+        hide(); // minimised: the shown mark stays
+        return;
+    }
+    if (shown_) {
+        show();
+        raise();
+    }
+    if (!pptResized_ || !panelRect_)
+        return;
+    const DockingGeometry::Follow f = DockingGeometry::FollowFrame(*panelRect_, FromDesktop(rect));
+    if (f.panel) {
+        panelRect_ = *f.panel;
+        setGeometry(f.panel->left, f.panel->top, f.panel->Width(), f.panel->Height());
+    } else if (f.frame) {
+        Windows::MoveWindow(frame, ToDesktop(*f.frame));
+    }
+}
+
+void MainFrame::RaisePowerPoint() {
+    // The broker has no foreground to hand over; nothing to do beyond what
+    // the desktop does on its own.
+}
+
+void MainFrame::SavePowerPointPlacement() {
+    savedPowerPoint_.reset();
+    savedWasMinimised_ = false;
+    if (shown_)
+        return;
+    const Windows::Handle frame = FindPowerPointFrame();
+    Desktop::Rect rect;
+    if (frame && Windows::GetWindowRect(frame, rect))
+        savedPowerPoint_ = FromDesktop(rect);
+}
+
+void MainFrame::RestorePowerPointPlacement() {
+    pptResized_ = false;
+    if (!savedPowerPoint_)
+        return;
+    HidePanel();
+    if (const Windows::Handle frame = FindPowerPointFrame()) {
+        Windows::ShowWindow(frame, true);
+        Windows::MoveWindow(frame, ToDesktop(*savedPowerPoint_));
+    }
+}
+
+void MainFrame::HidePanel() {
+    shown_ = false;
+    hide();
+}
+
+void MainFrame::WidenPowerPointToPanel() {
+    const Windows::Handle frame = FindPowerPointFrame();
+    Desktop::Rect rect;
+    if (!frame || !pptResized_)
+        return;
+    pptResized_ = false;
+    if (panelRect_ && Windows::GetWindowRect(frame, rect))
+        Windows::MoveWindow(frame,
+                            ToDesktop(DockingGeometry::FrameWidenedToPanel(FromDesktop(rect), *panelRect_)));
+}
+
+void MainFrame::ToggleAutoHide() {
+    options_.WriteAutoHideOption(!options_.ReadAutoHideOption());
+    const bool on = options_.ReadAutoHideOption();
+    keepVisible_->setChecked(!on);
+    if (appBar_)
+        appBar_->SetAutoHide(on);
+    PlaceAtWorkAreaEdge();
+    DockBesidePowerPoint();
+}
+
+// --- window events -----------------------------------------------------------
+
+void MainFrame::SyncBroker() {
+    const QRect g = frameGeometry();
+    rectLeft_ = g.left();
+    rectTop_ = g.top();
+    rectRight_ = g.left() + g.width();
+    rectBottom_ = g.top() + g.height();
+    if (Handle())
+        Windows::MoveWindow(Handle(), {rectLeft_, rectTop_, rectRight_, rectBottom_});
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    visible_ = true;
+    if (Handle())
+        Windows::ShowWindow(Handle(), true);
+    keepVisible_->setChecked(!options_.ReadAutoHideOption());
+    if (pptReady_)
+        return;
+    if (!shown_) {
+        PlaceAtWorkAreaEdge();
+        shown_ = true;
+    }
+    if (CheckPowerPointReady()) {
+        ShowGettingStartedIfAsked();
+        return;
+    }
+    ShowPane(114); // "Opening PowerPoint."
+    pollTimer_.start();
+}
+
+void MainFrame::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    visible_ = false;
+    if (Handle())
+        Windows::ShowWindow(Handle(), false);
+}
+
+void MainFrame::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    SyncBroker();
+}
+
+void MainFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    SyncBroker();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    if (!FindPowerPointFrame()) {
+        event->accept(); // the presentation program is gone: the panel ends
+        QApplication::quit();
+        return;
+    }
+    if (options_.ReadAutoHideOption() && appBar_)
+        appBar_->SetAutoHide(false);
+    WidenPowerPointToPanel();
+    HidePanel();
+    event->ignore();
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && options_.ReadAutoHideOption() &&
+        appBar_)
+        appBar_->Pin(false);
+}
+
+// --- prompts and the auto-hide thread's desktop --------------------------------
+
+void MainFrame::Message(const std::string& text, Icon icon) {
+    QMessageBox box(icon == Icon::Error     ? QMessageBox::Critical
+                    : icon == Icon::Warning ? QMessageBox::Warning
+                                            : QMessageBox::Information,
+                    Title, QString::fromStdString(text), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool MainFrame::AskYesNo(const std::string& text) {
+    return QMessageBox::question(this, Title, QString::fromStdString(text)) == QMessageBox::Yes;
+}
+
+int MainFrame::ScreenWidth() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+int MainFrame::ScreenHeight() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+
+AppBarDesktop::Rect MainFrame::FrameRect() {
+    return {rectLeft_, rectTop_, rectRight_, rectBottom_};
+}
+
+void MainFrame::PlaceFrame(int px, int py, int w, int h) {
+    // The auto-hide thread asks from its own thread: the move is queued to
+    // the window's thread, which never blocks on it.
+    QPointer<MainFrame> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, px, py, w, h] {
+            if (self)
+                self->setGeometry(px, py, w, h);
+        },
+        Qt::QueuedConnection);
+    rectLeft_ = px;
+    rectTop_ = py;
+    rectRight_ = px + w;
+    rectBottom_ = py + h;
+}
+
+void MainFrame::BringToTop() {
+    QPointer<MainFrame> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->raise();
+        },
+        Qt::QueuedConnection);
+}
+
+std::int64_t MainFrame::TickMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void MainFrame::SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool MainFrame::StartWatcher(CAppBarMngr& /*thread*/, int width, int edge) {
+    // The cursor can be watched only on a real X display.
+    if (QGuiApplication::platformName() != "xcb")
+        return false;
+    edgeRule_ = std::make_unique<EdgeWatchRule>(width, edge);
+    watcher_.start(50);
+    return true;
+}
+
+} // namespace DioramixPanel

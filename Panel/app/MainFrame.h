@@ -1,0 +1,133 @@
+#pragma once
+#include "Panel/app/ExplorerBar.h"
+#include "Panel/core/ActionDispatcher.h"
+#include "Panel/core/CAppBarMngr.h"
+#include "Panel/core/DockingGeometry.h"
+#include "Panel/core/PanelAutomation.h"
+#include "Panel/core/PanelCommandLineInfo.h"
+#include "Panel/core/PanelOptions.h"
+#include "Platform/windows/TitledWindow.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace DioramixPanel {
+
+// The panel's main window: a narrow tool window titled "Dioramix Panel"
+// beside the presentation's frame, one pane of task groups at a time.
+class MainFrame : public QWidget, public PanelPrompts, public AppBarDesktop {
+    Q_OBJECT
+public:
+    static constexpr const char* Title = "Dioramix Panel";
+    static constexpr const char* WindowClass = "DioramixPanelFrame";
+
+    MainFrame(Registry::Store& store, const StartState& start);
+    ~MainFrame() override;
+
+    // Starts the auto-hide thread (after the first show).
+    int StartAutoHide();
+
+    int CurrentPane() const { return currentPane_; }
+    void ShowPane(int pane);
+    ExplorerBar& Bar() { return *bar_; }
+    Windows::Handle Handle() const { return registered_ ? registered_->GetHandle() : 0; }
+    bool PowerPointReady() const { return pptReady_; }
+    // The installer's start asked for the guide: it starts once, when the
+    // presentation program is first found ready.
+    void RequestGuide() { guideRequested_ = true; }
+
+    // One posted message, as it arrives.
+    void OnPostedMessage(std::uint32_t message);
+    // A task link of a group was clicked.
+    void OnLink(int group, int command);
+
+    // PanelPrompts
+    void Message(const std::string& text, Icon icon) override;
+    bool AskYesNo(const std::string& text) override;
+
+    // AppBarDesktop (the auto-hide thread's view of the frame)
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    bool FrameVisible() override { return visible_; }
+    Rect FrameRect() override;
+    void PlaceFrame(int x, int y, int width, int height) override;
+    void BringToTop() override;
+    std::int64_t TickMs() override;
+    void SleepMs(int ms) override;
+    bool StartWatcher(CAppBarMngr& thread, int width, int edge) override;
+    void StopWatcher() override { watcher_.stop(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void DrainMessages();
+    void PostAction(int code) { actions_.PostAction(code); }
+    bool CheckPowerPointReady();
+    void ConnectAddIn(bool quiet);
+    void RecheckAddIn();
+    void ShowStartPane();
+    void ActivatePane(int pane);
+    void ShowPaneOrConvert(int pane);
+    void UpdatePaneControls();
+    void RefreshForSelection();
+    void PlaceAtWorkAreaEdge();
+    bool DockBesidePowerPoint();
+    void FollowPowerPointFrame();
+    void RaisePowerPoint();
+    void SavePowerPointPlacement();
+    void RestorePowerPointPlacement();
+    void HidePanel();
+    void WidenPowerPointToPanel();
+    void OnEditingStarted();
+    void OnEditingFinished();
+    void ToggleAutoHide();
+    bool RunEditorInSlideView(const char* editorSwitch, bool quiet);
+    void EditorStart(const char* editorSwitch, bool quiet, const char* failure);
+    void DeleteDataSlide();
+    void NotAvailable();
+    void ShowGettingStartedIfAsked();
+    Windows::Handle FindPowerPointFrame() const;
+    void SyncBroker();
+    void Register();
+
+    Registry::Store& store_;
+    PanelOptions options_;
+    StartState start_;
+    ExplorerBar* bar_ = nullptr;
+    QComboBox* paneBox_ = nullptr;
+    QCheckBox* keepVisible_ = nullptr;
+    QLabel* editingNote_ = nullptr;
+    std::unique_ptr<Windows::TitledWindow> registered_;
+    ActionDispatcher actions_;
+    QTimer actionTimer_, pollTimer_, watcher_;
+    std::unique_ptr<CAppBarMngr> appBar_;
+    std::unique_ptr<EdgeWatchRule> edgeRule_;
+
+    int currentPane_ = 0, previousPane_ = 0, pendingPane_ = 0;
+    int libraryFilter_ = 0;
+    bool shown_ = false, pptReady_ = false, pptResized_ = false;
+    bool panesEnabled_ = true, keepVisibleEnabled_ = true, editing_ = false;
+    bool markListTask_ = false, markChartTask_ = false, restoreAfterEdit_ = false;
+    std::optional<PanelRect> panelRect_;
+    std::optional<PanelRect> savedPowerPoint_; // normal placement kept by a task mark
+    bool savedWasMinimised_ = false;
+    bool guideRequested_ = false;
+    std::atomic<bool> visible_{false};
+    std::atomic<int> rectLeft_{0}, rectTop_{0}, rectRight_{0}, rectBottom_{0};
+};
+
+} // namespace DioramixPanel
