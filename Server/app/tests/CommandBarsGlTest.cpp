@@ -399,7 +399,7 @@ TEST_F(CommandBars, FontBoxesShowAndSetTheFontAndTakeTheFocusFromTheirKeys) {
     // The idle update shows the font in the boxes.
     face->setEditText("");
     size->setEditText("");
-    Pump(600);
+    PumpUntil([&] { return face->currentText() == family && size->currentText() == "20"; });
     EXPECT_EQ(face->currentText(), family);
     EXPECT_EQ(size->currentText(), "20");
 

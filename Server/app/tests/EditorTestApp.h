@@ -56,6 +56,17 @@ protected:
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
+    // Lets the event loop run until `done` holds, for at most ms (a loaded
+    // machine runs the idle update late); returns whether it held.
+    template <typename Done>
+    static bool PumpUntil(Done done, int ms = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
     ScratchFolder scratch;
     int argc = 1;
     char name[8] = "dmtests";

@@ -233,12 +233,12 @@ TEST_F(PopupBars, ShininessBoxAppliesAWholePercentageAsOneStep) {
     ASSERT_TRUE(frame->GetCommands().Run(40102));
     frame->GetCommands().UpdateAll();
     EXPECT_TRUE(frame->GetCommands().Action(40102)->isChecked());
-    Pump(600);
+    PumpUntil([box] { return box->text() == "60 %"; });
     EXPECT_EQ(box->text(), "60 %");
 
     // Without a selection the box is disabled.
     context->GetSelection()->Clear();
-    Pump(600);
+    PumpUntil([box] { return !box->isEnabled(); });
     EXPECT_FALSE(box->isEnabled());
     EXPECT_FALSE(frame->GetCommands().Action(40100)->isEnabled());
 }
