@@ -78,13 +78,15 @@ TEST(AddInLibrary, LoadsFromTheProgramFolderAndStartsProgramsFromThere) {
         EXPECT_TRUE(fs::is_regular_file(panel.Get("FaceFile").ToText())) << panel.Get("FaceFile").ToText();
 
         // No host runs here: no windows, so the frame is never held; no
-        // display: messages go to stderr. The panel is not built yet: its
-        // button says that it cannot be opened.
+        // display: messages go to stderr. The panel beside the library is
+        // started (it finds no host and ends by itself).
         EXPECT_TRUE(addin->FilterFrameMessage(Office::FrameMessage::Close));
+        EXPECT_TRUE(fs::is_regular_file(folder / ProgramSignals::PanelProgram));
         testing::internal::CaptureStderr();
         bool cancel = false;
         addin->ButtonClick(panel, cancel);
-        EXPECT_EQ("Dioramix: Unable to open the Dioramix Panel.\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("Unable to open the Dioramix Panel."),
+                  std::string::npos);
         addin->OnDisconnection(Office::DisconnectMode::HostShutdown);
     }
     EXPECT_EQ(0, dlclose(library));

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 namespace DioramixPanel {
@@ -623,6 +624,15 @@ void MainFrame::showEvent(QShowEvent* event) {
         return;
     }
     ShowPane(114); // "Opening PowerPoint."
+    if (PanelAutomation::GetPowerPointApp().IsEmpty()) {
+        // The presentation program is not running and the panel does not
+        // start one of its own: it says so and ends.
+        Message("Unable to find PowerPoint.\n\nPlease check that PowerPoint is installed and that it is "
+                "associated with the \".PPT\" file extension.",
+                Icon::Error);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return;
+    }
     pollTimer_.start();
 }
 
@@ -665,7 +675,21 @@ void MainFrame::changeEvent(QEvent* event) {
 
 // --- prompts and the auto-hide thread's desktop --------------------------------
 
+namespace {
+
+// Without a screen a person could see, boxes go to stderr.
+bool Headless() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
+} // namespace
+
 void MainFrame::Message(const std::string& text, Icon icon) {
+    if (Headless()) {
+        std::cerr << "DioramixPanel: " << text << "\n";
+        return;
+    }
     QMessageBox box(icon == Icon::Error     ? QMessageBox::Critical
                     : icon == Icon::Warning ? QMessageBox::Warning
                                             : QMessageBox::Information,
@@ -674,6 +698,10 @@ void MainFrame::Message(const std::string& text, Icon icon) {
 }
 
 bool MainFrame::AskYesNo(const std::string& text) {
+    if (Headless()) {
+        std::cerr << "DioramixPanel: " << text << " (no)\n";
+        return false;
+    }
     return QMessageBox::question(this, Title, QString::fromStdString(text)) == QMessageBox::Yes;
 }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,17 @@ TEST_F(PanelFrameTest, PanesAreBuiltFromTheirGroupsInOrder) {
     EXPECT_TRUE(frame_->Bar().Groups().empty());
 }
 
-TEST_F(PanelFrameTest, WaitsForThePresentationProgramWhenShown) {
+TEST_F(PanelFrameTest, WithoutThePresentationProgramItSaysSoAndEnds) {
+    testing::internal::CaptureStderr();
+    bool quit = false;
+    const QMetaObject::Connection c =
+        QObject::connect(&App(), &QCoreApplication::aboutToQuit, [&quit] { quit = true; });
     frame_->show();
-    Settle();
+    QTimer::singleShot(200, &App(), [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    QObject::disconnect(c);
+    EXPECT_TRUE(quit);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to find PowerPoint."), std::string::npos);
     EXPECT_EQ(frame_->CurrentPane(), 114);
     EXPECT_FALSE(frame_->PowerPointReady());
     EXPECT_EQ(frame_->width(), 220);
