@@ -1,0 +1,99 @@
+// Chart templates on the sample table, drawn by the editor's program:
+// the panel's description must be one the editor loads and draws.
+#include "Panel/core/ChartTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+using namespace DioramixPanel;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::uint32_t Le(const std::string& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// The share of pixels that differ from the top left one (the background),
+// and the number of distinct colours, of a 24 or 32 bit BMP.
+std::pair<double, std::size_t> Coverage(const std::string& bmp) {
+    if (bmp.size() < 54 || bmp.substr(0, 2) != "BM")
+        return {0.0, 0};
+    const std::uint32_t offset = Le(bmp, 10, 4);
+    const int width = static_cast<int>(Le(bmp, 18, 4));
+    const int height = std::abs(static_cast<std::int32_t>(Le(bmp, 22, 4)));
+    const int bytes = static_cast<int>(Le(bmp, 28, 2)) / 8;
+    if (bytes < 3 || width <= 0 || height <= 0)
+        return {0.0, 0};
+    const std::size_t stride = (static_cast<std::size_t>(width) * bytes + 3) / 4 * 4;
+    if (bmp.size() < offset + stride * height)
+        return {0.0, 0};
+    const auto pixel = [&](int x, int y) { return Le(bmp, offset + y * stride + x * bytes, 3); };
+    const std::uint32_t background = pixel(0, 0);
+    std::set<std::uint32_t> colours;
+    std::size_t drawn = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixel(x, y);
+            colours.insert(p);
+            drawn += p != background;
+        }
+    }
+    return {static_cast<double>(drawn) / (static_cast<double>(width) * height), colours.size()};
+}
+
+} // namespace
+
+TEST(PanelChartRenderGL, EachStyleOnTheSampleIsDrawnByTheEditor) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("panel-charts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SampleChartData sample;
+    std::vector<ChartTemplate> families;
+    BuildBarChartFamilies(families, sample);
+    BuildPieChartFamily(families, sample);
+    for (const ChartTemplate& family : families) {
+        std::vector<ChartTemplate> styles;
+        family.AppendStyles(styles);
+        for (const ChartTemplate& style : styles) {
+            std::vector<ChartTemplate> charts;
+            style.AppendCharts(charts);
+            // The first chart of each style: every family, style and lighting
+            // kind once (a render is a second's start of the program).
+            for (const ChartTemplate& chart : {charts.front()}) {
+                SCOPED_TRACE(chart.GetThumbnail());
+                const std::filesystem::path xml = folder / (chart.GetThumbnail() + ".xml");
+                const std::filesystem::path bmp = folder / (chart.GetThumbnail() + ".bmp");
+                std::ofstream(xml) << "<Dioramix majorVersion='1' minorVersion='300'>" << chart.ToXml(sample)
+                                   << "</Dioramix>";
+                const std::string command = std::string("'") + DM_DIORAMIX1 + "' --render '" + xml.string() +
+                                            "' '" + bmp.string() + "' --size 160x120 --draft 2>/dev/null";
+                ASSERT_EQ(0, std::system(command.c_str()));
+                const auto [drawn, colours] = Coverage(ReadFile(bmp));
+                // A chart of 12 bars or 4 slices with its labels covers far
+                // more than 5% of the picture (a third and more when looked
+                // at); its series or slices, outlines and labels give five
+                // colours and more even in a draft, a blank picture one.
+                EXPECT_GT(drawn, 0.05);
+                EXPECT_GE(colours, 5u);
+            }
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
