@@ -43,9 +43,19 @@ struct PrivateStore {
 
 } // namespace
 
-TEST(AddInLibrary, LoadsFromTheProgramFolderAndStartsProgramsFromThere) {
+TEST(AddInLibrary, StartsProgramsFromItsOwnFolder) {
     PrivateStore settings;
-    void* library = dlopen(DM_ADDIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(DM_ADDIN_LIBRARY).parent_path() / ProgramSignals::EditorProgram))
+        << "the editor lies beside the library";
+    EXPECT_TRUE(fs::is_regular_file(fs::path(DM_ADDIN_LIBRARY).parent_path() / ProgramSignals::PanelProgram))
+        << "the panel too";
+    // A copy of the library in a folder of its own, with its faces but without the programs.
+    const fs::path folder = fs::temp_directory_path() / ("addin-folder-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(DM_ADDIN_LIBRARY, folder / "libDioramixAddIn.so");
+    fs::copy(fs::path(DM_ADDIN_LIBRARY).parent_path() / "faces", folder / "faces");
+    void* library = dlopen((folder / "libDioramixAddIn.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(nullptr, library) << dlerror();
     auto create = reinterpret_cast<DmCreateAddInFunction>(dlsym(library, DM_CREATE_ADDIN_SYMBOL));
     ASSERT_NE(nullptr, create);
@@ -60,36 +70,35 @@ TEST(AddInLibrary, LoadsFromTheProgramFolderAndStartsProgramsFromThere) {
         std::unique_ptr<Office::AddIn> addin(create());
         Dispatch app = running.application;
         Dispatch instance =
-            Obj(app, "COMAddIns", {})
+            Obj(app, "COMAddIns")
                 .Wrap(Obj(app, "COMAddIns").Call("Item", {Variant::Text(DioramixAddIn::ProgId)}));
         addin->OnConnection(app, Office::ConnectMode::AfterStartup, instance);
 
-        const fs::path folder = fs::path(DM_ADDIN_LIBRARY).parent_path();
-        const std::string editor = (folder / ProgramSignals::EditorProgram).string();
-        EXPECT_TRUE(fs::is_regular_file(editor)) << "the editor lies beside the library";
         Registry::Store store(settings.file);
         EXPECT_EQ(
-            "\"" + editor + "\"",
+            "\"" + (folder / ProgramSignals::EditorProgram).string() + "\"",
             store.GetValue("Software\\VB and VBA Program Settings\\Dioramix\\Public", "FullFilename")->text);
         Dispatch bar = Obj(Obj(app, "CommandBars"), "Item", {Variant::Text("Dioramix")});
-        Dispatch panel =
-            bar.Wrap(bar.Call("FindControl", {Variant(), Variant(), Variant::Text("DioramixPanel")}));
-        ASSERT_FALSE(panel.IsEmpty());
-        EXPECT_TRUE(fs::is_regular_file(panel.Get("FaceFile").ToText())) << panel.Get("FaceFile").ToText();
+        auto button = [&](const char* tag) {
+            return bar.Wrap(bar.Call("FindControl", {Variant(), Variant(), Variant::Text(tag)}));
+        };
+        EXPECT_EQ((folder / "faces" / "PANEL.xpm").string(),
+                  button("DioramixPanel").Get("FaceFile").ToText());
 
         // No host runs here: no windows, so the frame is never held; no
-        // display: messages go to stderr. The panel beside the library is
-        // started (it finds no host and ends by itself).
+        // display: messages go to stderr. The programs are missing from the
+        // add-in's folder: their buttons say so.
         EXPECT_TRUE(addin->FilterFrameMessage(Office::FrameMessage::Close));
-        EXPECT_TRUE(fs::is_regular_file(folder / ProgramSignals::PanelProgram));
         testing::internal::CaptureStderr();
         bool cancel = false;
-        addin->ButtonClick(panel, cancel);
-        EXPECT_EQ(testing::internal::GetCapturedStderr().find("Unable to open the Dioramix Panel."),
-                  std::string::npos);
+        addin->ButtonClick(button("DioramixPanel"), cancel);
+        addin->ButtonClick(button("DioramixCompress"), cancel);
+        EXPECT_EQ("Dioramix: Unable to open the Dioramix Panel.\nDioramix: Unable to run Dioramix.\n",
+                  testing::internal::GetCapturedStderr());
         addin->OnDisconnection(Office::DisconnectMode::HostShutdown);
     }
     EXPECT_EQ(0, dlclose(library));
+    fs::remove_all(folder);
 }
 
 TEST(AddInLibrary, OneCommandRegistersItForTheHostAndRemovesIt) {
