@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -212,4 +213,13 @@ TEST(PanelChartData, NumbersAreWrittenWithAPointWhateverTheLocale) {
     EXPECT_NE(xml.find("value='20.400000'"), std::string::npos);
     EXPECT_EQ(xml.find(','), std::string::npos);
     EXPECT_EQ(FormatChartNumber(-1234567.5), "-1234567.500000");
+}
+
+TEST(PanelChartData, ParseNumberTextTakesTheLocaleFromTheEnvironment) {
+    const char* old = std::getenv("LC_ALL");
+    const std::string previous = old ? old : "";
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const double amount = ParseNumberText("1.234,5 €");
+    old ? ::setenv("LC_ALL", previous.c_str(), 1) : ::unsetenv("LC_ALL");
+    EXPECT_DOUBLE_EQ(amount, 1234.5);
 }
