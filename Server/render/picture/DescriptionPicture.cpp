@@ -205,7 +205,16 @@ std::size_t PictureHeapBytes(const DescriptionPictureJob& job) {
     constexpr std::size_t kFixed = std::size_t(16) << 20;
     const std::size_t perPixel = job.antialiasLevel > 0 ? 44 : 13;
     const std::size_t pixels = static_cast<std::size_t>(std::max(job.width, 0)) * std::max(job.height, 0);
-    return kFixed + pixels * perPixel;
+    // The driver's lists of each item's geometry: about 160 KB an item
+    // with outlines; the first twenty fit in the fixed part.
+    constexpr std::size_t kPerItem = std::size_t(160) << 10;
+    constexpr std::size_t kItemsInFixed = 20;
+    std::size_t items = 0;
+    for (const char* tag : {"<Shape ", "<Connector ", "<Slide ", "<List "})
+        for (std::size_t at = job.description.find(tag); at != std::string::npos;
+             at = job.description.find(tag, at + 1))
+            ++items;
+    return kFixed + pixels * perPixel + (items > kItemsInFixed ? (items - kItemsInFixed) * kPerItem : 0);
 }
 
 std::string PictureFormatNote(const std::string& fileName, int pictureType) {
