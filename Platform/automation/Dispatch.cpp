@@ -55,7 +55,8 @@ void Dispatch::Release() {
     transport_.reset();
 }
 
-Variant Dispatch::Invoke(std::string_view member, CallKind kind, std::vector<Variant> args) const {
+Variant Dispatch::Invoke(std::string_view member, CallKind kind, std::vector<Variant> args,
+                         std::uint32_t textLimit) const {
     if (IsEmpty())
         return {};
     Request request;
@@ -63,12 +64,43 @@ Variant Dispatch::Invoke(std::string_view member, CallKind kind, std::vector<Var
     request.member = std::string(member);
     request.kind = kind;
     request.args = std::move(args);
+    request.textLimit = textLimit;
     Reply reply = transport_->Invoke(request);
     if (!reply.ok)
         throw DispatchException(std::move(reply.description), reply.code, std::move(reply.source));
     if (reply.value.GetType() == Variant::Type::Object && reply.value.ToObject() != 0)
         transport_->Received().Add(reply.value.ToObject());
     return std::move(reply.value);
+}
+
+void Dispatch::Post(std::string_view member, CallKind kind, std::vector<Variant> args) const {
+    if (IsEmpty())
+        return;
+    Request request;
+    request.object = id_;
+    request.member = std::string(member);
+    request.kind = kind;
+    request.args = std::move(args);
+    transport_->Post(request);
+}
+
+CallGroup::CallGroup(const Dispatch& member) : transport_(member.GetTransport()) {
+    if (transport_)
+        transport_->BeginGroup();
+}
+
+CallGroup::~CallGroup() {
+    try {
+        if (const std::shared_ptr<Transport> transport = std::move(transport_))
+            transport->EndGroup(false);
+    } catch (const Exception&) {
+        // A broken connection shows at its next call.
+    }
+}
+
+void CallGroup::End() {
+    if (const std::shared_ptr<Transport> transport = std::move(transport_))
+        transport->EndGroup(true);
 }
 
 Dispatch Dispatch::Wrap(const Variant& result) const {

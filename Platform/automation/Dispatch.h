@@ -30,7 +30,9 @@ public:
 
     // One call; a failure reported by the server raises DispatchException.
     // On an empty driver nothing is called and the result is empty.
-    Variant Invoke(std::string_view member, CallKind kind, std::vector<Variant> args = {}) const;
+    // With a textLimit, at most that many bytes of a text result come back.
+    Variant Invoke(std::string_view member, CallKind kind, std::vector<Variant> args = {},
+                   std::uint32_t textLimit = 0) const;
     Variant Get(std::string_view member, std::vector<Variant> args = {}) const {
         return Invoke(member, CallKind::Get, std::move(args));
     }
@@ -40,6 +42,9 @@ public:
     Variant Call(std::string_view member, std::vector<Variant> args = {}) const {
         return Invoke(member, CallKind::Call, std::move(args));
     }
+    // A call whose result is not wanted: inside a CallGroup of this
+    // driver's connection it may go without waiting for its answer.
+    void Post(std::string_view member, CallKind kind, std::vector<Variant> args = {}) const;
 
     // Wraps an object result of a call on this driver's connection (taking
     // over its reference); an empty value gives an empty driver. An object
@@ -53,6 +58,22 @@ public:
 private:
     std::shared_ptr<Transport> transport_;
     ObjectId id_ = 0;
+};
+
+// While it lives, the calls posted on the driver's connection go together
+// (see Transport::BeginGroup); its end waits for their answers. End() does so
+// early and raises the first failure; the destructor raises nothing (a
+// failure then shows at the connection's next call).
+class CallGroup {
+public:
+    explicit CallGroup(const Dispatch& member);
+    ~CallGroup();
+    CallGroup(const CallGroup&) = delete;
+    CallGroup& operator=(const CallGroup&) = delete;
+    void End();
+
+private:
+    std::shared_ptr<Transport> transport_;
 };
 
 } // namespace Automation

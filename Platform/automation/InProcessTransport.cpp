@@ -16,7 +16,8 @@ std::shared_ptr<ObjectServer> InProcessTransport::Server() {
 Reply InProcessTransport::Invoke(const Request& request) {
     std::lock_guard lock(mutex_);
     const Request delivered = DecodeRequest(EncodeRequest(request));
-    const Reply reply = Server()->Invoke(delivered);
+    Reply reply = Server()->Invoke(delivered);
+    LimitReply(delivered, reply);
     return DecodeReply(EncodeReply(reply));
 }
 

@@ -234,6 +234,7 @@ bool SocketServer::Handle(ConnectionId id, Connection& c, std::uint8_t kind, std
         } catch (const std::exception& e) {
             reply = Reply::Error(Status::Fail, e.what());
         }
+        LimitReply(request, reply);
         if (reply.ok && reply.value.GetType() == Variant::Type::Object && reply.value.ToObject() != 0)
             ++c.refs[reply.value.ToObject()];
         Send(id, Kind::Result, EncodeReply(reply));

@@ -17,6 +17,9 @@ struct Request {
     std::string member;
     CallKind kind = CallKind::Get;
     std::vector<Variant> args;
+    // At most this many bytes of a text answer come back (0: all), so a
+    // caller may look at the start of a long value without fetching it.
+    std::uint32_t textLimit = 0;
 };
 
 // The answer to a request. An object in the value carries one reference that
@@ -61,8 +64,25 @@ public:
     virtual void AddRef(ObjectId id) = 0;
     virtual void Release(ObjectId id) = 0;
 
+    // A call whose answer the caller does not need. Inside a group (below) a
+    // transport that can may send it without waiting for its answer; the
+    // answers of such calls are read, in order, before the next call's or
+    // when the group ends. Outside a group it is an ordinary call, and a
+    // failure raises DispatchException at once.
+    virtual void Post(const Request& request);
+    // Calls posted between BeginGroup and the matching EndGroup go together.
+    // EndGroup waits for their answers; the first failure among them raises
+    // DispatchException there when raise is set (else at the connection's
+    // next call), or at the next call of the group when one comes first.
+    virtual void BeginGroup() {}
+    virtual void EndGroup(bool raise) { (void)raise; }
+
     // Object results of this connection not yet taken over by a driver.
     ReceivedObjects& Received() { return received_; }
+
+protected:
+    // Raises the failure a reply reports; an object it carries is released.
+    void Check(Reply reply);
 
 private:
     ReceivedObjects received_;

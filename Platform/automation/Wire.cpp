@@ -10,6 +10,7 @@ std::string EncodeRequest(const Request& request) {
     w.U64(request.object);
     w.Str(request.member);
     w.U8(static_cast<std::uint8_t>(request.kind));
+    w.U32(request.textLimit);
     w.U32(static_cast<std::uint32_t>(request.args.size()));
     for (const Variant& v : request.args)
         w.Var(v);
@@ -25,6 +26,7 @@ Request DecodeRequest(std::string_view bytes) {
     if (kind > static_cast<std::uint8_t>(CallKind::Call))
         throw OleException(Status::Fail, "Malformed automation message");
     q.kind = static_cast<CallKind>(kind);
+    q.textLimit = r.U32();
     const std::uint32_t n = r.U32();
     if (n > r.Left())
         throw OleException(Status::Fail, "Malformed automation message");
@@ -54,6 +56,14 @@ Reply DecodeReply(std::string_view bytes) {
     p.source = r.Str();
     r.End();
     return p;
+}
+
+void LimitReply(const Request& request, Reply& reply) {
+    if (request.textLimit == 0 || !reply.ok || reply.value.GetType() != Variant::Type::Text)
+        return;
+    const std::string& text = reply.value.ToText();
+    if (text.size() > request.textLimit)
+        reply.value = Variant::Text(text.substr(0, request.textLimit));
 }
 
 const char* CallKindName(CallKind kind) {

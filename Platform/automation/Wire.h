@@ -12,5 +12,7 @@ std::string EncodeRequest(const Request& request);
 Request DecodeRequest(std::string_view bytes);
 std::string EncodeReply(const Reply& reply);
 Reply DecodeReply(std::string_view bytes);
+// Cuts a text answer to the request's limit (see Request::textLimit).
+void LimitReply(const Request& request, Reply& reply);
 
 } // namespace Automation

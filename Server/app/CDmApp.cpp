@@ -1,6 +1,7 @@
 #include "Server/app/CDmApp.h"
 
 #include "Platform/automation/DispatchException.h"
+#include "Platform/automation/SocketTransport.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/EditorWindowRect.h"
 #include "Server/link/BatchProgress.h"
@@ -13,6 +14,8 @@
 #include "Server/powerpoint/PPHelperSelection.h"
 #include "Server/powerpoint/PPHelperSlides.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -62,7 +65,31 @@ std::string WithProblems(std::string text, const DmRenderer::LinkRenderer& rende
     return text;
 }
 
+// The running program's file; empty when it cannot be told.
+std::string ProgramPath() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    // Only this program serves picture processes (not a test program).
+    if (error || exe.filename() != "Dioramix1")
+        return {};
+    return exe.string();
+}
+
 } // namespace
+
+void NoteHostTraffic() {
+    const char* file = std::getenv("DIORAMIX_HOST_TRAFFIC");
+    if (!file || !*file)
+        return;
+    if (std::FILE* out = std::fopen(file, "a")) {
+        const Automation::SocketTransport::Traffic t = Automation::SocketTransport::GetTraffic();
+        std::fprintf(out, "calls %llu waits %llu references %llu connections %llu\n",
+                     static_cast<unsigned long long>(t.calls), static_cast<unsigned long long>(t.waits),
+                     static_cast<unsigned long long>(t.references),
+                     static_cast<unsigned long long>(t.connections));
+        std::fclose(out);
+    }
+}
 
 void CDmApp::SetInteractiveStart(InteractiveStart start) {
     Interactive() = std::move(start);
@@ -77,9 +104,15 @@ int CDmApp::Run(const std::vector<std::string>& args) {
     }
     const StartJob job = ChooseStartJob(info);
     if (job != StartJob::Interactive) {
-        RendererChoice renderer;
-        const int code =
-            job == StartJob::CompressData ? RunCompress(renderer.Get()) : RunUpdate(info, renderer.Get());
+        int code = ExitFailed;
+        {
+            // One connection to the host for the whole job.
+            const PPHelper::ApplicationSession session;
+            RendererChoice renderer;
+            code =
+                job == StartJob::CompressData ? RunCompress(renderer.Get()) : RunUpdate(info, renderer.Get());
+        }
+        NoteHostTraffic();
         // A batch job's temporary pictures are gone; so is its folder.
         std::error_code ignored;
         std::filesystem::remove_all(DmData::GetTempFolder(), ignored);
@@ -104,6 +137,10 @@ int CDmApp::Run(const std::vector<std::string>& args) {
 int CDmApp::RunUpdate(const CDmCommandLineInfo& info, DmRenderer::LinkRenderer& renderer) {
     DmRenderer::BatchProgress progress;
     renderer.SetBatchObserver(&progress);
+    // The job's pictures are made side by side by picture processes of this
+    // program.
+    if (const std::string program = ProgramPath(); !program.empty())
+        renderer.SetPictureProcessCommand({program, "--picture-process"});
     const bool all = ChooseStartJob(info) == StartJob::UpdateAll;
     const int result = all ? renderer.UpdateAllImages(info.Improve(), info.Update())
                            : renderer.UpdateSelectedImages(info.Improve(), info.Update());

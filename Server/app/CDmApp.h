@@ -17,6 +17,11 @@ namespace DmControl {
 // a second start finds the resident editor.
 inline constexpr const char* FrameWindowClass = "135";
 
+// With DIORAMIX_HOST_TRAFFIC naming a file, the calls this process made to
+// the presentation host are counted there (a line appended): calls, round
+// trips, reference counts and connections.
+void NoteHostTraffic();
+
 // Exit codes of a start.
 enum ExitCode : int {
     ExitDone = 0,

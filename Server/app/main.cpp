@@ -39,7 +39,9 @@ int RunProductLibrary(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (DmControl::IsPictureProgramCommand(argc, argv))
+    // A batch job's picture processes draw as the job itself would, with
+    // the editor's services.
+    if (DmControl::IsPictureProgramCommand(argc, argv) && std::string(argv[1]) != "--picture-process")
         return DmControl::RunPictureProgram(argc, argv);
     return RunProductLibrary(argc, argv);
 }

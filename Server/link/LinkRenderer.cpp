@@ -1,5 +1,9 @@
 #include "Server/link/LinkRenderer.h"
 
+#include "Server/link/PictureWorkers.h"
+#include "Server/model/Reporter.h"
+#include "Server/model/base/SchemeColorTable.h"
+
 #include "Platform/automation/DispatchException.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
@@ -27,6 +31,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
 
 namespace DmRenderer {
 
@@ -65,7 +72,7 @@ void ShowImageFailure(const std::string& reason) {
 }
 
 bool IsTaggedPicture(const PptShape& shape) {
-    return !PPHelper::GetLongTag(shape, PPHelper::TagData).empty();
+    return PPHelper::HasLongTag(shape, PPHelper::TagData);
 }
 
 long SlideIndexOf(const PptSlide& slide) {
@@ -483,8 +490,11 @@ bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& sli
         return false;
     }
     DeleteEditedShape();
-    if (newShape)
+    if (newShape) {
         PPHelper::NameNewShape(app, newShape, editedName_.empty() ? Text(140) : editedName_);
+        // The old picture is gone: the new one is no longer pending.
+        newShape.GetTags().Delete(PPHelper::TagPending);
+    }
     editedName_.clear();
     return true;
 }
@@ -496,7 +506,7 @@ bool LinkRenderer::InsertPicture(PptShape& newShape, const PptApplication& app, 
     newShape = {};
     DmData::Scene* scene = TheContext().GetScene();
     DmData::Dioramix* dioramix = TheContext().GetImageDescription();
-    PptShape added;
+    Placement placement;
     try {
         if (slide) {
             const PptDocumentWindow window = app.GetActiveWindow();
@@ -504,48 +514,74 @@ bool LinkRenderer::InsertPicture(PptShape& newShape, const PptApplication& app, 
             if (view && SlideIndexOf(view.GetSlide()) != slide.GetSlideIndex())
                 view.GotoSlide(slide.GetSlideIndex());
         }
-        float left = 0, top = 0, width = 0, height = 0;
-        GetTargetRect(app, windowRect, left, top, width, height);
+        GetTargetRect(app, windowRect, placement.left, placement.top, placement.width, placement.height);
+    } catch (const Automation::Exception& failure) {
+        ShowFailure(failure);
+        return false;
+    }
+    placement.frameMarker = scene && scene->IsFrameMarker();
+    // A description with several scene variations is kept as it was: the
+    // scene holds only the one drawn.
+    const bool keepDescription = !description.empty() && dioramix && dioramix->GetVariations().size() > 1;
+    placement.tagText = keepDescription || !scene
+                            ? description
+                            : scene->SaveDocumentXmlTo(DmData::TargetFrame{
+                                  true, placement.left, placement.top, placement.width, placement.height});
+    return PlacePicture(newShape, slide, master, file, pictureType, complete, placement);
+}
+
+bool LinkRenderer::PlacePicture(PptShape& newShape, const PptSlide& slide, const PptMaster& master,
+                                const std::string& file, int pictureType, bool complete,
+                                const Placement& placement) {
+    newShape = {};
+    PptShape added;
+    try {
         const PptShapes shapes = slide ? slide.GetShapes() : master.GetShapes();
-        added = shapes.AddPicture(file, 0, MsoTrue, left, top, width, height);
+        added = shapes.AddPicture(file, 0, MsoTrue, placement.left, placement.top, placement.width,
+                                  placement.height);
         if (!added) {
             ShowBox(2017);
             return false;
         }
-        added.SetVisible(0);
-        if (editedShape_) {
-            CopyShapeProperties(editedShape_, added, slide, master);
-            if (scene && scene->IsFrameMarker())
-                added.GetLine().SetVisible(0);
-        } else {
-            PPHelper::HideShadow(added);
-            PPHelper::HideThreeD(added);
-        }
-        // A description with several scene variations is kept as it was: the
-        // scene holds only the one drawn.
-        const bool keepDescription = !description.empty() && dioramix && dioramix->GetVariations().size() > 1;
-        const std::string text =
-            keepDescription || !scene
-                ? description
-                : scene->SaveDocumentXmlTo(DmData::TargetFrame{true, left, top, width, height});
-        PPHelper::SetLongTag(added, PPHelper::TagData, text);
-        const PptTags tags = added.GetTags();
-        tags.Delete(PPHelper::TagListShapeIndex);
-        tags.Add(PPHelper::TagQualityLevel, complete ? "3" : "2");
-        if (pictureType != 0) {
-            tags.Add(PPHelper::TagType, Text(static_cast<unsigned>(pictureType)));
-            if (pictureType == OpenGLRendererGenerateImage::kPictureTypeBmp) {
-                const PptPictureFormat format = added.GetPictureFormat();
-                format.SetTransparentBackground(MsoTrue);
-                format.SetTransparencyColor(static_cast<long>(White));
+        {
+            // The picture's calls go together; their answers are waited for once.
+            Automation::CallGroup group(added.GetDispatch());
+            added.SetVisible(0);
+            const PptTags tags = added.GetTags();
+            if (editedShape_)
+                tags.Add(PPHelper::TagPending, std::to_string(editedShape_.GetId()));
+            if (editedShape_) {
+                if (placement.position > 0) {
+                    PPHelper::MoveToZOrderPosition(added, placement.position);
+                    CopyShapePropertiesAfterOrder(editedShape_, added, slide, master);
+                } else {
+                    CopyShapeProperties(editedShape_, added, slide, master);
+                }
+                if (placement.frameMarker)
+                    added.GetLine().SetVisible(0);
+            } else {
+                PPHelper::HideShadow(added);
+                PPHelper::HideThreeD(added);
             }
-        } else {
-            tags.Delete(PPHelper::TagType);
+            PPHelper::SetLongTag(added, PPHelper::TagData, placement.tagText);
+            tags.Delete(PPHelper::TagListShapeIndex);
+            tags.Add(PPHelper::TagQualityLevel, complete ? "3" : "2");
+            if (pictureType != 0) {
+                tags.Add(PPHelper::TagType, Text(static_cast<unsigned>(pictureType)));
+                if (pictureType == OpenGLRendererGenerateImage::kPictureTypeBmp) {
+                    const PptPictureFormat format = added.GetPictureFormat();
+                    format.SetTransparentBackground(MsoTrue);
+                    format.SetTransparencyColor(static_cast<long>(White));
+                }
+            } else {
+                tags.Delete(PPHelper::TagType);
+            }
+            added.SetVisible(MsoTrue);
+            group.End();
         }
-        added.SetVisible(MsoTrue);
         newShape = added;
         return true;
-    } catch (const Automation::Exception& failure) {
+    } catch (const Automation::DispatchException& failure) {
         ShowFailure(failure);
         try {
             if (added)
@@ -559,6 +595,11 @@ bool LinkRenderer::InsertPicture(PptShape& newShape, const PptApplication& app, 
 void LinkRenderer::CopyShapeProperties(const PptShape& oldShape, const PptShape& newShape,
                                        const PptSlide& slide, const PptMaster& master) {
     PPHelper::MoveToZOrderPosition(newShape, oldShape.GetZOrderPosition());
+    CopyShapePropertiesAfterOrder(oldShape, newShape, slide, master);
+}
+
+void LinkRenderer::CopyShapePropertiesAfterOrder(const PptShape& oldShape, const PptShape& newShape,
+                                                 const PptSlide& slide, const PptMaster& master) {
     PPHelper::CopyLineFormat(oldShape, newShape);
     PPHelper::CopyPictureFormat(oldShape, newShape);
     PPHelper::CopyTags(oldShape, newShape);
@@ -574,18 +615,9 @@ void LinkRenderer::CopyShapeProperties(const PptShape& oldShape, const PptShape&
 }
 
 bool LinkRenderer::WantsRenewal(const PptShape& shape, bool improve, bool force) {
-    if (!IsTaggedPicture(shape))
+    if (!PPHelper::HasLongTag(shape, PPHelper::TagData))
         return false;
     return force || (improve && GetQualityLevel(shape.GetTags()) < BestQualityLevel);
-}
-
-int LinkRenderer::CountPicturesToRenew(const PptShapeRange& range, bool improve, bool force) {
-    int n = 0;
-    const long count = range.GetCount();
-    for (long i = 1; i <= count; ++i)
-        if (WantsRenewal(range.GetItem(i), improve, force))
-            ++n;
-    return n;
 }
 
 void LinkRenderer::NoteProblem(const std::string& name, long slideIndex, const std::string& reason) {
@@ -598,76 +630,396 @@ void LinkRenderer::NoteProblem(const std::string& name, long slideIndex, const s
         observer_->PictureSkipped(name, slideIndex, reason);
 }
 
-int LinkRenderer::UpdateImagesInRange(const PptSlide& slide, const PptMaster& master,
-                                      const PptShapeRange& range, bool improve, bool force) {
+bool LinkRenderer::ResolvePending(const PptShapes& shapes, const PptShape& shape, const std::string& oldId) {
+    const long id = std::atol(oldId.c_str());
+    const long own = shape.GetId();
+    for (long i = 1, n = shapes.GetCount(); i <= n; ++i) {
+        const PptShape other = shapes.GetItem(i);
+        if (other.GetId() == id && id != own) {
+            shape.Delete();
+            return true;
+        }
+    }
+    shape.GetTags().Delete(PPHelper::TagPending);
+    return false;
+}
+
+template <class Collection>
+void LinkRenderer::CollectBatchItems(const PptSlide& slide, const PptMaster& master, const Collection& shapes,
+                                     bool cleanUp, bool improve, bool force, std::vector<BatchItem>& items) {
+    const long slideIndex = SlideIndexOf(slide);
+    long count = shapes.GetCount();
+    for (long i = 1; i <= count; ++i) {
+        const PptShape shape = shapes.GetItem(i);
+        if (!PPHelper::HasLongTag(shape, PPHelper::TagData))
+            continue;
+        const PptTags tags = shape.GetTags();
+        if (const std::string pending = tags.GetItem(PPHelper::TagPending); !pending.empty()) {
+            if (!cleanUp)
+                continue;
+            if constexpr (std::is_same_v<Collection, PptShapes>) {
+                if (ResolvePending(shapes, shape, pending)) {
+                    --i;
+                    --count;
+                    continue;
+                }
+            }
+        }
+        if (!force && !(improve && GetQualityLevel(tags) < BestQualityLevel))
+            continue;
+        BatchItem item;
+        item.slide = slide;
+        item.master = master;
+        item.slideIndex = slideIndex;
+        if constexpr (std::is_same_v<Collection, PptShapes>)
+            item.position = i;
+        else
+            item.position = shape.GetZOrderPosition();
+        item.shape = shape;
+        item.name = shape.GetName();
+        items.push_back(std::move(item));
+    }
+}
+
+std::vector<DmData::COLORREF> LinkRenderer::SchemeColorsOf(const BatchItem& item) {
+    const auto found = jobSchemes_.find(item.slideIndex);
+    if (found != jobSchemes_.end())
+        return found->second;
+    std::vector<DmData::COLORREF> colors =
+        PPHelper::ReadSchemeColors(item.slide ? PPHelper::GetSlideMaster(item.slide) : item.master);
+    jobSchemes_[item.slideIndex] = colors;
+    return colors;
+}
+
+bool LinkRenderer::PrepareBatchPicture(const BatchItem& item, bool improve, PreparedPicture& prepared) {
     DmControl::Context& context = TheContext();
     DmData::Dioramix* description = context.GetImageDescription();
     DmData::Scene* scene = context.GetScene();
-    const long slideIndex = SlideIndexOf(slide);
-    int count = 0;
-    std::string name;
+    const std::string xml = PPHelper::GetLongTag(item.shape, PPHelper::TagData);
+    const PptTags tags = item.shape.GetTags();
+    const int level = GetQualityLevel(tags);
+    const bool marker = tags.GetItem(PPHelper::TagType) == FrameMarkerType;
+    context.Reset();
+    BatchPictureJob& job = prepared.job;
+    PPHelper::GetShapeBounds(item.shape, job.left, job.top, job.width, job.height);
+    description->SetTarget(job.left, job.top, job.width, job.height, marker, level < BestQualityLevel, false);
+    if (!description->LoadXmlText(xml, 0) || description->GetVariations().empty()) {
+        prepared.problem = "its description could not be read; it was left as it was";
+        return false;
+    }
+    job.schemeColors = SchemeColorsOf(item);
+    DmData::SchemeColorTable::SetSchemeColors(job.schemeColors);
+    description->Apply(-1);
+    if (scene->IsEmpty()) {
+        // Nothing to draw: the picture keeps its old look rather than being
+        // deleted with its description.
+        prepared.problem = "its description holds nothing to draw; it was left as it was";
+        return false;
+    }
+    if (const std::string missing = MissingPicture(*scene); !missing.empty()) {
+        // Drawn without it, the new picture would lose what the old one shows.
+        prepared.problem = "the stored picture \"" + missing + "\" it uses is missing; it was left as it was";
+        return false;
+    }
+    prepared.visibility = item.shape.GetVisible();
+    job.description = xml;
+    job.frameMarker = marker;
+    job.lowQuality = level < BestQualityLevel;
+    job.best = improve || level > 2;
+    job.antialiasLevel = job.best ? 3 : 0;
+    const double factor = GetResolutionFactor(job.best);
+    job.pictureWidth = static_cast<int>(job.width * factor);
+    job.pictureHeight = static_cast<int>(job.height * factor);
+    job.slideWidth = jobSlideWidth_;
+    job.slideHeight = jobSlideHeight_;
+    job.outputFile = DmData::MakeTempFileName();
+    prepared.frameMarker = scene->IsFrameMarker();
+    // A description with several scene variations is kept as it was: the
+    // scene holds only the one drawn.
+    prepared.tagText =
+        description->GetVariations().size() > 1
+            ? xml
+            : scene->SaveDocumentXmlTo(DmData::TargetFrame{true, job.left, job.top, job.width, job.height});
+    return true;
+}
+
+namespace {
+
+// While it lives, plain messages are held instead of shown (questions are
+// asked at once) and the reporter keeps what it would show.
+class HeldBoxes : public DmControl::MessageBoxService {
+public:
+    HeldBoxes() : next_(DmControl::GetMessageBoxService()) {
+        DmControl::SetMessageBoxService(this);
+        if (DmControl::Reporter* reporter = DmControl::Context::Instance().GetReporter())
+            reporter->SetQuiet();
+    }
+    ~HeldBoxes() override { DmControl::SetMessageBoxService(&next_); }
+    HeldBoxes(const HeldBoxes&) = delete;
+    HeldBoxes& operator=(const HeldBoxes&) = delete;
+    int ShowMessage(const std::string& text, unsigned flags) override {
+        if ((flags & 0xF) != DmControl::MbOk)
+            return next_.ShowMessage(text, flags);
+        held.push_back(text);
+        return DmControl::IdOk;
+    }
+    std::vector<std::string> held;
+
+private:
+    DmControl::MessageBoxService& next_;
+};
+
+void ShowAll(const std::vector<std::string>& messages) {
+    for (const std::string& text : messages)
+        DmControl::GetMessageBoxService().ShowMessage(text, DmControl::MbOk);
+}
+
+bool IsTransportFailure(const std::exception& failure) {
+    return dynamic_cast<const Automation::OleException*>(&failure) != nullptr;
+}
+
+} // namespace
+
+void LinkRenderer::PrepareAhead(std::vector<BatchItem>& items, int index, int turn, bool improve,
+                                PreparedPicture& prepared) {
+    HeldBoxes boxes;
     try {
-        const long items = range.GetCount();
-        for (long i = 1; i <= items; ++i) {
-            if (observer_ && observer_->StopRequested()) {
-                batchStopped_ = true;
-                break;
-            }
-            const PptShape shape = range.GetItem(i);
-            if (!WantsRenewal(shape, improve, force))
-                continue;
-            name = shape.GetName();
-            ++batchIndex_;
-            if (observer_)
-                observer_->PictureStarting(batchIndex_, std::max(batchTotal_, batchIndex_), name, slideIndex);
-            const std::string xml = PPHelper::GetLongTag(shape, PPHelper::TagData);
-            const PptTags tags = shape.GetTags();
-            const int level = GetQualityLevel(tags);
-            context.Reset();
-            if (!description || !scene)
-                break;
-            description->SetTarget(shape.GetLeft(), shape.GetTop(), shape.GetWidth(), shape.GetHeight(),
-                                   tags.GetItem(PPHelper::TagType) == FrameMarkerType,
-                                   level < BestQualityLevel, false);
-            if (!description->LoadXmlText(xml, 0) || description->GetVariations().empty()) {
-                NoteProblem(name, slideIndex, "its description could not be read; it was left as it was");
-                continue;
-            }
-            PPHelper::ReadColorScheme();
-            description->Apply(-1);
-            if (scene->IsEmpty()) {
-                // Nothing to draw: the picture keeps its old look rather than
-                // being deleted with its description.
-                NoteProblem(name, slideIndex, "its description holds nothing to draw; it was left as it was");
+        PrepareBatchPicture(items[static_cast<std::size_t>(index)], improve, prepared);
+    } catch (const std::exception& failure) {
+        prepared.problem.clear();
+        if (IsTransportFailure(failure)) {
+            prepared.problem = std::string("it could not be read from the presentation (") + failure.what() +
+                               "); it was left as it was";
+            if (!Reconnect(items, static_cast<std::size_t>(turn)))
+                prepared.failure = failure.what();
+        } else {
+            prepared.failure = failure.what();
+        }
+    }
+    prepared.held = std::move(boxes.held);
+}
+
+bool LinkRenderer::Reconnect(std::vector<BatchItem>& items, std::size_t from) {
+    PPHelper::ApplicationSession session;
+    session.Renew();
+    try {
+        const PptApplication app = PPHelper::GetApplication();
+        const PptPresentation presentation = PPHelper::GetActivePresentation(app);
+        if (!presentation)
+            return false;
+        const PptSlides slides = presentation.GetSlides();
+        std::map<long, PptSlide> found;
+        for (std::size_t i = from; i < items.size(); ++i) {
+            BatchItem& item = items[i];
+            if (!item.slide) {
+                item.shape = {}; // a master's picture is not found again
                 continue;
             }
-            if (const std::string missing = MissingPicture(*scene); !missing.empty()) {
-                // Drawn without it, the new picture would lose what the old one shows.
-                NoteProblem(name, slideIndex,
-                            "the stored picture \"" + missing +
-                                "\" it uses is missing; it was left as it was");
-                continue;
+            auto slide = found.find(item.slideIndex);
+            if (slide == found.end())
+                slide = found.emplace(item.slideIndex, slides.GetItem(item.slideIndex)).first;
+            item.slide = slide->second;
+            const PptShape shape = item.slide.GetShapes().GetItem(item.position);
+            item.shape = shape.GetName() == item.name ? shape : PptShape();
+        }
+        // What the old connection held is dead.
+        if (DmData::Scene* scene = TheContext().GetScene())
+            scene->KeepDataSlideLookup(true);
+        viewSlide_ = 0;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool LinkRenderer::PlaceBatchPicture(const BatchItem& item, const PreparedPicture& prepared,
+                                     const BatchPictureResult& made) {
+    editedShape_ = item.shape;
+    editingExisting_ = true;
+    savedVisibility_ = prepared.visibility;
+    editedName_ = item.name;
+    bool result = false;
+    PptShape placed;
+    if (!made.ok) {
+        ShowImageFailure(made.error);
+    } else {
+        Placement placement;
+        placement.left = prepared.job.left;
+        placement.top = prepared.job.top;
+        placement.width = prepared.job.width;
+        placement.height = prepared.job.height;
+        placement.position = item.position;
+        placement.frameMarker = prepared.frameMarker;
+        placement.tagText = prepared.tagText;
+        result = PlacePicture(placed, item.slide, item.master, prepared.job.outputFile, made.pictureType,
+                              made.complete, placement);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(prepared.job.outputFile, ignored);
+    if (!result) {
+        RestoreEditedShape();
+        editedName_.clear();
+        return false;
+    }
+    DeleteEditedShape();
+    {
+        Automation::CallGroup group(placed.GetDispatch());
+        PPHelper::NameNewShapeAmong(item.slide ? item.slide.GetShapes() : item.master.GetShapes(), placed,
+                                    editedName_);
+        // The old picture is gone: the new one is no longer pending.
+        placed.GetTags().Delete(PPHelper::TagPending);
+        group.End();
+    }
+    editedName_.clear();
+    return true;
+}
+
+int LinkRenderer::RunBatch(std::vector<BatchItem>& items, bool improve, bool force) {
+    (void)force;
+    DmControl::Context& context = TheContext();
+    DmData::Scene* scene = context.GetScene();
+    if (!context.GetImageDescription() || !scene)
+        return 0;
+    const int n = static_cast<int>(items.size());
+    batchTotal_ = batchIndex_ + n;
+    jobSchemes_.clear();
+    viewSlide_ = 0;
+    jobSlideWidth_ = jobSlideHeight_ = 0;
+    if (const PptApplication app = PPHelper::GetApplication())
+        PPHelper::GetSlideSize(app, jobSlideWidth_, jobSlideHeight_);
+    scene->KeepDataSlideLookup(true);
+    const FontsKept fonts;
+
+    std::unique_ptr<PictureWorkers> workers;
+    if (const int count = pictureProcess_.empty() ? 0 : PictureWorkers::ChooseCount(n); count > 0) {
+        workers = std::make_unique<PictureWorkers>(pictureProcess_, count);
+        if (workers->Count() == 0)
+            workers.reset();
+    }
+    // Each picture process holds up to two pictures, so that none waits
+    // while the pictures before are placed.
+    constexpr int Depth = 2;
+    std::map<int, PreparedPicture> ahead;
+    int next = 0;
+    int count = 0;
+    for (int turn = 0; turn < n; ++turn) {
+        if (workers) {
+            for (next = std::max(next, turn); next < n && workers->CanSubmit(Depth) && !ahead.count(next);
+                 ++next) {
+                PreparedPicture& prepared = ahead[next];
+                PrepareAhead(items, next, turn, improve, prepared);
+                if (prepared.problem.empty() && prepared.failure.empty())
+                    prepared.submitted = workers->Submit(next, prepared.job, Depth);
+                if (!prepared.failure.empty()) {
+                    ++next;
+                    break;
+                }
             }
-            editedShape_ = shape;
-            editingExisting_ = true;
-            savedVisibility_ = shape.GetVisible();
-            editedName_ = name;
-            const bool best = improve || level > 2;
-            PptShape placed;
-            if (GenerateAndPlaceImage(placed, slide, master, improve, best, best ? 3 : 0, Desktop::Rect{},
-                                      xml))
+        }
+        if (observer_ && observer_->StopRequested()) {
+            batchStopped_ = true;
+            break;
+        }
+        BatchItem& item = items[static_cast<std::size_t>(turn)];
+        ++batchIndex_;
+        if (observer_)
+            observer_->PictureStarting(batchIndex_, std::max(batchTotal_, batchIndex_), item.name,
+                                       item.slideIndex);
+        try {
+            if (!item.shape)
+                throw Automation::OleException(Automation::Status::Disconnected,
+                                               "it was not found again after the connection broke");
+            if (item.slide && item.slideIndex != viewSlide_) {
+                const PptApplication app = PPHelper::GetApplication();
+                app.GetActiveWindow().GetView().GotoSlide(item.slideIndex);
+                viewSlide_ = item.slideIndex;
+            }
+            PreparedPicture prepared;
+            BatchPictureResult made;
+            bool madeHere = true;
+            if (const auto found = ahead.find(turn); found != ahead.end()) {
+                prepared = std::move(found->second);
+                ahead.erase(found);
+                if (!prepared.failure.empty()) {
+                    ShowAll(prepared.held);
+                    throw std::runtime_error(prepared.failure);
+                }
+                if (!prepared.problem.empty()) {
+                    ShowAll(prepared.held);
+                    NoteProblem(item.name, item.slideIndex, prepared.problem);
+                    continue;
+                }
+                // The picture process showed what reading it showed here.
+                if (prepared.submitted && workers->Wait(turn, made)) {
+                    madeHere = false;
+                    ShowAll(made.messages);
+                }
+            }
+            if (madeHere) {
+                // Made in this process, as it comes.
+                prepared = PreparedPicture();
+                if (!PrepareBatchPicture(item, improve, prepared)) {
+                    NoteProblem(item.name, item.slideIndex, prepared.problem);
+                    continue;
+                }
+                DescriptionPictureJob job;
+                job.sceneLoaded = true;
+                job.best = prepared.job.best;
+                job.antialiasLevel = prepared.job.antialiasLevel;
+                job.width = prepared.job.pictureWidth;
+                job.height = prepared.job.pictureHeight;
+                job.target = {true, prepared.job.left, prepared.job.top, prepared.job.width,
+                              prepared.job.height};
+                job.slideWidth = prepared.job.slideWidth;
+                job.slideHeight = prepared.job.slideHeight;
+                job.outputFile = prepared.job.outputFile;
+                made = BatchPictureResult();
+                made.ok = RenderDescriptionPicture(job, made.error, &made.pictureType, &made.complete);
+            }
+            if (PlaceBatchPicture(item, prepared, made))
                 ++count;
             else
-                NoteProblem(name, slideIndex, "a new picture could not be made; the old one was kept");
+                NoteProblem(item.name, item.slideIndex,
+                            "a new picture could not be made; the old one was kept");
+        } catch (const std::exception& failure) {
+            editedShape_ = {};
+            editingExisting_ = false;
+            editedName_.clear();
+            if (IsTransportFailure(failure) && Reconnect(items, static_cast<std::size_t>(turn) + 1)) {
+                NoteProblem(item.name, item.slideIndex,
+                            std::string("the presentation could not be reached for it (") + failure.what() +
+                                "); it was left as it was");
+                continue;
+            }
+            ShowFailure(failure);
+            batchFailed_ = true;
+            NoteProblem(item.name, item.slideIndex, std::string("the job ended here: ") + failure.what());
+            break;
         }
+    }
+    // Pictures made ahead and not placed are dropped.
+    workers.reset();
+    for (const auto& [index, prepared] : ahead) {
+        std::error_code ignored;
+        if (!prepared.job.outputFile.empty())
+            std::filesystem::remove(prepared.job.outputFile, ignored);
+    }
+    scene->KeepDataSlideLookup(false);
+    return count;
+}
+
+int LinkRenderer::UpdateImagesInRange(const PptSlide& slide, const PptMaster& master,
+                                      const PptShapeRange& range, bool improve, bool force) {
+    std::vector<BatchItem> items;
+    try {
+        CollectBatchItems(slide, master, range, false, improve, force, items);
     } catch (const std::exception& failure) {
         ShowFailure(failure);
         batchFailed_ = true;
-        NoteProblem(name, slideIndex, std::string("the job ended here: ") + failure.what());
-        editedShape_ = {};
-        editingExisting_ = false;
+        NoteProblem("", SlideIndexOf(slide), std::string("the job ended here: ") + failure.what());
+        return 0;
     }
-    return count;
+    return RunBatch(items, improve, force);
 }
 
 int LinkRenderer::UpdateSelectedImages(bool improve, bool force) {
@@ -683,10 +1035,7 @@ int LinkRenderer::UpdateSelectedImages(bool improve, bool force) {
         const PptSelection selection = app.GetActiveWindow().GetSelection();
         if (selection.GetType() != SelectionShapes)
             return 0;
-        const PptShapeRange range = selection.GetShapeRange();
-        batchTotal_ = CountPicturesToRenew(range, improve, force);
-        const FontsKept fonts;
-        return UpdateImagesInRange(slide, master, range, improve, force);
+        return UpdateImagesInRange(slide, master, selection.GetShapeRange(), improve, force);
     } catch (const std::exception& failure) {
         ShowFailure(failure);
         batchFailed_ = true;
@@ -709,29 +1058,21 @@ int LinkRenderer::UpdateAllImages(bool improve, bool force) {
         const PptPresentation presentation = PPHelper::GetActivePresentation(app);
         if (!presentation)
             return -1;
-        const PptView view = app.GetActiveWindow().GetView();
         PptSlide current;
         PptMaster master;
         if (!PPHelper::GetCurrentSlide(app, current, master) || !current)
             return 0;
         const long shownIndex = current.GetSlideIndex();
         const PptSlides slides = presentation.GetSlides();
-        const long count = slides.GetCount();
-        for (long i = 1; i <= count; ++i) {
-            const PptShapes shapes = slides.GetItem(i).GetShapes();
-            if (shapes.GetCount() > 0)
-                batchTotal_ += CountPicturesToRenew(shapes.GetRange(), improve, force);
-        }
-        const FontsKept fonts;
-        for (long i = 1; i <= count && !batchFailed_ && !batchStopped_; ++i) {
+        std::vector<BatchItem> items;
+        for (long i = 1, count = slides.GetCount(); i <= count; ++i) {
             const PptSlide slide = slides.GetItem(i);
-            view.GotoSlide(i);
             const PptShapes shapes = slide.GetShapes();
-            if (shapes.GetCount() > 0)
-                total += UpdateImagesInRange(slide, PptMaster(), shapes.GetRange(), improve, force);
+            CollectBatchItems(slide, PptMaster(), shapes, true, improve, force, items);
         }
+        total = RunBatch(items, improve, force);
         if (!batchFailed_)
-            view.GotoSlide(shownIndex);
+            PPHelper::GetApplication().GetActiveWindow().GetView().GotoSlide(shownIndex);
     } catch (const std::exception& failure) {
         ShowFailure(failure);
         batchFailed_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/desktop/Geometry.h"
+#include "Server/link/BatchPicture.h"
 #include "Server/model/base/ColorHelpers.h"
 #include "Server/model/services/PPTRenderer.h"
 #include "Server/powerpoint/PptWrappers.h"
@@ -128,6 +129,9 @@ public:
                                const std::string& description);
     virtual void CopyShapeProperties(const PptShape& oldShape, const PptShape& newShape,
                                      const PptSlide& slide, const PptMaster& master);
+    // The same once the new shape stands where the old one did.
+    void CopyShapePropertiesAfterOrder(const PptShape& oldShape, const PptShape& newShape,
+                                       const PptSlide& slide, const PptMaster& master);
 
     // Where the picture goes, in points: the edited picture's bounds while
     // it is being replaced, else the window rectangle on the slide.
@@ -137,6 +141,12 @@ public:
     // maps every point to the same pixel.
     virtual bool ConvertWindowRectToSlidePoints(const PptApplication& app, const Desktop::Rect& rect,
                                                 float& left, float& top, float& width, float& height);
+
+    // The program and arguments that start a picture process (see
+    // RunBatchPictureProcess); with one, a batch job of several pictures
+    // makes them side by side in such processes. Empty: every picture is
+    // made in this process.
+    void SetPictureProcessCommand(std::vector<std::string> command) { pictureProcess_ = std::move(command); }
 
     // Batch jobs report progress and skipped pictures here; null: nowhere.
     void SetBatchObserver(BatchObserver* observer) { observer_ = observer; }
@@ -153,8 +163,57 @@ public:
     const PptMaster& GetTargetMaster() const { return targetMaster_; }
 
 private:
-    // The number of pictures of the range that the job will renew.
-    int CountPicturesToRenew(const PptShapeRange& range, bool improve, bool force);
+    // A picture a batch job renews.
+    struct BatchItem {
+        PptSlide slide;
+        PptMaster master;
+        long slideIndex = 0; // 0 on a master
+        long position = 0;   // its place in the stacking order of its slide's shapes
+        PptShape shape;
+        std::string name;
+    };
+    // What the job read and made of one picture before placing it.
+    struct PreparedPicture {
+        std::vector<std::string> held; // messages held while it was prepared ahead
+        std::string problem;           // why it is left as it was; empty: it is made
+        std::string failure;           // a failure that ends the job here
+        long visibility = -1;
+        bool frameMarker = false;
+        std::string tagText; // the description its tag will hold
+        BatchPictureJob job;
+        bool submitted = false;
+    };
+    // What a placement writes, read before.
+    struct Placement {
+        float left = 0, top = 0, width = 0, height = 0;
+        long position = 0; // stacking position of the old picture; 0: read it
+        bool frameMarker = false;
+        std::string tagText;
+    };
+
+    // Adds the pictures of the collection (a slide's shapes, a range) that
+    // the job renews, in order. With cleanUp, pictures a job left pending
+    // are resolved first (see ResolvePending); without, they are passed by.
+    template <class Collection>
+    void CollectBatchItems(const PptSlide& slide, const PptMaster& master, const Collection& shapes,
+                           bool cleanUp, bool improve, bool force, std::vector<BatchItem>& items);
+    // A picture placed by a job that ended before the old one was deleted:
+    // deleted when the old one is still there (true), else it stays as the
+    // renewed picture and loses its mark.
+    bool ResolvePending(const PptShapes& shapes, const PptShape& shape, const std::string& oldId);
+    // Renews the pictures in order; the count renewed.
+    int RunBatch(std::vector<BatchItem>& items, bool improve, bool force);
+    bool PrepareBatchPicture(const BatchItem& item, bool improve, PreparedPicture& prepared);
+    void PrepareAhead(std::vector<BatchItem>& items, int index, int turn, bool improve,
+                      PreparedPicture& prepared);
+    bool PlaceBatchPicture(const BatchItem& item, const PreparedPicture& prepared,
+                           const BatchPictureResult& made);
+    // After the connection to the presentation broke: attaches again and
+    // finds the pictures from `from` on again. False when that fails.
+    bool Reconnect(std::vector<BatchItem>& items, std::size_t from);
+    std::vector<DmData::COLORREF> SchemeColorsOf(const BatchItem& item);
+    bool PlacePicture(PptShape& newShape, const PptSlide& slide, const PptMaster& master,
+                      const std::string& file, int pictureType, bool complete, const Placement& placement);
     bool WantsRenewal(const PptShape& shape, bool improve, bool force);
     void NoteProblem(const std::string& name, long slideIndex, const std::string& reason);
     void ShowFailure(const std::exception& failure);
@@ -168,7 +227,12 @@ private:
     PptShape frameMarker_;
     std::function<Desktop::Rect()> innerWindowRect_;
 
+    std::vector<std::string> pictureProcess_;
     BatchObserver* observer_ = nullptr;
+    // Read once per batch job: the slide size and each slide's scheme.
+    float jobSlideWidth_ = 0, jobSlideHeight_ = 0;
+    std::map<long, std::vector<DmData::COLORREF>> jobSchemes_;
+    long viewSlide_ = 0;
     int batchIndex_ = 0;
     int batchTotal_ = 0;
     bool batchFailed_ = false;

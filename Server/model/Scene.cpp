@@ -729,8 +729,20 @@ PptSlide Scene::FindDataSlideByTitle(const PptSlides& slides) {
     return PptSlide();
 }
 
+void Scene::KeepDataSlideLookup(bool keep) {
+    keepDataSlide_ = keep;
+    dataSlideKnown_ = false;
+    keptDataSlide_ = PptSlide();
+}
+
 PptSlide Scene::FindDataSlide() {
+    if (keepDataSlide_ && dataSlideKnown_) {
+        if (keptDataSlide_)
+            pictureStore_.IndexDataSlide(keptDataSlide_);
+        return keptDataSlide_;
+    }
     PptSlide found;
+    bool looked = false;
     try {
         PptPresentation presentation = PPHelper::GetActivePresentation(PPHelper::GetApplication());
         if (!presentation)
@@ -742,11 +754,17 @@ PptSlide Scene::FindDataSlide() {
             if (found)
                 found.SetName(DmControl::LoadResourceString(DataSlideName));
         }
+        looked = true;
     } catch (const Automation::Exception& failure) {
         ReportAutomationFailure(failure);
     }
     if (found)
         pictureStore_.IndexDataSlide(found);
+    // A look-up that failed is not remembered.
+    if (keepDataSlide_ && looked) {
+        dataSlideKnown_ = true;
+        keptDataSlide_ = found;
+    }
     return found;
 }
 
@@ -780,6 +798,10 @@ PptSlide Scene::CreateDataSlide() {
     }
     if (slide)
         pictureStore_.IndexDataSlide(slide);
+    if (keepDataSlide_ && slide) {
+        dataSlideKnown_ = true;
+        keptDataSlide_ = slide;
+    }
     return slide;
 }
 

@@ -241,6 +241,11 @@ public:
     // presentation.
     virtual PptSlide CreateDataSlide();
     virtual PptSlide FindDataSlide();
+    // While kept, the data slide found (or its absence) is remembered from
+    // one look-up to the next, so that a job renewing many pictures of a
+    // presentation looks for it once; a data slide created meanwhile is
+    // remembered too. Ending (or starting again) forgets it.
+    void KeepDataSlideLookup(bool keep);
     // Every non-empty picture and mask name of the active items.
     virtual void CollectUsedPictureNames(std::set<std::string>& names) const;
     virtual PptSlide FindDataSlideByName(const PptSlides& slides);
@@ -317,6 +322,9 @@ private:
     Camera camera_;
     Camera baseCamera_;
     PictureStore pictureStore_;
+    bool keepDataSlide_ = false;
+    bool dataSlideKnown_ = false;
+    PptSlide keptDataSlide_;
     CHARFORMAT defaultTextFormat_;
     bool defaultShapePropertiesReady_ = false;
     bool defaultConnectorPropertiesReady_ = false;

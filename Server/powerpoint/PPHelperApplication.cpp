@@ -12,7 +12,50 @@ constexpr const char* ProgramId = "Powerpoint.Application";
 constexpr long UserInterfaceLanguage = 2;
 } // namespace
 
+namespace {
+
+// The application of the open session; null when none is open.
+Automation::Dispatch*& SessionApplication() {
+    static Automation::Dispatch* held = nullptr;
+    return held;
+}
+
+Automation::Dispatch Attach() {
+    try {
+        return Automation::RunningObjectTable::GetActiveObject(ProgramId);
+    } catch (const Automation::Exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+ApplicationSession::ApplicationSession() {
+    if (SessionApplication())
+        return;
+    outer_ = true;
+    SessionApplication() = new Automation::Dispatch(Attach());
+}
+
+ApplicationSession::~ApplicationSession() {
+    if (!outer_)
+        return;
+    delete SessionApplication();
+    SessionApplication() = nullptr;
+}
+
+void ApplicationSession::Renew() {
+    if (Automation::Dispatch* held = SessionApplication())
+        *held = Attach();
+}
+
+const Automation::Dispatch& ApplicationSession::Get() const {
+    return *SessionApplication();
+}
+
 Automation::Dispatch GetRunningApplicationDispatch() {
+    if (const Automation::Dispatch* held = SessionApplication(); held && !held->IsEmpty())
+        return *held;
     try {
         return Automation::RunningObjectTable::GetActiveObject(ProgramId);
     } catch (const Automation::Exception&) {

@@ -95,15 +95,24 @@ PptColorScheme GetCurrentColorScheme(const PptApplication& app) {
     return GetCurrentSlideOrMaster(app).GetColorScheme();
 }
 
-void ReadColorScheme() {
+std::vector<DmData::COLORREF> ReadSchemeColors(const PptMaster& master) {
     std::vector<DmData::COLORREF> colors;
     try {
-        const PptColorScheme scheme = GetCurrentColorScheme(GetApplication());
+        const PptColorScheme scheme = master.GetColorScheme();
         const long count = scheme.GetCount();
         for (long i = 1; i <= count; ++i) {
             const PptRGBColor color = scheme.GetColor(i);
             colors.push_back(color.IsEmpty() ? 0 : ToColorRef(color.GetRGB()));
         }
+    } catch (const Automation::Exception&) {
+    }
+    return colors;
+}
+
+void ReadColorScheme() {
+    std::vector<DmData::COLORREF> colors;
+    try {
+        colors = ReadSchemeColors(GetCurrentSlideOrMaster(GetApplication()));
     } catch (const Automation::Exception&) {
     }
     DmData::SchemeColorTable::SetSchemeColors(std::move(colors));

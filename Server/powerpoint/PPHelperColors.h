@@ -3,6 +3,7 @@
 #include "Server/powerpoint/PptWrappers.h"
 
 #include <string>
+#include <vector>
 
 namespace DmData {
 class DisplayProperties;
@@ -41,6 +42,10 @@ PptColorScheme GetCurrentColorScheme(const PptApplication& app);
 
 // Replaces the scheme table by the current colour scheme (empty when the
 // program does not run; an entry that cannot be had is 0).
+// The colour scheme of a master (of the slide's master for a slide), in
+// the scheme table's order; what could be read when a call fails.
+std::vector<DmData::COLORREF> ReadSchemeColors(const PptMaster& master);
+
 void ReadColorScheme();
 
 // Entry `index` (1-based) of the scheme table; false, rgb untouched, below

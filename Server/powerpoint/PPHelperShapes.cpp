@@ -39,9 +39,15 @@ void NameNewShape(const PptApplication& app, const PptShape& shape, const std::s
     if (app.IsEmpty())
         return;
     try {
-        const PptShapes shapes = GetCurrentSlideShapes(app);
-        if (shapes.IsEmpty())
-            return;
+        NameNewShapeAmong(GetCurrentSlideShapes(app), shape, baseName);
+    } catch (const Automation::Exception&) {
+    }
+}
+
+void NameNewShapeAmong(const PptShapes& shapes, const PptShape& shape, const std::string& baseName) {
+    if (shapes.IsEmpty())
+        return;
+    try {
         std::string candidate = baseName;
         for (int n = 2; !FindByName(shapes, candidate).IsEmpty(); ++n)
             candidate = baseName + " " + std::to_string(n);

@@ -12,6 +12,8 @@ namespace PPHelper {
 // Names the shape baseName when no shape of the current slide bears that
 // name, else the first free "<baseName> 2", "<baseName> 3"...
 void NameNewShape(const PptApplication& app, const PptShape& shape, const std::string& baseName);
+// The same among the given shapes (of the slide the shape is on).
+void NameNewShapeAmong(const PptShapes& shapes, const PptShape& shape, const std::string& baseName);
 
 // True when the shape has a text frame holding text.
 bool HasShapeText(const PptShape& shape);

@@ -36,6 +36,11 @@ void SetLongTag(const PptShape& shape, const std::string& name, const std::strin
     }
 }
 
+bool HasLongTag(const PptShape& shape, const std::string& name) {
+    const PptTags tags = shape.GetTags();
+    return !tags.IsEmpty() && !tags.GetItemStart(name, 1).empty();
+}
+
 std::string GetLongTag(const PptShape& shape, const std::string& name) {
     const PptTags tags = shape.GetTags();
     if (tags.IsEmpty())

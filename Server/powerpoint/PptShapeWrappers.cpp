@@ -385,17 +385,20 @@ std::string PptTags::GetItem(const std::string& arg1) const {
     return Invoke("Item", Automation::CallKind::Call, {Automation::Variant::Text(arg1)}).ToText();
 }
 
+std::string PptTags::GetItemStart(const std::string& arg1, std::uint32_t bytes) const {
+    return InvokeTextStart("Item", {Automation::Variant::Text(arg1)}, bytes);
+}
+
 long PptTags::GetCount() const {
     return Invoke("Count", Automation::CallKind::Get, {}).ToLong();
 }
 
 void PptTags::Add(const std::string& arg1, const std::string& arg2) const {
-    Invoke("Add", Automation::CallKind::Call,
-           {Automation::Variant::Text(arg1), Automation::Variant::Text(arg2)});
+    Post("Add", {Automation::Variant::Text(arg1), Automation::Variant::Text(arg2)});
 }
 
 void PptTags::Delete(const std::string& arg1) const {
-    Invoke("Delete", Automation::CallKind::Call, {Automation::Variant::Text(arg1)});
+    Post("Delete", {Automation::Variant::Text(arg1)});
 }
 
 std::string PptTags::GetNameAt(long arg1) const {

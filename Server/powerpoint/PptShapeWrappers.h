@@ -149,6 +149,8 @@ class PptTags : public PptObject {
 public:
     using PptObject::PptObject;
     std::string GetItem(const std::string& arg1) const;
+    // The first `bytes` bytes of the tag's value, however long it is.
+    std::string GetItemStart(const std::string& arg1, std::uint32_t bytes) const;
     long GetCount() const;
     void Add(const std::string& arg1, const std::string& arg2) const;
     void Delete(const std::string& arg1) const;

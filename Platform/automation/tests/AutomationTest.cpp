@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <poll.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Automation;
@@ -45,6 +47,8 @@ public:
             return Reply::Value(Variant::Object(Publish(o.value * 10)));
         if (q.member == "Nothing")
             return Reply::Value(Variant());
+        if (q.member == "Text")
+            return Reply::Value(Variant::Text(std::string(static_cast<size_t>(o.value), 'x')));
         if (q.member == "Item") {
             const int i = q.args.at(0).ToLong();
             if (i < 1 || i > 3)
@@ -306,4 +310,92 @@ TEST(SocketServer, ReferencesOfAClientThatDiesAreReleased) {
     }
     EXPECT_FALSE(std::filesystem::exists(path)) << "the socket goes with its server";
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(Fixture, ATextAnswerCanBeCutToItsStart) {
+    const Dispatch d = Root(5000);
+    EXPECT_EQ("x", d.Invoke("Text", CallKind::Get, {}, 1).ToText());
+    EXPECT_EQ(5000u, d.Invoke("Text", CallKind::Get).ToText().size());
+    // Answers that are not text are whole.
+    EXPECT_EQ(5000, d.Invoke("Value", CallKind::Get, {}, 1).ToLong());
+}
+
+namespace {
+
+// A counter server on a socket, served by a thread of its own.
+struct ServedCounters {
+    std::string folder = (std::filesystem::temp_directory_path() / "socket-group.XXXXXX").string();
+    std::shared_ptr<CounterServer> counters = std::make_shared<CounterServer>();
+    std::unique_ptr<SocketServer> server;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    explicit ServedCounters(int value) {
+        if (!mkdtemp(folder.data()))
+            throw std::runtime_error("no folder");
+        server = std::make_unique<SocketServer>(folder + "/host.socket");
+        server->Publish("Counter.Application", counters, counters->Publish(value));
+        thread = std::thread([this] {
+            while (!stop)
+                server->Poll(5);
+        });
+    }
+    ~ServedCounters() {
+        Stop();
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+    void Stop() {
+        stop = true;
+        if (thread.joinable())
+            thread.join();
+    }
+    Dispatch Attach() { return SocketTransport::Attach("Counter.Application", folder + "/host.socket"); }
+};
+
+} // namespace
+
+TEST(SocketTransport, PostedCallsOfAGroupAreAnsweredTogetherAndTheirFailureShowsAtItsEnd) {
+    ServedCounters served(1);
+    const Dispatch app = served.Attach();
+    ASSERT_FALSE(app.IsEmpty());
+    const auto waits = [] { return SocketTransport::GetTraffic().waits; };
+    {
+        CallGroup group(app);
+        const auto before = waits();
+        for (int i = 0; i < 300; ++i) // past the posted calls owed at once
+            app.Post("Add", CallKind::Call, {Variant::Long(1)});
+        app.Post("Value", CallKind::Put, {Variant::Long(5)});
+        EXPECT_LE(waits() - before, 2u) << "posted calls do not wait one by one";
+        group.End();
+    }
+    EXPECT_EQ(5, app.Get("Value").ToLong());
+
+    // A failing call in the group raises at the group's end; the calls posted
+    // after it were made.
+    {
+        CallGroup group(app);
+        app.Post("Item", CallKind::Call, {Variant::Long(9)});
+        app.Post("Value", CallKind::Put, {Variant::Long(8)});
+        EXPECT_THROW(group.End(), DispatchException);
+    }
+    EXPECT_EQ(8, app.Get("Value").ToLong());
+    // ... or at the group's next call, when one comes first.
+    {
+        CallGroup group(app);
+        app.Post("Item", CallKind::Call, {Variant::Long(0)});
+        EXPECT_THROW(app.Get("Value"), DispatchException);
+        group.End();
+    }
+    // Outside a group a posted call is an ordinary one.
+    EXPECT_THROW(app.Post("Item", CallKind::Call, {Variant::Long(9)}), DispatchException);
+    // An object answer nobody asked for is let go.
+    {
+        CallGroup group(app);
+        app.Post("Child", CallKind::Get);
+    }
+    EXPECT_EQ("x", app.Invoke("Text", CallKind::Get, {}, 1).ToText());
+    EXPECT_EQ(8u, app.Get("Text").ToText().size());
+    served.Stop();
+    EXPECT_EQ(1u, served.counters->Live()) << "only the root stays";
 }

@@ -5,7 +5,9 @@
 #include "Server/powerpoint/PPHelperGeometry.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 
 using HostTest::HostProcess;
 using LinkTest::HostDeckFixture;
@@ -317,4 +319,149 @@ TEST_F(HostDeckFixture, ADescriptionOfSeveralVariationsIsKeptWhole) {
     EXPECT_EQ(0, RunEditor({"/UpdateAll"}, &out)) << out;
     EXPECT_EQ("BMP", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
     EXPECT_EQ(description, PPHelper::GetLongTag(Shape(1, "Cubes"), PPHelper::TagData));
+}
+
+namespace {
+
+// The entries of a saved deck's package that hold pictures and tags, by
+// name, with their bytes.
+std::map<std::string, std::string> PicturesAndTags(const fs::path& deck) {
+    std::string listing;
+    EXPECT_EQ(0, HostTest::Run({"/usr/bin/unzip", "-Z1", deck.string()}, &listing));
+    std::map<std::string, std::string> parts;
+    std::istringstream lines(listing);
+    for (std::string name; std::getline(lines, name);)
+        if (name.rfind("ppt/media/", 0) == 0 || name.rfind("ppt/tags/", 0) == 0) {
+            std::string bytes;
+            HostTest::Run({"/usr/bin/unzip", "-p", deck.string(), name}, &bytes);
+            parts[name] = bytes;
+        }
+    return parts;
+}
+
+// A job's output without its estimates of the time left.
+std::string WithoutTimes(std::string text) {
+    for (std::size_t at; (at = text.find(", about ")) != std::string::npos;)
+        text.erase(at, text.find(" left", at) + 5 - at);
+    return text;
+}
+
+// Runs Dioramix1 with DIORAMIX_PICTURE_PROCESSES set for it.
+int RunWithProcesses(const char* processes, std::vector<std::string> args, std::string& out) {
+    setenv("DIORAMIX_PICTURE_PROCESSES", processes, 1);
+    const int code = RunEditor(std::move(args), &out);
+    unsetenv("DIORAMIX_PICTURE_PROCESSES");
+    return code;
+}
+
+} // namespace
+
+TEST_F(HostDeckFixture, PicturesMadeSideBySideAreByteForByteThoseMadeOneAtATime) {
+    {
+        HostProcess host({deck.string()});
+        Tag(1, "Cubes", LinkTest::Sample("solids.xml"));
+        Tag(2, "Turned", LinkTest::Sample("process-shapes.xml"), "2");
+        Tag(2, "Damaged", LinkTest::Sample("text-textures.xml"));
+        const PptShapes shapes = Deck().GetSlides().GetItem(1).GetShapes();
+        PPHelper::SetLongTag(shapes.AddShape(1, 400, 300, 200, 120), PPHelper::TagData,
+                             LinkTest::Sample("connectors.xml"));
+        // Its picture file is not beside the deck: left as it was, with a message.
+        PPHelper::SetLongTag(shapes.AddShape(1, 20, 300, 200, 150), PPHelper::TagData,
+                             LinkTest::Sample("slide-in-space.xml"));
+        Deck().Save();
+    }
+    const fs::path base = work / "base.pptx";
+    fs::copy_file(deck, base);
+    struct Run {
+        const char* processes;
+        std::string out = {};
+        int code = 0;
+        std::map<std::string, std::string> parts = {};
+    } runs[] = {{"0", {}, 0, {}}, {"3", {}, 0, {}}};
+    for (Run& run : runs) {
+        fs::copy_file(base, deck, fs::copy_options::overwrite_existing);
+        HostProcess host({deck.string()});
+        run.code = RunWithProcesses(run.processes, {"/UpdateAll"}, run.out);
+        const fs::path saved = work / (std::string("renewed-") + run.processes + ".pptx");
+        std::string out;
+        ASSERT_EQ(0, HostProcess::Control({"saveas", saved.string()}, &out)) << out;
+        run.parts = PicturesAndTags(saved);
+    }
+    EXPECT_EQ(1, runs[0].code) << runs[0].out;
+    EXPECT_NE(std::string::npos, runs[0].out.find("Updated 4 Dioramix images")) << runs[0].out;
+    EXPECT_NE(std::string::npos, runs[0].out.find("quadrants.png")) << runs[0].out;
+    EXPECT_EQ(runs[0].code, runs[1].code);
+    EXPECT_EQ(WithoutTimes(runs[0].out), WithoutTimes(runs[1].out));
+    ASSERT_EQ(runs[0].parts.size(), runs[1].parts.size());
+    for (const auto& [name, bytes] : runs[0].parts) {
+        ASSERT_TRUE(runs[1].parts.count(name)) << name;
+        EXPECT_TRUE(bytes == runs[1].parts.at(name)) << name << " differs";
+    }
+}
+
+TEST_F(HostDeckFixture, APictureLeftPendingByAJobThatEndedIsResolvedByTheNext) {
+    struct Case {
+        const char* what;
+        bool oldPictureThere;
+        const char* message;
+    } cases[] = {
+        // Ended before the old picture was deleted: the new one goes.
+        {"old picture there", true, "Updated 1 Dioramix image"},
+        // Ended after: the pending one is the renewed picture and stays.
+        {"old picture gone", false, "Updated 2 Dioramix images"},
+    };
+    for (const Case& c : cases) {
+        fs::copy_file(fs::path(DM_SOURCE_DIR) / "Server/link/tests/testdata/deck.pptx", deck,
+                      fs::copy_options::overwrite_existing);
+        HostProcess host({deck.string()});
+        Tag(1, "Cubes", LinkTest::Sample("solids.xml"));
+        const PptShapes shapes = Deck().GetSlides().GetItem(1).GetShapes();
+        const long before = shapes.GetCount();
+        const PptShape left = shapes.AddShape(1, 10, 10, 100, 80);
+        PPHelper::SetLongTag(left, PPHelper::TagData, LinkTest::Sample("solids.xml"));
+        left.SetVisible(0);
+        const long oldId = c.oldPictureThere ? Shape(1, "Cubes").GetId() : 987654;
+        left.GetTags().Add(PPHelper::TagPending, std::to_string(oldId));
+        std::string out;
+        EXPECT_EQ(0, RunEditor({"/UpdateAll"}, &out)) << c.what << "\n" << out;
+        EXPECT_NE(std::string::npos, out.find(c.message)) << c.what << "\n" << out;
+        EXPECT_EQ(before + (c.oldPictureThere ? 0 : 1), shapes.GetCount()) << c.what;
+        for (long i = 1; i <= shapes.GetCount(); ++i)
+            EXPECT_EQ("", shapes.GetItem(i).GetTags().GetItem(PPHelper::TagPending)) << c.what;
+    }
+}
+
+TEST_F(HostDeckFixture, APictureTooLargeToFetchIsSkippedAndTheJobGoesOn) {
+    {
+        HostProcess host({deck.string()});
+        Tag(1, "Cubes", LinkTest::Sample("solids.xml"));
+        Tag(2, "Turned", "HUGE-DESCRIPTION");
+        Tag(2, "Damaged", LinkTest::Sample("solids.xml"));
+        Deck().Save();
+    }
+    // One plain tag of 65 MB, as another program may write it: more than one
+    // answer of the host may carry.
+    std::string out;
+    ASSERT_EQ(0,
+              HostTest::Run(
+                  {"/usr/bin/python3", "-c",
+                   "import sys, zipfile\n"
+                   "src, dst = sys.argv[1], sys.argv[2]\n"
+                   "with zipfile.ZipFile(src) as a, zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as b:\n"
+                   "    for i in a.infolist():\n"
+                   "        d = a.read(i.filename)\n"
+                   "        d = d.replace(b'HUGE-DESCRIPTION', b'<Dioramix ' + b'x' * (65 << 20))\n"
+                   "        b.writestr(i, d)\n",
+                   deck.string(), (work / "huge.pptx").string()},
+                  &out))
+        << out;
+    HostProcess host({(work / "huge.pptx").string()});
+    ASSERT_FALSE(App().IsEmpty());
+    EXPECT_EQ(1, RunEditor({"/UpdateAll"}, &out)) << out.substr(0, 2000);
+    EXPECT_NE(std::string::npos, out.find("Updated 2 Dioramix images")) << out.substr(0, 2000);
+    EXPECT_NE(std::string::npos, out.find("\"Turned\" on slide 2")) << out.substr(0, 2000);
+    EXPECT_EQ(std::string::npos, out.find("the job ended here")) << out.substr(0, 2000);
+    EXPECT_EQ("BMP", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
+    EXPECT_EQ("BMP", Shape(2, "Damaged").GetTags().GetItem(PPHelper::TagType));
+    EXPECT_EQ("", Shape(2, "Turned").GetTags().GetItem(PPHelper::TagType));
 }
