@@ -110,6 +110,13 @@ long SocketServer::PeerPid(ConnectionId connection) const {
     return it == connections_.end() ? 0 : it->second.pid;
 }
 
+std::vector<std::pair<int, short>> SocketServer::Descriptors() const {
+    std::vector<std::pair<int, short>> out{{listener_, POLLIN}};
+    for (const auto& [id, c] : connections_)
+        out.emplace_back(c.fd, static_cast<short>(c.out.size() > c.outDone ? POLLIN | POLLOUT : POLLIN));
+    return out;
+}
+
 void SocketServer::Poll(int timeoutMs) {
     std::vector<pollfd> fds;
     std::vector<ConnectionId> ids;

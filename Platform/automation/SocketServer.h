@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Automation {
@@ -43,6 +44,11 @@ public:
     // Waits up to timeoutMs (-1: without limit) and serves what is ready.
     // Returns early when a signal interrupts the wait.
     void Poll(int timeoutMs);
+
+    // The descriptors Poll waits on, with the poll events it waits for: an
+    // event loop of the caller's may watch them and call Poll(0) when one
+    // is ready. They change after each Poll.
+    std::vector<std::pair<int, short>> Descriptors() const;
 
     // Queues a frame for a client; ignored when the client is gone.
     void Send(ConnectionId connection, std::uint8_t kind, std::string_view payload);

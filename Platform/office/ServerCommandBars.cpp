@@ -3,6 +3,8 @@
 #include "Platform/office/model/Application.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace Office {
 
@@ -16,20 +18,32 @@ struct Properties {
     std::initializer_list<const char*> texts, numbers, flags, readOnly;
 };
 
-const Properties BarProperties{{"Name"},
-                               {"Position", "RowIndex", "Left", "Top", "Width", "Height", "Protection"},
-                               {"Visible", "Enabled", "BuiltIn"},
-                               {"BuiltIn"}};
+const Properties BarProperties{
+    {"Name"},
+    {"Position", "RowIndex", "Left", "Top", "Width", "Height", "Protection", "Type"},
+    {"Visible", "Enabled", "BuiltIn"},
+    {"BuiltIn", "Type"}};
 const Properties ControlProperties{
-    // FaceFile: an image file drawn as a button's face (a face set without
-    // the user's clipboard).
     {"Caption", "Tag", "TooltipText", "OnAction", "Parameter", "DescriptionText", "FaceFile"},
     {"Style", "FaceId", "State", "Width", "Height", "Id", "Type"},
-    {"BeginGroup", "Enabled", "Visible"},
-    {"Id", "Type"}};
+    {"BeginGroup", "Enabled", "Visible", "BuiltIn"},
+    {"Id", "Type", "BuiltIn"}};
 
-// A popup control (a menu) holds controls of its own.
-constexpr long PopupType = 10;
+// Tells the program's windows that the bars changed.
+void Changed(const Call& c) {
+    c.server.GetApplication()->events.CommandBarsChange();
+}
+
+// A face picture given as a file: its bytes are kept with the control.
+void SetFaceFile(CommandBarItem& control, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || bytes.str().empty())
+        Fail("The face picture " + path + " cannot be read.");
+    control.face = bytes.str();
+    control.texts["FaceFile"] = path;
+}
 
 bool InvokeProperty(const Properties& p, CommandBarItem& item, const Call& c, Variant& r) {
     auto is = [&](std::initializer_list<const char*> names, bool put) {
@@ -40,7 +54,11 @@ bool InvokeProperty(const Properties& p, CommandBarItem& item, const Call& c, Va
     };
     if (const char* n = is(p.readOnly, true))
         Fail(std::string(n) + " cannot be changed.");
-    if (const char* n = is(p.texts, false))
+    if (c.kind == CallKind::Put)
+        Changed(c);
+    if (c.Put("FaceFile"))
+        SetFaceFile(item, c.Value().ToText());
+    else if (const char* n = is(p.texts, false))
         r = Variant::Text(item.Text(n));
     else if (const char* n = is(p.texts, true))
         item.texts[n] = c.Value().ToText();
@@ -74,8 +92,7 @@ size_t InsertionPoint(const Call& c, size_t i, const ItemList& list) {
     return static_cast<size_t>(before - 1);
 }
 
-class BarObject;
-std::shared_ptr<ServerObject> ControlsOf(Item bar);
+std::shared_ptr<ServerObject> ControlsObject(Item container);
 
 class ControlObject : public ServerObject {
 public:
@@ -86,6 +103,24 @@ public:
 private:
     Item bar_, control_;
 };
+
+// The first control of `container` matching what the call gives: Type,
+// Id, Tag, Visible; with Recursive (5th) popups are searched too.
+Item FindIn(const Item& container, const Call& c, Item& owner) {
+    for (const Item& control : container->controls) {
+        if ((!c.Has(0) || control->Number("Type") == c.Arg(0).ToLong()) &&
+            (!c.Has(1) || control->Number("Id") == c.Arg(1).ToLong()) &&
+            (!c.Has(2) || control->Text("Tag") == c.Arg(2).ToText()) &&
+            (!c.Has(3) || !c.Arg(3).ToBool() || control->Number("Visible") != 0)) {
+            owner = container;
+            return control;
+        }
+        if (c.Has(4) && c.Arg(4).ToBool() && !control->controls.empty())
+            if (Item found = FindIn(control, c, owner))
+                return found;
+    }
+    return nullptr;
+}
 
 class BarObject : public ServerObject {
 public:
@@ -104,19 +139,13 @@ public:
                 Fail("A built-in command bar cannot be deleted.");
             app_->commandBars.erase(app_->commandBars.begin() + static_cast<long>(index));
             bar_->controls.clear(); // its controls go with it
+            Changed(c);
         } else if (c.Get("Controls"))
-            r = c.Object(ControlsOf(bar_));
+            r = c.Object(ControlsObject(bar_));
         else if (c.Method("FindControl")) {
-            // Type, Id, Tag, Visible: the first control matching those given.
-            for (const Item& control : bar_->controls)
-                if ((!c.Has(0) || control->Number("Type") == c.Arg(0).ToLong()) &&
-                    (!c.Has(1) || control->Number("Id") == c.Arg(1).ToLong()) &&
-                    (!c.Has(2) || control->Text("Tag") == c.Arg(2).ToText()) &&
-                    (!c.Has(3) || !c.Arg(3).ToBool() || control->Number("Visible") != 0)) {
-                    r = c.Object(std::make_shared<ControlObject>(bar_, control));
-                    return true;
-                }
-            r = Variant();
+            Item owner;
+            Item found = FindIn(bar_, c, owner);
+            r = found ? c.Object(std::make_shared<ControlObject>(owner, found)) : Variant();
         } else
             return false;
         return true;
@@ -128,16 +157,16 @@ private:
 };
 
 // The controls of a bar or of a popup control.
-std::shared_ptr<ServerObject> ControlsOf(Item bar) {
-    return MakeObject("CommandBarControls", [bar](const Call& c, Variant& r) {
-        const int count = static_cast<int>(bar->controls.size());
+std::shared_ptr<ServerObject> ControlsObject(Item container) {
+    return MakeObject("CommandBarControls", [container](const Call& c, Variant& r) {
+        const int count = static_cast<int>(container->controls.size());
         if (c.Get("Count"))
             r = Variant::Long(count);
         else if (c.Method("Item")) {
             const size_t i = ItemIndex(c.Arg(0), count);
-            r = c.Object(std::make_shared<ControlObject>(bar, bar->controls[i]));
+            r = c.Object(std::make_shared<ControlObject>(container, container->controls[i]));
         } else if (c.Method("Add")) {
-            // Type (1 button), Id (1 a control of one's own), Parameter, Before, Temporary.
+            // Type (1 button, 10 popup), Id (1 a control of one's own), Parameter, Before, Temporary.
             auto control = std::make_shared<CommandBarItem>();
             control->numbers = {{"Type", c.Has(0) ? c.Arg(0).ToLong() : 1},
                                 {"Id", c.Has(1) ? c.Arg(1).ToLong() : 1},
@@ -145,9 +174,11 @@ std::shared_ptr<ServerObject> ControlsOf(Item bar) {
                                 {"Visible", -1}};
             if (c.Has(2))
                 control->texts["Parameter"] = c.Arg(2).ToText();
-            bar->controls.insert(
-                bar->controls.begin() + static_cast<long>(InsertionPoint(c, 3, bar->controls)), control);
-            r = c.Object(std::make_shared<ControlObject>(bar, control));
+            container->controls.insert(container->controls.begin() +
+                                           static_cast<long>(InsertionPoint(c, 3, container->controls)),
+                                       control);
+            Changed(c);
+            r = c.Object(std::make_shared<ControlObject>(container, control));
         } else
             return false;
         return true;
@@ -160,9 +191,14 @@ bool ControlObject::Invoke(const Call& c, Variant& r) {
         return true;
     if (c.Get("Index"))
         r = Variant::Long(static_cast<int>(index + 1));
-    else if (c.Method("Delete"))
+    else if (c.Get("Controls")) {
+        if (control_->Number("Type") != 10)
+            Fail("Only a popup control has controls.");
+        r = c.Object(ControlsObject(control_));
+    } else if (c.Method("Delete")) {
         bar_->controls.erase(bar_->controls.begin() + static_cast<long>(index));
-    else if (c.Method("Move")) {
+        Changed(c);
+    } else if (c.Method("Move")) {
         // Bar (this one when omitted), Before.
         Item target = bar_;
         if (c.Has(0)) {
@@ -176,16 +212,28 @@ bool ControlObject::Invoke(const Call& c, Variant& r) {
         target->controls.insert(
             target->controls.begin() + static_cast<long>(InsertionPoint(c, 1, target->controls)), control_);
         bar_ = target;
-    } else if (c.Get("Controls") && control_->Number("Type") == PopupType)
-        r = c.Object(ControlsOf(control_));
-    else if (c.Method("PasteFace")) {
-        // The host draws no bars: the face is not kept.
+        Changed(c);
+    } else if (c.Method("Execute")) {
+        // As a click: the listeners first, then the control's own action.
+        auto app = c.server.GetApplication();
+        Item control = control_;
+        app->events.ButtonClick(control, [app, control] {
+            if (app->builtInAction)
+                app->builtInAction(control);
+        });
+    } else if (c.Method("PasteFace")) {
+        // Faces are given with FaceFile, never through the user's clipboard.
     } else
         return false;
     return true;
 }
 
 } // namespace
+
+std::shared_ptr<ServerObject> MakeControlObject(std::shared_ptr<CommandBarItem> container,
+                                                std::shared_ptr<CommandBarItem> control) {
+    return std::make_shared<ControlObject>(std::move(container), std::move(control));
+}
 
 std::shared_ptr<ServerObject> MakeCommandBarsObject(std::shared_ptr<Application> app) {
     return MakeObject("CommandBars", [app](const Call& c, Variant& r) {
@@ -216,6 +264,7 @@ std::shared_ptr<ServerObject> MakeCommandBarsObject(std::shared_ptr<Application>
             bar->texts["Name"] = name;
             bar->numbers = {{"Position", c.Has(1) ? c.Arg(1).ToLong() : 1}, {"Enabled", -1}};
             bars.push_back(bar);
+            Changed(c);
             r = c.Object(std::make_shared<BarObject>(app, bar));
         } else
             return false;

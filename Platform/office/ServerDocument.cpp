@@ -287,15 +287,15 @@ std::shared_ptr<ServerObject> DesignsObject(std::shared_ptr<Presentation> p) {
 std::shared_ptr<ServerObject> PresentationObject(std::shared_ptr<Application> app,
                                                  std::shared_ptr<Presentation> p);
 
-std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<DocumentWindow> w) {
-    return MakeObject("Selection", [w](const Call& c, Variant& r) {
+std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<Application> app,
+                                              std::shared_ptr<DocumentWindow> w) {
+    return MakeObject("Selection", [app, w](const Call& c, Variant& r) {
         std::erase_if(w->selectedShapes, [](const auto& s) { return !s->IsAlive(); });
         if (w->selectedShapes.empty() && w->selectionType >= 2)
             w->selectionType = 0;
-        if (c.Method("Unselect")) {
-            w->selectionType = 0;
-            w->selectedShapes.clear();
-        } else if (c.Get("Type"))
+        if (c.Method("Unselect"))
+            app->Unselect(w);
+        else if (c.Get("Type"))
             r = Variant::Long(w->selectionType);
         else if (c.Get("ShapeRange")) {
             if (w->selectionType < 2)
@@ -304,7 +304,7 @@ std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<DocumentWindow> w)
         } else if (c.Get("SlideRange")) {
             // The slide shown: the slide view has no slide selection of its own.
             auto p = Live(w->presentation);
-            if (w->viewType != 1 || p->SlideCount() == 0)
+            if (w->viewType == 2 || p->SlideCount() == 0)
                 Fail("No slide is selected.");
             auto slide = p->SlideAt(std::clamp(w->slideIndex, 1, p->SlideCount()));
             r = c.Object(MakeObject("SlideRange", [slide](const Call& cc, Variant& rr) {
@@ -327,8 +327,9 @@ std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<DocumentWindow> w)
     });
 }
 
-std::shared_ptr<ServerObject> ViewObject(std::shared_ptr<DocumentWindow> w) {
-    return MakeObject("View", [w](const Call& c, Variant& r) {
+std::shared_ptr<ServerObject> ViewObject(std::shared_ptr<Application> app,
+                                         std::shared_ptr<DocumentWindow> w) {
+    return MakeObject("View", [app, w](const Call& c, Variant& r) {
         auto p = Live(w->presentation);
         if (c.Get("Slide")) {
             if (w->viewType == 2)
@@ -341,10 +342,7 @@ std::shared_ptr<ServerObject> ViewObject(std::shared_ptr<DocumentWindow> w) {
             const int i = c.Arg(0).ToLong();
             if (i < 1 || i > p->SlideCount())
                 OutOfRange(i, p->SlideCount());
-            w->slideIndex = i;
-            w->viewType = 1;
-            w->selectionType = 0;
-            w->selectedShapes.clear();
+            app->GotoSlide(w, i);
         } else if (c.Get("Type"))
             r = Variant::Long(w->viewType);
         else if (c.Get("Zoom"))
@@ -374,9 +372,9 @@ std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
             });
         };
         if (c.Get("Selection"))
-            r = c.Object(SelectionObject(w));
+            r = c.Object(SelectionObject(app, w));
         else if (c.Get("View"))
-            r = c.Object(ViewObject(w));
+            r = c.Object(ViewObject(app, w));
         else if (c.Get("ActivePane"))
             r = c.Object(pane());
         else if (c.Get("Panes")) {
@@ -401,24 +399,31 @@ std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
             r = Variant::Double(w->originX * 72.0 / 96.0);
         else if (c.Get("Top"))
             r = Variant::Double(w->originY * 72.0 / 96.0);
-        // The slide's top-left corner stands at the window's position.
-        else if (c.Put("Left"))
-            w->originX = c.Value().ToDouble() * 96.0 / 72.0;
-        else if (c.Put("Top"))
-            w->originY = c.Value().ToDouble() * 96.0 / 72.0;
-        else if (c.Get("ViewType"))
+        // The slide's top-left corner stands at the window's position; a
+        // window on the screen keeps its own.
+        else if (c.Put("Left")) {
+            if (!w->shownOnScreen)
+                w->originX = c.Value().ToDouble() * 96.0 / 72.0;
+        } else if (c.Put("Top")) {
+            if (!w->shownOnScreen)
+                w->originY = c.Value().ToDouble() * 96.0 / 72.0;
+        } else if (c.Get("ViewType"))
             r = Variant::Long(w->viewType);
         else if (c.Put("ViewType")) {
             const int v = c.Value().ToLong();
             if (v != 1 && v != 2 && v != 9)
                 Fail("The view type " + std::to_string(v) + " is not available.");
-            w->viewType = v == 2 ? 2 : 1;
+            app->SetViewType(w, v);
         } else if (c.Get("Presentation"))
             r = c.Object(PresentationObject(app, w->presentation));
-        else if (c.Method("Activate")) {
-            std::erase(app->windows, w);
-            app->windows.push_back(w);
-        } else
+        else if (c.Method("Activate"))
+            app->Activate(w);
+        // The host's own: a double-click on the selection, as the user makes
+        // it (its control commands use it); true when a listener cancelled
+        // the program's own action.
+        else if (c.Method("DoubleClick"))
+            r = Bool(app->events.WindowBeforeDoubleClick(w));
+        else
             return false;
         return true;
     });
@@ -485,9 +490,13 @@ std::shared_ptr<ServerObject> AddInObject(std::shared_ptr<Application> app, size
             r = Variant::Text(addIn.description);
         else if (c.Get("Connect"))
             r = Bool(addIn.connected);
-        else if (c.Put("Connect"))
-            addIn.connected = c.Value().ToLong() != 0;
-        else
+        else if (c.Put("Connect")) {
+            const bool connect = c.Value().ToLong() != 0;
+            if (connect != addIn.connected && app->connectAddIn)
+                app->connectAddIn(index, connect);
+            else
+                addIn.connected = connect;
+        } else
             return false;
         return true;
     });
@@ -499,11 +508,39 @@ public:
     const char* TypeName() const override { return "Application"; }
     bool Invoke(const Call& c, Variant& r) override {
         auto app = app_;
+        auto& frame = app->frame;
         if (c.Get("Version"))
             r = Variant::Text(app->version);
         else if (c.Get("Name"))
             r = Variant::Text(app->name);
-        else if (c.Method("Quit"))
+        else if (c.Get("Left"))
+            r = Variant::Double(frame.left);
+        else if (c.Get("Top"))
+            r = Variant::Double(frame.top);
+        else if (c.Get("Width"))
+            r = Variant::Double(frame.width);
+        else if (c.Get("Height"))
+            r = Variant::Double(frame.height);
+        else if (c.Get("WindowState"))
+            r = Variant::Long(frame.state);
+        else if (c.Put("Left") || c.Put("Top") || c.Put("Width") || c.Put("Height") || c.Put("WindowState")) {
+            if (c.Put("WindowState")) {
+                const int state = c.Value().ToLong();
+                if (state < 1 || state > 3)
+                    Fail("The window state " + std::to_string(state) + " is not available.");
+                frame.state = state;
+            } else {
+                const double v = c.Value().ToDouble();
+                if (!(v > -1e5 && v < 1e5) || ((c.Put("Width") || c.Put("Height")) && v < 1))
+                    Fail("The frame cannot take that size or place.");
+                (c.Put("Left")    ? frame.left
+                 : c.Put("Top")   ? frame.top
+                 : c.Put("Width") ? frame.width
+                                  : frame.height) = v;
+            }
+            if (app->frameSet)
+                app->frameSet();
+        } else if (c.Method("Quit"))
             app->quitRequested = true;
         else if (c.Get("Visible"))
             r = Bool(true);
@@ -579,6 +616,25 @@ private:
 };
 
 } // namespace
+
+std::shared_ptr<ServerObject> MakePresentationObject(std::shared_ptr<Application> app,
+                                                     std::shared_ptr<Presentation> presentation) {
+    return PresentationObject(std::move(app), std::move(presentation));
+}
+
+std::shared_ptr<ServerObject> MakeWindowObject(std::shared_ptr<Application> app,
+                                               std::shared_ptr<DocumentWindow> window) {
+    return WindowObject(std::move(app), std::move(window));
+}
+
+std::shared_ptr<ServerObject> MakeSelectionObject(std::shared_ptr<Application> app,
+                                                  std::shared_ptr<DocumentWindow> window) {
+    return SelectionObject(std::move(app), std::move(window));
+}
+
+std::shared_ptr<ServerObject> MakeAddInObject(std::shared_ptr<Application> app, size_t index) {
+    return AddInObject(std::move(app), index);
+}
 
 std::shared_ptr<ServerObject> MakeApplicationObject(std::shared_ptr<Application> app) {
     return std::make_shared<ApplicationObject>(std::move(app));

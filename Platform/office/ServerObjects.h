@@ -55,6 +55,17 @@ std::shared_ptr<ServerObject> MakeObject(const char* type, CallHandler handler);
 
 std::shared_ptr<ServerObject> MakeApplicationObject(std::shared_ptr<Application> app);
 std::shared_ptr<ServerObject> MakeCommandBarsObject(std::shared_ptr<Application> app);
+// A control of a bar or popup (`container`).
+std::shared_ptr<ServerObject> MakeControlObject(std::shared_ptr<CommandBarItem> container,
+                                                std::shared_ptr<CommandBarItem> control);
+std::shared_ptr<ServerObject> MakePresentationObject(std::shared_ptr<Application> app,
+                                                     std::shared_ptr<Presentation> presentation);
+std::shared_ptr<ServerObject> MakeWindowObject(std::shared_ptr<Application> app,
+                                               std::shared_ptr<DocumentWindow> window);
+std::shared_ptr<ServerObject> MakeSelectionObject(std::shared_ptr<Application> app,
+                                                  std::shared_ptr<DocumentWindow> window);
+// A COMAddIn object: addIns[index] of the application.
+std::shared_ptr<ServerObject> MakeAddInObject(std::shared_ptr<Application> app, size_t index);
 std::shared_ptr<ServerObject> MakeSlideObject(std::shared_ptr<SlideBase> slide);
 std::shared_ptr<ServerObject> MakeShapeObject(std::shared_ptr<Shape> shape);
 std::shared_ptr<ServerObject> MakeShapesObject(std::shared_ptr<SlideBase> slide);

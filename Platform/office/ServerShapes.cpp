@@ -22,15 +22,12 @@ public:
     std::shared_ptr<Shape> s_;
 };
 
-void Select(Application& app, const std::shared_ptr<Shape>& s, bool replace) {
+void Select(Application& app, const std::vector<std::shared_ptr<Shape>>& shapes, bool replace) {
     auto w = app.ActiveWindow();
-    if (!w || w->presentation.get() != &s->Pres())
-        Fail("The shape is not in the active window.");
-    if (replace)
-        w->selectedShapes.clear();
-    if (std::find(w->selectedShapes.begin(), w->selectedShapes.end(), s) == w->selectedShapes.end())
-        w->selectedShapes.push_back(s);
-    w->selectionType = 2;
+    for (const auto& s : shapes)
+        if (!w || w->presentation.get() != &s->Pres())
+            Fail("The shape is not in the active window.");
+    app.Select(w, shapes, replace);
 }
 
 // ScaleWidth/ScaleHeight: factor, relative to the original size, scale from (0 top-left).
@@ -164,7 +161,7 @@ bool ShapeObject::Invoke(const Call& c, Variant& r) {
             InsertEmptyPlaceholderBefore(s);
         s.Delete();
     } else if (c.Method("Select"))
-        Select(*c.server.GetApplication(), s_, !c.Has(0) || c.Arg(0).ToLong() != 0);
+        Select(*c.server.GetApplication(), {s_}, !c.Has(0) || c.Arg(0).ToLong() != 0);
     else if (c.Method("Copy"))
         c.server.GetApplication()->Copy({s_});
     else if (c.Method("ScaleWidth") || c.Method("ScaleHeight"))
@@ -223,11 +220,7 @@ public:
             return true;
         }
         if (c.Method("Select")) {
-            bool replace = !c.Has(0) || c.Arg(0).ToLong() != 0;
-            for (const auto& s : shapes_) {
-                Select(*c.server.GetApplication(), s, replace);
-                replace = false;
-            }
+            Select(*c.server.GetApplication(), shapes_, !c.Has(0) || c.Arg(0).ToLong() != 0);
             return true;
         }
         if (c.Method("Ungroup")) {

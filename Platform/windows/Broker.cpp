@@ -31,6 +31,17 @@ Broker* Broker::InProcess() {
     return inProcess.load();
 }
 
+} // namespace Windows
+
+// Found by the window calls of the libraries the host loads, which hold
+// copies of their own of this code (see WindowFunctions.cpp); the host
+// program exports it.
+extern "C" __attribute__((visibility("default"))) Windows::Broker* DmInProcessWindowBroker() {
+    return Windows::Broker::InProcess();
+}
+
+namespace Windows {
+
 Handle Broker::Add(Entry entry) {
     const Handle handle = next_++;
     entry.info.handle = handle;

@@ -4,14 +4,33 @@
 #include "Platform/windows/BrokerClient.h"
 #include "Platform/windows/BrokerProtocol.h"
 
+#include "Platform/windows/Broker.h"
+
+#include <dlfcn.h>
+
 namespace Windows {
 
 using Automation::ByteReader;
 using Automation::ByteWriter;
 namespace Kind = BrokerProtocol::Kind;
 
+namespace {
+
+// The broker of this process, if it runs one. A library loaded by the host
+// (an add-in) holds its own copy of this code, whose broker is none: it finds
+// the host's through the symbol the host program exports.
+Broker* Local() {
+    if (Broker* own = Broker::InProcess())
+        return own;
+    using Lookup = Broker* (*)();
+    static const Lookup lookup = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "DmInProcessWindowBroker"));
+    return lookup ? lookup() : nullptr;
+}
+
+} // namespace
+
 Handle FindWindow(const std::optional<std::string>& className, const std::optional<std::string>& title) {
-    if (Broker* local = Broker::InProcess())
+    if (Broker* local = Local())
         return local->Find(className, title);
     ByteWriter w;
     w.Str(className.value_or(""));
@@ -32,7 +51,7 @@ Handle FindWindow(const std::optional<std::string>& className, const std::option
 }
 
 bool PostMessage(Handle window, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) {
-    if (Broker* local = Broker::InProcess()) {
+    if (Broker* local = Local()) {
         local->Post(Message{window, message, wParam, lParam});
         return true;
     }
@@ -44,7 +63,7 @@ bool PostMessage(Handle window, std::uint32_t message, std::uint64_t wParam, std
 std::optional<WindowInfo> GetWindowInfo(Handle window) {
     if (window == 0)
         return std::nullopt;
-    if (Broker* local = Broker::InProcess())
+    if (Broker* local = Local())
         return local->Query(window);
     ByteWriter w;
     w.U64(window);
@@ -82,7 +101,7 @@ bool GetWindowRect(Handle window, Desktop::Rect& rect) {
 }
 
 void MoveWindow(Handle window, const Desktop::Rect& rect) {
-    if (Broker* local = Broker::InProcess())
+    if (Broker* local = Local())
         return local->SetRect(window, rect);
     ByteWriter w;
     w.U64(window);
@@ -91,7 +110,7 @@ void MoveWindow(Handle window, const Desktop::Rect& rect) {
 }
 
 void ShowWindow(Handle window, bool visible) {
-    if (Broker* local = Broker::InProcess())
+    if (Broker* local = Local())
         return local->SetVisible(window, visible);
     ByteWriter w;
     w.U64(window);
@@ -100,7 +119,7 @@ void ShowWindow(Handle window, bool visible) {
 }
 
 void SetWindowText(Handle window, const std::string& title) {
-    if (Broker* local = Broker::InProcess())
+    if (Broker* local = Local())
         return local->SetTitle(window, title);
     ByteWriter w;
     w.U64(window);

@@ -9,6 +9,29 @@
 // object handed over at connection is a driver on the host's own object
 // server (in-process transport), so the add-in makes the same calls as any
 // other program.
+//
+// Notes for an add-in:
+// - Use the application object handed over, never the running object
+//   table: an attach over the host socket from inside the host would wait
+//   for the host's own thread. The window calls (Windows::FindWindow,
+//   PostMessage, IsWindowVisible, GetWindowRect) made in the host's process
+//   are answered by the host's broker directly.
+// - Button faces: set a control's "FaceFile" to the path of a picture file
+//   (BMP, PNG...); the host reads it and keeps the picture with the control.
+//   PasteFace keeps nothing: faces never go through the user's clipboard.
+// - The host's bars: the menus "File", "View", "Insert" (with its New Slide
+//   entry, control id 680) and "Tools" are command bars found by name, each
+//   shown in the frame's menu bar; a toolbar an add-in adds shows when it is
+//   visible and has controls. CommandBarControl.Execute clicks a control.
+// - Events reach the add-in after the object-model call that raised them
+//   returns, in order; WindowBeforeDoubleClick and PresentationClose come at
+//   once (the closing presentation still counts). Application.Version may be
+//   set with pphost --host-version (a version before 12 for the menus);
+//   Application.Name is "Presentation Host".
+// - The frame filter sees the host's frame window (class PP12FrameClass) of
+//   the presentation last activated; a veto holds back a minimise,
+//   maximise, restore or close by the user, or a drag (StartSizing: the frame
+//   goes back). A quit (pphost --control quit, SIGTERM) asks no filter.
 #include "Platform/automation/Dispatch.h"
 
 #include <string>

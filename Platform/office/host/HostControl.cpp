@@ -58,9 +58,35 @@ void ExportSlides(const Dispatch& app, const std::string& folder, std::ostream& 
     for (int i = 1; i <= count; ++i) {
         const std::string file = Absolute(folder + "/slide-" + std::to_string(i) + ".png");
         Obj(slides, "Item", {Variant::Long(i)})
-            .Call("Export",
-                  {Variant::Text(file), Variant::Text("PNG"), Variant::Long(pixelsWide), Variant::Long(pixelsHigh)});
+            .Call("Export", {Variant::Text(file), Variant::Text("PNG"), Variant::Long(pixelsWide),
+                             Variant::Long(pixelsHigh)});
         out << file << '\n';
+    }
+}
+
+// Clicks the first control with the tag, in any bar or popup.
+void Click(const Dispatch& app, const std::string& tag) {
+    Dispatch bars = Obj(app, "CommandBars");
+    const int count = bars.Get("Count").ToLong();
+    for (int i = 1; i <= count; ++i) {
+        Dispatch bar = Obj(bars, "Item", {Variant::Long(i)});
+        Dispatch control = bar.Wrap(bar.Call(
+            "FindControl", {Variant(), Variant(), Variant::Text(tag), Variant(), Variant::Bool(true)}));
+        if (!control.IsEmpty()) {
+            control.Call("Execute");
+            return;
+        }
+    }
+    throw std::invalid_argument("no control has the tag " + tag);
+}
+
+void ListAddIns(const Dispatch& app, std::ostream& out) {
+    Dispatch addIns = Obj(app, "COMAddIns");
+    const int count = addIns.Get("Count").ToLong();
+    for (int i = 1; i <= count; ++i) {
+        Dispatch a = Obj(addIns, "Item", {Variant::Long(i)});
+        out << a.Get("ProgId").ToText() << '\t' << (a.Get("Connect").ToBool() ? "connected" : "not connected")
+            << '\n';
     }
 }
 
@@ -70,7 +96,9 @@ const char* ControlUsage() {
     return "usage: pphost [FILE...]                 run the presentation host, opening the files\n"
            "       pphost --control COMMAND [ARG...]  drive the running host:\n"
            "         open FILE | slides | shapes [SLIDE] | goto SLIDE | select NAME... |\n"
-           "         view slide|master | save | saveas FILE | export FOLDER | close | quit\n";
+           "         view slide|normal|master | save | saveas FILE | export FOLDER | close | quit |\n"
+           "         click TAG | dblclick NAME... | move LEFT TOP [WIDTH HEIGHT] | addins\n"
+           "       pphost [--offscreen] [--host-version VERSION] [FILE...]\n";
 }
 
 int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -107,10 +135,32 @@ int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ost
                     .Call("Select", {Variant::Long(i == 1 ? -1 : 0)});
         } else if (command == "view") {
             need(1);
-            if (args[1] != "slide" && args[1] != "master")
-                throw std::invalid_argument("view is slide or master");
-            Obj(app, "ActiveWindow").Put("ViewType", Variant::Long(args[1] == "slide" ? 1 : 2));
-        } else if (command == "save")
+            if (args[1] != "slide" && args[1] != "master" && args[1] != "normal")
+                throw std::invalid_argument("view is slide, normal or master");
+            Obj(app, "ActiveWindow")
+                .Put("ViewType", Variant::Long(args[1] == "slide"    ? 1
+                                               : args[1] == "normal" ? 9
+                                                                     : 2));
+        } else if (command == "click") {
+            need(1);
+            Click(app, args[1]);
+        } else if (command == "dblclick") {
+            need(1);
+            Dispatch shapes = Obj(Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide"), "Shapes");
+            for (size_t i = 1; i < args.size(); ++i)
+                Obj(shapes, "Item", {Variant::Text(args[i])})
+                    .Call("Select", {Variant::Long(i == 1 ? -1 : 0)});
+            if (Obj(app, "ActiveWindow").Call("DoubleClick").ToBool())
+                out << "cancelled\n";
+        } else if (command == "move") {
+            need(2);
+            // Pixels on the screen; the program's frame is placed in points.
+            const char* members[] = {"Left", "Top", "Width", "Height"};
+            for (size_t i = 1; i < args.size() && i <= 4; ++i)
+                app.Put(members[i - 1], Variant::Double(std::stod(args[i]) * 72.0 / 96.0));
+        } else if (command == "addins")
+            ListAddIns(app, out);
+        else if (command == "save")
             Obj(app, "ActivePresentation").Call("Save");
         else if (command == "saveas") {
             need(1);

@@ -12,7 +12,11 @@ namespace Office {
 //   shapes [SLIDE]       list the shapes of a slide (default: the one shown)
 //   goto SLIDE           show a slide
 //   select NAME...       select shapes of the slide shown, by name
-//   view slide|master    set the view type
+//   view slide|normal|master  set the view type
+//   click TAG            click the first control with the tag
+//   dblclick NAME...     select shapes by name and double-click them
+//   move LEFT TOP [W H]  place the host's frame (screen pixels)
+//   addins               list the add-ins and whether they are connected
 //   save | saveas FILE   save the active presentation
 //   close                close the active presentation without saving
 //   quit                 end the host

@@ -4,7 +4,7 @@
 #include "Platform/office/host/Host.h"
 #include "Platform/office/host/HostControl.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +19,11 @@ void OnSignal(int) {
     stopRequested = 1;
 }
 
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -30,19 +35,39 @@ int main(int argc, char** argv) {
         std::cout << Office::ControlUsage();
         return 0;
     }
-    // Pictures are drawn off screen; the host shows no window of its own.
-    if (!std::getenv("QT_QPA_PLATFORM"))
+    Office::Host::Options options;
+    bool offscreen = false;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--offscreen")
+            offscreen = true;
+        else if (args[i] == "--host-version" && i + 1 < args.size())
+            options.version = args[++i];
+        else
+            files.push_back(args[i]);
+    }
+    // Without a display (or when asked) the host shows no window and draws
+    // its pictures off screen.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+        offscreen = true;
+    if (offscreen)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication gui(argc, argv);
+    else if (const char* platform = std::getenv("QT_QPA_PLATFORM");
+             platform && std::strcmp(platform, "offscreen") == 0)
+        offscreen = true;
+    QApplication gui(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     Desktop::InstallQtDesktop();
+    options.showWindows = !offscreen;
     struct sigaction sa {};
     sa.sa_handler = OnSignal; // no SA_RESTART: the wait returns at once
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        Office::Host host(Automation::HostSocket::Path());
-        for (const std::string& file : args)
+        Office::Host host(Automation::HostSocket::Path(), options, std::cerr);
+        host.LoadAddIns();
+        for (const std::string& file : files)
             host.Open(file, std::cerr);
         host.Run(stopRequested);
     } catch (const std::exception& e) {

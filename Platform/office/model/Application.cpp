@@ -8,32 +8,100 @@
 
 namespace Office {
 
-std::shared_ptr<Presentation> Application::Open(const std::string& path, bool withWindow) {
-    auto p = Presentation::Open(path);
-    presentations.push_back(p);
+namespace {
+
+void AddPresentation(Application& app, const std::shared_ptr<Presentation>& p, bool withWindow) {
+    app.presentations.push_back(p);
+    app.events.PresentationOpen(p);
     if (withWindow) {
         auto w = std::make_shared<DocumentWindow>();
         w->presentation = p;
-        windows.push_back(w);
+        app.windows.push_back(w);
+        app.events.WindowActivate(w);
     }
+}
+
+} // namespace
+
+std::shared_ptr<Presentation> Application::Open(const std::string& path, bool withWindow) {
+    auto p = Presentation::Open(path);
+    AddPresentation(*this, p, withWindow);
     return p;
 }
 
 std::shared_ptr<Presentation> Application::Add(bool withWindow) {
     auto p = Presentation::CreateNew();
-    presentations.push_back(p);
-    if (withWindow) {
-        auto w = std::make_shared<DocumentWindow>();
-        w->presentation = p;
-        windows.push_back(w);
-    }
+    AddPresentation(*this, p, withWindow);
     return p;
 }
 
 void Application::Close(const std::shared_ptr<Presentation>& presentation) {
+    if (std::find(presentations.begin(), presentations.end(), presentation) == presentations.end())
+        return;
+    // The listeners see the presentation still open, as the program counts
+    // it until it is gone; what was raised before reaches them first.
+    events.Deliver();
+    events.PresentationClose(presentation);
+    events.Deliver();
+    const auto active = ActiveWindow();
     std::erase_if(windows, [&](const auto& w) { return w->presentation == presentation; });
     std::erase(presentations, presentation);
     presentation->Close();
+    if (ActiveWindow() && ActiveWindow() != active)
+        events.WindowActivate(ActiveWindow());
+}
+
+void Application::Activate(const std::shared_ptr<DocumentWindow>& window) {
+    if (windows.empty() || windows.back() == window)
+        return;
+    std::erase(windows, window);
+    windows.push_back(window);
+    events.WindowActivate(window);
+}
+
+void Application::Select(const std::shared_ptr<DocumentWindow>& window,
+                         const std::vector<std::shared_ptr<Shape>>& shapes, bool replace) {
+    const auto before = window->selectedShapes;
+    const int typeBefore = window->selectionType;
+    if (replace)
+        window->selectedShapes.clear();
+    for (const auto& s : shapes)
+        if (std::find(window->selectedShapes.begin(), window->selectedShapes.end(), s) ==
+            window->selectedShapes.end())
+            window->selectedShapes.push_back(s);
+    window->selectionType = window->selectedShapes.empty() ? 0 : 2;
+    if (window->selectedShapes != before || window->selectionType != typeBefore)
+        events.WindowSelectionChange(window);
+}
+
+void Application::Unselect(const std::shared_ptr<DocumentWindow>& window) {
+    if (window->selectionType == 0 && window->selectedShapes.empty())
+        return;
+    window->selectionType = 0;
+    window->selectedShapes.clear();
+    events.WindowSelectionChange(window);
+}
+
+void Application::GotoSlide(const std::shared_ptr<DocumentWindow>& window, int index) {
+    // A master view goes back to the slide view; the normal view stays.
+    const int view = window->viewType == 9 ? 9 : 1;
+    const bool changed = window->slideIndex != index || window->viewType != view;
+    window->slideIndex = index;
+    window->viewType = view;
+    const bool hadSelection = window->selectionType != 0;
+    window->selectionType = 0;
+    window->selectedShapes.clear();
+    if (changed || hadSelection)
+        events.WindowSelectionChange(window);
+}
+
+void Application::SetViewType(const std::shared_ptr<DocumentWindow>& window, int viewType) {
+    if (window->viewType == viewType)
+        return;
+    window->viewType = viewType;
+    window->selectionType = 0;
+    window->selectedShapes.clear();
+    events.WindowSelectionChange(window);
 }
 
 std::shared_ptr<DocumentWindow> Application::ActiveWindow() const {

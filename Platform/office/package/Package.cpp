@@ -249,6 +249,7 @@ pugi::xml_document& Package::CreateXml(const std::string& name, std::string_view
     ParseXml(*p->doc, text, name);
     p->packed = p->inArchive = false;
     p->changed = true;
+    ++revision_;
     return *p->doc;
 }
 
@@ -257,6 +258,7 @@ void Package::MarkChanged(std::string_view name) {
     Unpack(p);
     p.changed = true;
     p.inArchive = false;
+    ++revision_;
 }
 bool Package::IsChanged(std::string_view name) const {
     const Part* p = Find(name);
@@ -274,6 +276,7 @@ void Package::SetBytes(const std::string& name, std::string bytes) {
     p->doc.reset();
     p->packed = p->inArchive = false;
     p->changed = true;
+    ++revision_;
 }
 
 bool Package::HasChanges() const {
@@ -282,6 +285,7 @@ bool Package::HasChanges() const {
 
 void Package::Remove(std::string_view name) {
     removed_ |= std::erase_if(parts_, [&](const auto& p) { return Lower(p->name) == Lower(name); }) > 0;
+    ++revision_;
 }
 
 std::vector<std::string> Package::PartNames() const {

@@ -51,6 +51,9 @@ public:
     bool HasChanges() const;
     void SetBytes(const std::string& name, std::string bytes);
     void Remove(std::string_view name);
+    // Counts the changes made to the parts: what shows them draws again
+    // when it moved.
+    std::uint64_t Revision() const { return revision_; }
     std::vector<std::string> PartNames() const;
 
     // Writes the package into a temporary file beside `path` and renames it
@@ -95,6 +98,7 @@ private:
     std::vector<std::unique_ptr<Part>> parts_;
     std::shared_ptr<Archive> archive_;
     bool removed_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 // Serialises an XML tree as a part is written.

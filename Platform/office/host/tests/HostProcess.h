@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -84,14 +85,21 @@ public:
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
 
-    void Start(std::vector<std::string> files = {}) {
+    // With errorFile, the host's error output goes there.
+    void Start(std::vector<std::string> files = {}, const std::string& errorFile = {}) {
         std::vector<std::string> argv{DM_PPHOST};
         argv.insert(argv.end(), files.begin(), files.end());
         std::vector<char*> args;
         for (auto& a : argv)
             args.push_back(a.data());
         args.push_back(nullptr);
-        posix_spawn(&pid_, args[0], nullptr, nullptr, args.data(), environ);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!errorFile.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
+        posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < end && Attach().IsEmpty())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -231,6 +231,7 @@ TEST_F(HostFixture, AddInsRegisteredForTheUserAreListedAndConnected) {
         const std::string key = "Software\\Microsoft\\Office\\PowerPoint\\Addins\\";
         store.SetDword(key + "DioramixAddIn.PP10AddInDesigner", "LoadBehavior", 3);
         store.SetString(key + "DioramixAddIn.PP10AddInDesigner", "Description", "COM Add-in for PowerPoint");
+        store.SetString(key + "DioramixAddIn.PP10AddInDesigner", "Path", DM_TEST_ADDIN);
         store.SetDword(key + "Other.AddIn", "LoadBehavior", 2); // loaded on demand only
     }
     setenv("DIORAMIX_REGISTRY", registry.c_str(), 1);
@@ -244,8 +245,9 @@ TEST_F(HostFixture, AddInsRegisteredForTheUserAreListedAndConnected) {
     EXPECT_TRUE(ours.Get("Connect").ToBool());
     Dispatch other = Obj(addIns, "Item", {Variant::Text("Other.AddIn")});
     EXPECT_FALSE(other.Get("Connect").ToBool());
-    other.Put("Connect", Variant::Bool(true));
-    EXPECT_TRUE(Obj(addIns, "Item", {Variant::Long(2)}).Get("Connect").ToBool());
+    // No library is registered for it: it cannot be connected.
+    EXPECT_THROW(other.Put("Connect", Variant::Bool(true)), Automation::DispatchException);
+    EXPECT_FALSE(Obj(addIns, "Item", {Variant::Long(2)}).Get("Connect").ToBool());
     EXPECT_THROW(addIns.Get("Item", {Variant::Text("dioramixaddin.pp10addindesigner")}),
                  Automation::DispatchException); // identifiers compare exactly
     EXPECT_THROW(addIns.Get("Item", {Variant::Long(3)}), Automation::DispatchException);

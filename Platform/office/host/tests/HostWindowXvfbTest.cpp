@@ -1,0 +1,332 @@
+// The host's frame window on an X display (Xvfb), driven by synthetic mouse
+// input through the X test extension, with the recording add-in loaded: its
+// toolbar button, clicks and double-clicks on shapes, a picture added by a
+// program, moves of the frame by a program and by the user, and a close the
+// add-in holds back.
+#include "Platform/office/host/tests/HostProcess.h"
+#include "Platform/registry/RegistryStore.h"
+#include "Platform/windows/WindowFunctions.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sys/file.h>
+
+// Last: Xlib's macros (Status, None...) clash with Qt and GoogleTest.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+using Automation::Dispatch;
+using Automation::Variant;
+using HostTest::HostProcess;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An Xvfb server for one test, on the first free display.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        // One server starts at a time: two starting together can take the same display.
+        const int lock = open("/tmp/dioramix-xvfb-start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (lock >= 0)
+            flock(lock, LOCK_EX);
+        int fds[2];
+        if (pipe(fds) == 0) {
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addclose(&actions, fds[0]);
+            posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+            std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
+                                          "1280x1024x24",  "-nolisten",  "tcp"};
+            std::vector<char*> args;
+            for (auto& a : argv)
+                args.push_back(a.data());
+            args.push_back(nullptr);
+            const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            close(fds[1]);
+            std::string number;
+            char c;
+            while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+                number.push_back(c);
+            close(fds[0]);
+            if (!number.empty())
+                name_ = ":" + number;
+        }
+        if (lock >= 0)
+            close(lock);
+        if (!name_.empty())
+            display_ = XOpenDisplay(name_.c_str());
+    }
+    ~VirtualDisplay() {
+        if (display_)
+            XCloseDisplay(display_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            HostTest::WaitExit(pid_, 10000);
+        }
+    }
+    const std::string& Name() const { return name_; }
+    Display* X() const { return display_; }
+
+    void Click(int x, int y, bool twice = false, bool shift = false) {
+        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+        const KeyCode shiftKey = XKeysymToKeycode(display_, XK_Shift_L);
+        if (shift)
+            XTestFakeKeyEvent(display_, shiftKey, True, CurrentTime);
+        for (int i = 0; i < (twice ? 2 : 1); ++i) {
+            XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        }
+        if (shift)
+            XTestFakeKeyEvent(display_, shiftKey, False, CurrentTime);
+        XFlush(display_);
+    }
+    // The screen's pixel.
+    std::optional<std::uint32_t> Pixel(int x, int y) {
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return std::nullopt;
+        const std::uint32_t p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xffffff;
+        XDestroyImage(image);
+        return p;
+    }
+    // The centre of the screen's pixels of exactly this colour; none when there are none.
+    std::optional<std::pair<int, int>> Find(std::uint32_t rgb) {
+        const Window root = DefaultRootWindow(display_);
+        XWindowAttributes a;
+        XGetWindowAttributes(display_, root, &a);
+        XImage* image = XGetImage(display_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (!image)
+            return std::nullopt;
+        long sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if ((XGetPixel(image, x, y) & 0xffffff) == rgb)
+                    sx += x, sy += y, ++n;
+        XDestroyImage(image);
+        if (n == 0)
+            return std::nullopt;
+        return std::pair<int, int>(static_cast<int>(sx / n), static_cast<int>(sy / n));
+    }
+    // The top-level window with this title.
+    Window Named(const std::string& title) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                XTextProperty p;
+                if (XGetTextProperty(display_, children[i], &p,
+                                     XInternAtom(display_, "_NET_WM_NAME", False)) &&
+                    p.value) {
+                    if (title == reinterpret_cast<const char*>(p.value))
+                        found = children[i];
+                    XFree(p.value);
+                }
+            }
+            XFree(children);
+        }
+        return found;
+    }
+    // What a window manager sends when the user clicks the close button.
+    void AskToClose(Window w) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, w, False, NoEventMask, &e);
+        XFlush(display_);
+    }
+
+private:
+    pid_t pid_ = 0;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+bool Logged(const fs::path& file, const std::string& line) {
+    return WaitFor([&] {
+        const auto lines = Lines(file);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    });
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines)
+        s += l + "\n";
+    return s;
+}
+
+Dispatch Obj(const Dispatch& d, const char* member, std::vector<Variant> args = {}) {
+    return d.Wrap(d.Get(member, std::move(args)));
+}
+
+// The screen point of a point of the slide, as the window maps it.
+std::pair<int, int> OnScreen(const Dispatch& window, double x, double y) {
+    return {window.Call("PointsToScreenPixelsX", {Variant::Double(x)}).ToLong(),
+            window.Call("PointsToScreenPixelsY", {Variant::Double(y)}).ToLong()};
+}
+
+std::pair<int, int> CentreOf(const Dispatch& app, const Dispatch& window, const char* shape) {
+    Dispatch s = Obj(Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide"), "Shapes", {});
+    Dispatch item = Obj(s, "Item", {Variant::Text(shape)});
+    return OnScreen(window, item.Get("Left").ToDouble() + item.Get("Width").ToDouble() / 2,
+                    item.Get("Top").ToDouble() + item.Get("Height").ToDouble() / 2);
+}
+
+} // namespace
+
+TEST(HostWindowXvfb, TheFrameWindowDrivenByMouseReachesTheAddIn) {
+    VirtualDisplay x;
+    ASSERT_NE(nullptr, x.X()) << "Xvfb did not start";
+    const fs::path work = fs::temp_directory_path() / "pphost-window-xvfb";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const fs::path deck = work / "deck.pptx", log = work / "events.txt", face = work / "face.png";
+    fs::copy_file(fs::path(DM_TESTDATA) / "generated-deck.pptx", deck);
+    // A face of a colour found nowhere else on the screen.
+    constexpr std::uint32_t FaceColour = 0x0cc878;
+    QImage faceImage(16, 16, QImage::Format_RGB32);
+    faceImage.fill(QColor::fromRgb(FaceColour));
+    ASSERT_TRUE(faceImage.save(QString::fromStdString(face.string()), "PNG"));
+
+    const std::string key = "Software\\Microsoft\\Office\\PowerPoint\\Addins\\Test.Recorder";
+    {
+        Registry::Store store(Registry::Store::DefaultFile());
+        store.SetValue(key, "Path", Registry::Value::Sz(DM_TEST_ADDIN));
+        store.SetValue(key, "LoadBehavior", Registry::Value::Dword(3));
+    }
+    setenv("DM_TEST_ADDIN_LOG", log.c_str(), 1);
+    setenv("DM_TEST_ADDIN_FACE", face.c_str(), 1);
+    setenv("DM_TEST_ADDIN_CANCEL", "1", 1);
+    setenv("DM_TEST_ADDIN_VETO", "Close,StartSizing", 1);
+    setenv("DISPLAY", x.Name().c_str(), 1);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string savedPlatform = platform ? platform : "";
+    unsetenv("QT_QPA_PLATFORM");
+    HostProcess host({}, false);
+    host.Start({deck.string()});
+    if (!savedPlatform.empty())
+        setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
+    Dispatch app = HostProcess::Attach();
+    ASSERT_FALSE(app.IsEmpty());
+    ASSERT_EQ(0, HostProcess::Control({"goto", "2"}));
+    Dispatch window = Obj(app, "ActiveWindow");
+
+    // The add-in's toolbar shows the button with its face; a click on it
+    // reaches the add-in for the button and for the menu entry of its tag.
+    std::optional<std::pair<int, int>> button;
+    ASSERT_TRUE(WaitFor([&] { return (button = x.Find(FaceColour)).has_value(); }))
+        << "no face on the screen";
+    x.Click(button->first, button->second);
+    EXPECT_TRUE(Logged(log, "click RecA Record RecA")) << Joined(Lines(log));
+    EXPECT_TRUE(Logged(log, "click RecA Record &A")) << Joined(Lines(log));
+
+    // Clicks on the slide select, Shift adds, a click on nothing clears.
+    const auto box = CentreOf(app, window, "Box");
+    x.Click(box.first, box.second);
+    EXPECT_TRUE(Logged(log, "selection 2 Box")) << Joined(Lines(log));
+    const auto oval = CentreOf(app, window, "Oval");
+    x.Click(oval.first, oval.second, false, true);
+    EXPECT_TRUE(Logged(log, "selection 2 Box Oval")) << Joined(Lines(log));
+    const auto nothing = OnScreen(window, 700, 20);
+    x.Click(nothing.first, nothing.second);
+    EXPECT_TRUE(Logged(log, "selection 0")) << Joined(Lines(log));
+
+    // A double-click selects and asks the add-in, which cancels.
+    const auto diamond = CentreOf(app, window, "Diamond");
+    x.Click(diamond.first, diamond.second, true);
+    EXPECT_TRUE(Logged(log, "dblclick 1 cancel")) << Joined(Lines(log));
+    EXPECT_EQ(
+        "Diamond",
+        Obj(Obj(Obj(window, "Selection"), "ShapeRange"), "Item", {Variant::Long(1)}).Get("Name").ToText());
+
+    // A shape a program adds is drawn at once.
+    Dispatch shapes = Obj(Obj(Obj(window, "View"), "Slide"), "Shapes");
+    Dispatch added =
+        shapes.Wrap(shapes.Call("AddShape", {Variant::Long(1), Variant::Double(620), Variant::Double(300),
+                                             Variant::Double(80), Variant::Double(60)}));
+    Obj(Obj(added, "Fill"), "ForeColor").Put("RGB", Variant::Long(0x0000ff)); // red, as 0xBBGGRR
+    const auto inside = OnScreen(window, 660, 330);
+    EXPECT_TRUE(WaitFor([&] { return x.Pixel(inside.first, inside.second) == 0xff0000u; }))
+        << std::hex << x.Pixel(inside.first, inside.second).value_or(0);
+
+    // A program moves the frame: the filter and the broker hear of it, and the
+    // slide's screen mapping follows the real window.
+    const Windows::Handle frame = Windows::FindWindow(std::string("PP12FrameClass"), std::nullopt);
+    ASSERT_NE(0u, frame);
+    const auto before = OnScreen(window, 0, 0);
+    Desktop::Rect moved, rect;
+    ASSERT_TRUE(Windows::GetWindowRect(frame, moved));
+    ASSERT_EQ(0, HostProcess::Control({"move", "150", "120"}));
+    EXPECT_TRUE(Logged(log, "frame Move 150 120")) << Joined(Lines(log));
+    ASSERT_TRUE(Windows::GetWindowRect(frame, rect));
+    EXPECT_EQ(150, rect.left);
+    EXPECT_EQ(120, rect.top);
+    const auto after = OnScreen(window, 0, 0);
+    EXPECT_EQ(before.first + 150 - moved.left, after.first);
+    EXPECT_EQ(before.second + 120 - moved.top, after.second);
+
+    // The user drags it (as a window manager moves it): held back by the filter.
+    const Window frameWindow = x.Named("deck.pptx - Presentation Host");
+    ASSERT_NE(0u, frameWindow);
+    XMoveWindow(x.X(), frameWindow, 400, 300);
+    XFlush(x.X());
+    EXPECT_TRUE(Logged(log, "frame StartSizing")) << Joined(Lines(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Windows::GetWindowRect(frame, rect));
+    EXPECT_EQ(150, rect.left);
+    EXPECT_EQ(after, OnScreen(window, 0, 0));
+
+    // The close button: held back, the window stays.
+    x.AskToClose(frameWindow);
+    EXPECT_TRUE(Logged(log, "frame Close")) << Joined(Lines(log));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_NE(0u, x.Named("deck.pptx - Presentation Host"));
+    EXPECT_EQ(1, Obj(app, "Presentations").Get("Count").ToLong());
+
+    // Quit needs no filter's consent.
+    window = Dispatch();
+    app = Dispatch();
+    ASSERT_EQ(0, HostProcess::Control({"quit"}));
+    EXPECT_EQ(0, host.Exited(10000));
+    EXPECT_TRUE(Logged(log, "disconnect 0")) << Joined(Lines(log));
+
+    for (const char* name :
+         {"DM_TEST_ADDIN_LOG", "DM_TEST_ADDIN_FACE", "DM_TEST_ADDIN_CANCEL", "DM_TEST_ADDIN_VETO"})
+        unsetenv(name);
+    Registry::Store(Registry::Store::DefaultFile()).DeleteKey(key);
+    fs::remove_all(work);
+}
