@@ -128,8 +128,10 @@ int main(int argc, char** argv) {
     // A redraw in the slide view, off screen, the slide at 1280 x 720.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication qt(argc, argv);
+    // A 16:9 deck, so that the slide is drawn at 1280 x 720.
     auto app = std::make_shared<Office::Application>();
-    app->Open(deck.string(), true);
+    app->Open((fs::path(DM_SOURCE_DIR) / "Platform/office/host/tests/testdata/generated-deck.pptx").string(),
+              true);
     auto window = app->windows.front();
     Bench::Spread redraw;
     const int slides = app->presentations.front()->SlideCount();
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
         // 16 pixels of room on each side: the slide is drawn at 1280 x 720.
         view.resize(1280 + 32, 720 + 32);
         view.show();
+        view.Refresh(true); // fonts load on the first picture
         for (int i = 1; i <= slides; ++i) {
             app->GotoSlide(window, i);
             for (int r = 0; r < 5; ++r) {

@@ -67,6 +67,9 @@ void SlideView::UpdateMapping() {
 }
 
 void SlideView::Refresh(bool force) {
+    // Drawn when shown, at the size it is shown at.
+    if (!isVisible())
+        return;
     const auto slide = Shown();
     const std::uint64_t revision = slide ? window_->presentation->Pkg().Revision() : 0;
     const QSize size = SlideRect().size().toSize() * devicePixelRatio();
@@ -105,6 +108,11 @@ void SlideView::paintEvent(QPaintEvent*) {
             QRectF(r.left() + b.left * scale, r.top() + b.top * scale, b.width * scale, b.height * scale)
                 .adjusted(-2, -2, 2, 2));
     }
+}
+
+void SlideView::showEvent(QShowEvent*) {
+    Refresh();
+    UpdateMapping();
 }
 
 void SlideView::resizeEvent(QResizeEvent*) {
