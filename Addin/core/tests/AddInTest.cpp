@@ -199,6 +199,8 @@ TEST_F(AddInFixture, ConnectedAtStartTheFirstActivationBuildsTheToolbarOnce) {
 TEST_F(AddInFixture, HostsBeforeVersion12GetMenuEntriesThatRunTheButtonsCommands) {
     host = std::make_unique<Host>("11.0");
     for (const char* name : {"Tools", "Insert"}) {
+        // In place of the host's own menus of these names.
+        std::erase_if(host->model->commandBars, [&](const auto& b) { return b->Text("Name") == name; });
         auto bar = std::make_shared<Office::CommandBarItem>();
         bar->texts["Name"] = name;
         bar->numbers["BuiltIn"] = -1;

@@ -29,7 +29,7 @@ std::vector<Application::AddIn> RegisteredAddIns() {
     Registry::Store store(Registry::Store::DefaultFile());
     for (const std::string& progId : store.EnumKeys(AddInsKey).value_or(std::vector<std::string>())) {
         const std::string key = std::string(AddInsKey) + "\\" + progId;
-        Application::AddIn addIn{progId, {}, {}, false};
+        Application::AddIn addIn{progId, {}, false, {}};
         if (auto d = store.GetValue(key, "Description"); d && d->type == Registry::ValueType::Sz)
             addIn.description = d->text;
         if (auto p = store.GetValue(key, "Path"); p && p->type == Registry::ValueType::Sz)

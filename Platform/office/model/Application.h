@@ -48,9 +48,11 @@ public:
     // The COM add-ins registered for the user when the program started;
     // connected ones are loaded.
     struct AddIn {
+        AddIn(std::string id, std::string text, bool on, std::string library = {})
+            : progId(std::move(id)), description(std::move(text)), connected(on), path(std::move(library)) {}
         std::string progId, description;
-        std::string path; // the library, as registered
         bool connected = false;
+        std::string path; // the library, as registered
     };
     std::vector<AddIn> addIns;
     // Connects or disconnects addIns[index] when a program sets its Connect;
