@@ -48,8 +48,6 @@ public:
     // The COM add-ins registered for the user when the program started;
     // connected ones are loaded.
     struct AddIn {
-        AddIn(std::string id, std::string text, bool on, std::string library = {})
-            : progId(std::move(id)), description(std::move(text)), connected(on), path(std::move(library)) {}
         std::string progId, description;
         bool connected = false;
         std::string path; // the library, as registered
