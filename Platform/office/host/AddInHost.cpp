@@ -22,8 +22,8 @@ struct AddInHost::Loaded {
 };
 
 AddInHost::AddInHost(std::shared_ptr<Application> app, std::shared_ptr<AutomationServer> server,
-                     std::ostream& errors)
-    : app_(std::move(app)), server_(std::move(server)),
+                     std::map<std::string, std::string> libraries, std::ostream& errors)
+    : app_(std::move(app)), server_(std::move(server)), libraries_(std::move(libraries)),
       transport_(std::make_shared<Automation::InProcessTransport>(server_)), errors_(errors) {
     app_->events.Subscribe(this);
     app_->connectAddIn = [this](size_t index, bool connect) {
@@ -83,7 +83,8 @@ void AddInHost::Connect(size_t index, ConnectMode mode) {
     Application::AddIn& entry = app_->addIns.at(index);
     if (entry.connected)
         return;
-    const std::string& path = entry.path;
+    const auto registered = libraries_.find(entry.progId);
+    const std::string path = registered == libraries_.end() ? std::string() : registered->second;
     if (path.empty())
         throw Error("no library is registered (value \"Path\")");
     // A bare name would be looked for along the library search path.

@@ -4,6 +4,7 @@
 #include "Platform/office/host/AddInInterface.h"
 #include "Platform/office/model/Application.h"
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -58,6 +59,7 @@ private:
 
     std::shared_ptr<Application> app_;
     std::shared_ptr<AutomationServer> server_;
+    std::map<std::string, std::string> libraries_;
     std::shared_ptr<Automation::Transport> transport_;
     std::ostream& errors_;
     std::vector<std::unique_ptr<Loaded>> loaded_;

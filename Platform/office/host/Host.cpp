@@ -24,16 +24,17 @@ constexpr Desktop::Rect DefaultFrame{0, 0, 1280, 800};
 // loads the add-in when the program starts.
 constexpr const char* AddInsKey = "Software\\Microsoft\\Office\\PowerPoint\\Addins";
 
-std::vector<Application::AddIn> RegisteredAddIns() {
+// The add-ins registered for the user, and the library of each.
+std::vector<Application::AddIn> RegisteredAddIns(std::map<std::string, std::string>& libraries) {
     std::vector<Application::AddIn> out;
     Registry::Store store(Registry::Store::DefaultFile());
     for (const std::string& progId : store.EnumKeys(AddInsKey).value_or(std::vector<std::string>())) {
         const std::string key = std::string(AddInsKey) + "\\" + progId;
-        Application::AddIn addIn{progId, {}, false, {}};
+        Application::AddIn addIn{progId, {}, false};
         if (auto d = store.GetValue(key, "Description"); d && d->type == Registry::ValueType::Sz)
             addIn.description = d->text;
         if (auto p = store.GetValue(key, "Path"); p && p->type == Registry::ValueType::Sz)
-            addIn.path = p->text;
+            libraries[progId] = p->text;
         if (auto load = store.GetValue(key, "LoadBehavior"); load && load->type == Registry::ValueType::Dword)
             addIn.connected = (load->dword & 3) == 3;
         out.push_back(std::move(addIn));
@@ -52,11 +53,12 @@ Host::Host(const std::string& socketPath, const Options& options, std::ostream& 
         app_->version = options.version;
     app_->exporter = std::make_shared<PictureFileExporter>();
     app_->textClipboard = &Desktop::SystemClipboard();
-    app_->addIns = RegisteredAddIns();
+    std::map<std::string, std::string> libraries;
+    app_->addIns = RegisteredAddIns(libraries);
     socket_.Publish("Powerpoint.Application", server_, server_->RootId());
     frame_ =
         broker_.RegisterLocal(FrameClass, FrameTitle, DefaultFrame, true, [](const Windows::Message&) {});
-    addIns_ = std::make_unique<AddInHost>(app_, server_, errors_);
+    addIns_ = std::make_unique<AddInHost>(app_, server_, std::move(libraries), errors_);
     if (options.showWindows)
         windows_ = std::make_unique<HostWindows>(*this);
 }

@@ -50,7 +50,6 @@ public:
     struct AddIn {
         std::string progId, description;
         bool connected = false;
-        std::string path; // the library, as registered
     };
     std::vector<AddIn> addIns;
     // Connects or disconnects addIns[index] when a program sets its Connect;
