@@ -18,8 +18,9 @@ namespace Office {
 // program's events, and is disconnected and closed at the end.
 class AddInHost : public ApplicationEventSink {
 public:
+    // `libraries`: the library registered for each program identifier.
     AddInHost(std::shared_ptr<Application> app, std::shared_ptr<AutomationServer> server,
-              std::ostream& errors);
+              std::map<std::string, std::string> libraries, std::ostream& errors);
     ~AddInHost() override;
     AddInHost(const AddInHost&) = delete;
     AddInHost& operator=(const AddInHost&) = delete;
