@@ -222,6 +222,10 @@ TEST(HostWindowXvfb, TheFrameWindowDrivenByMouseReachesTheAddIn) {
     faceImage.fill(QColor::fromRgb(FaceColour));
     ASSERT_TRUE(faceImage.save(QString::fromStdString(face.string()), "PNG"));
 
+    // A registry of its own: tests running beside it register add-ins too.
+    const char* registry = std::getenv("DIORAMIX_REGISTRY");
+    const std::string savedRegistry = registry ? registry : "";
+    setenv("DIORAMIX_REGISTRY", (work / "registry.json").c_str(), 1);
     const std::string key = "Software\\Microsoft\\Office\\PowerPoint\\Addins\\Test.Recorder";
     {
         Registry::Store store(Registry::Store::DefaultFile());
@@ -327,6 +331,7 @@ TEST(HostWindowXvfb, TheFrameWindowDrivenByMouseReachesTheAddIn) {
     for (const char* name :
          {"DM_TEST_ADDIN_LOG", "DM_TEST_ADDIN_FACE", "DM_TEST_ADDIN_CANCEL", "DM_TEST_ADDIN_VETO"})
         unsetenv(name);
-    Registry::Store(Registry::Store::DefaultFile()).DeleteKey(key);
+    if (!savedRegistry.empty())
+        setenv("DIORAMIX_REGISTRY", savedRegistry.c_str(), 1);
     fs::remove_all(work);
 }
