@@ -58,16 +58,21 @@ struct AddInFixture : ::testing::Test {
         fs::create_directories(work);
         fs::copy_file(fs::path(DM_TESTDATA) / "generated-deck.pptx", deck);
         setenv("DM_TEST_ADDIN_LOG", log.c_str(), 1);
-        Registry::Store(Registry::Store::DefaultFile())
-            .DeleteKey("Software\\Microsoft\\Office\\PowerPoint\\Addins");
+        // A registry of its own: tests running beside it register add-ins too.
+        const char* registry = std::getenv("DIORAMIX_REGISTRY");
+        savedRegistry = registry ? registry : "";
+        setenv("DIORAMIX_REGISTRY", (work / "registry.json").c_str(), 1);
     }
     void TearDown() override {
         unsetenv("DM_TEST_ADDIN_LOG");
         unsetenv("DM_TEST_ADDIN_CANCEL");
-        Registry::Store(Registry::Store::DefaultFile())
-            .DeleteKey("Software\\Microsoft\\Office\\PowerPoint\\Addins");
+        if (savedRegistry.empty())
+            unsetenv("DIORAMIX_REGISTRY");
+        else
+            setenv("DIORAMIX_REGISTRY", savedRegistry.c_str(), 1);
         fs::remove_all(work);
     }
+    std::string savedRegistry;
     static void Register(const std::string& progId, const std::string& path, unsigned loadBehavior = 3) {
         Registry::Store store(Registry::Store::DefaultFile());
         const std::string key = AddInsKey + progId;
