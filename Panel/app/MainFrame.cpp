@@ -549,7 +549,6 @@ void MainFrame::RaisePowerPoint() {
 
 void MainFrame::SavePowerPointPlacement() {
     savedPowerPoint_.reset();
-    savedWasMinimised_ = false;
     if (shown_)
         return;
     const Windows::Handle frame = FindPowerPointFrame();

@@ -124,7 +124,6 @@ private:
     bool markListTask_ = false, markChartTask_ = false, restoreAfterEdit_ = false;
     std::optional<PanelRect> panelRect_;
     std::optional<PanelRect> savedPowerPoint_; // normal placement kept by a task mark
-    bool savedWasMinimised_ = false;
     bool guideRequested_ = false;
     std::atomic<bool> visible_{false};
     std::atomic<int> rectLeft_{0}, rectTop_{0}, rectRight_{0}, rectBottom_{0};

@@ -66,8 +66,8 @@ TaskGroupWidget::TaskGroupWidget(const PaneTables::Body& body, const QString& ca
             link->setStyleSheet(LinkStyle);
             link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
             link->setCursor(Qt::PointingHandCursor);
-            const std::string tip = PaneTables::Tooltip(
-                PaneTables::FindCommand(c.id, body.id) ? PaneTables::FindCommand(c.id, body.id)->tooltip : 0);
+            const PaneTables::Command* entry = PaneTables::FindCommand(c.id, body.id);
+            const std::string tip = PaneTables::Tooltip(entry ? entry->tooltip : 0);
             if (!tip.empty())
                 link->setToolTip(QString::fromStdString(tip));
             const int command = c.id;
