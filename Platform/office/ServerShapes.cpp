@@ -142,7 +142,19 @@ bool ShapeObject::Invoke(const Call& c, Variant& r) {
         r = Variant::Text(s.Name());
     else if (c.Put("Name"))
         s.SetName(c.Value().ToText());
-    else if (c.Get("Id"))
+    else if (c.Get("AlternativeText") || c.Get("Title"))
+        r = Variant::Text(s.CNvPr().attribute(c.Get("Title") ? "title" : "descr").value());
+    else if (c.Put("AlternativeText") || c.Put("Title")) {
+        const char* attr = c.Put("Title") ? "title" : "descr";
+        const std::string text = c.Value().ToText();
+        if (!IsXmlSafeUtf8(text))
+            Fail("The text holds characters that cannot be stored.");
+        if (text.empty())
+            RemoveAttr(s.CNvPr(), attr);
+        else
+            SetAttr(s.CNvPr(), attr, text);
+        s.Changed();
+    } else if (c.Get("Id"))
         r = Variant::Long(s.Id());
     else if (c.Get("Type"))
         r = Variant::Long(s.Type());

@@ -6,6 +6,7 @@
 #include "Server/app/ChartCommands.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
+#include "Server/editor/EndSignalWatcher.h"
 #include "Server/editor/LinkSession.h"
 #include "Server/editor/MainFrame.h"
 #include "Server/editor/dialogs/SignUpDlg.h"
@@ -140,6 +141,14 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
         QApplication::quit();
     });
     hostCheck.start(kHostCheckMs);
+
+    // Ended by a signal (a logout, a kill): the edit ends as Discard ends
+    // it, so the deck is left as it was, and the editor ends.
+    DmView::EndSignalWatcher endSignals([target](int) {
+        if (target && target->isVisible())
+            target->GetView().DiscardChanges();
+        QApplication::quit();
+    });
 
     // The frame follows visibility in the broker, so that FindWindow tells
     // the truth about a resident editor.

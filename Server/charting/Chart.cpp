@@ -3,8 +3,11 @@
 #include "Server/charting/ChartBar.h"
 #include "Server/charting/ChartPie.h"
 #include "Server/charting/ChartPropertyGrid.h"
+#include "Server/editor/InsertRemoveCommands.h"
+#include "Server/editor/ItemCommand.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
 #include "Server/model/base/ColorHelpers.h"
 #include "Server/model/base/Position.h"
 #include "Server/model/base/SchemeColorTable.h"
@@ -31,6 +34,37 @@ bool IsOwnChild(const XmlElement& child) {
 std::uint64_t NextSerial() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
+}
+
+// A generated shape whole: kind, adjustments, place and format, and text.
+class ChartShapeMemento : public Memento {
+public:
+    std::unique_ptr<Memento> CreateFor(DisplayItem* item) override {
+        if (!item)
+            return nullptr;
+        auto memento = std::make_unique<ChartShapeMemento>();
+        memento->shape_ = item->CreateShapePropertiesMemento();
+        memento->text_ = item->CreateTextMemento();
+        return memento;
+    }
+    void RestoreTo(DisplayItem* item) override {
+        if (!item)
+            return;
+        if (shape_)
+            item->RestoreShapePropertiesMemento(shape_.get());
+        if (text_)
+            item->RestoreTextMemento(text_.get());
+    }
+
+private:
+    std::unique_ptr<Memento> shape_;
+    std::unique_ptr<Memento> text_;
+};
+
+// The history and selection of the scene's context; null when there is none.
+DmView::CommandHistory* HistoryOf(const Scene* scene) {
+    DmControl::Context* context = scene ? scene->GetContext() : nullptr;
+    return context && context->GetSelection() ? context->GetHistory() : nullptr;
 }
 
 } // namespace
@@ -170,10 +204,48 @@ void Chart::DeleteShapeIdRange(IdList& ids, std::size_t first, std::size_t end) 
 }
 
 void Chart::DeleteShapes(IdList& ids) {
-    if (Scene* scene = GetScene())
-        for (ShapeObjBase* shape : GetShapesByIds(ids))
-            scene->RemoveItem(shape->GetId(), true);
+    Scene* scene = GetScene();
+    const std::vector<ShapeObjBase*> shapes = GetShapesByIds(ids);
     ids.clear();
+    if (!scene)
+        return;
+    DmView::CommandHistory* history = HistoryOf(scene);
+    if (!history) {
+        for (ShapeObjBase* shape : shapes)
+            scene->RemoveItem(shape->GetId(), true);
+        return;
+    }
+    if (shapes.empty())
+        return;
+    SelectionHolder& selection = *scene->GetContext()->GetSelection();
+    selection.SelectSet(ItemSet(shapes.begin(), shapes.end()), false);
+    history->ExecuteAndRecord(std::make_unique<DmView::DeleteCmd>(selection), 0);
+    selection.Clear();
+}
+
+void Chart::RecordShapeChanges(const std::function<void()>& change) {
+    DmView::CommandHistory* history = HistoryOf(GetScene());
+    if (!history || recordingShapes_) {
+        change();
+        return;
+    }
+    recordingShapes_ = true;
+    const std::vector<ShapeObjBase*> shapes = GetShapesByIds(GetGeneratedIds());
+    // Recorded before the commands of the change, so that undo puts the
+    // deleted shapes back first and then their state.
+    auto capture = std::make_unique<DmView::TreeCommand>(ItemSet(shapes.begin(), shapes.end()));
+    capture->SetMementoMaker(std::make_unique<ChartShapeMemento>());
+    DmView::TreeCommand* captured = capture.get();
+    history->RecordAndCaptureBefore(std::move(capture), 0);
+    try {
+        change();
+    } catch (...) {
+        captured->CaptureAfter();
+        recordingShapes_ = false;
+        throw;
+    }
+    captured->CaptureAfter();
+    recordingShapes_ = false;
 }
 
 void Chart::DropListIfBroken(IdList& ids) {
@@ -217,6 +289,10 @@ void Chart::TellViewsOfTheBuild(Scene& scene) {
 ShapeObj* Chart::AddShape(int kind) {
     Scene* scene = GetScene();
     auto* shape = new ShapeObj(scene, kind);
+    if (DmView::CommandHistory* history = HistoryOf(scene)) {
+        history->ExecuteAndRecord(std::make_unique<DmView::AddShapesCmd>(ItemSet{shape}), 0);
+        return shape;
+    }
     scene->AddItem(shape);
     scene->AddTopLevel(shape);
     return shape;

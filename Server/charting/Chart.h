@@ -86,8 +86,9 @@ public:
     // The parameters as they were before the change in progress (as they
     // are when none is), for undo.
     virtual std::unique_ptr<Memento> CreateMemento() const { return nullptr; }
-    // Puts the parameters back and brings the generated shapes in line
-    // with them; a memento of another kind changes nothing.
+    // Puts the parameters, and the lists that name the generated shapes,
+    // back; the shapes themselves come back through the undo of their own
+    // commands. A memento of another kind changes nothing.
     virtual void RestoreMemento(const Memento&) {}
     std::string GetTypeName() const override = 0;
     virtual bool UsesSeriesColors() const = 0;
@@ -109,7 +110,8 @@ public:
     virtual void RefreshPropertyGrid();
     // Deletes the shapes of positions [first, end) and takes their ids out.
     virtual void DeleteShapeIdRange(IdList& ids, std::size_t first, std::size_t end);
-    // Deletes the shapes found and empties the list.
+    // Deletes the shapes found and empties the list; with the scene's
+    // history, as a delete command recorded there.
     virtual void DeleteShapes(IdList& ids);
     // A list of which some shape is gone is emptied, its other shapes
     // deleted, so that it is built again whole.
@@ -129,9 +131,20 @@ public:
     // which a later chart may reuse.
     std::uint64_t GetSerial() const { return serial_; }
 
+    // The ids of every shape the chart generated and still knows.
+    virtual IdList GetGeneratedIds() const { return {}; }
+
 protected:
-    // A new shape of the kind, added to the scene as a top-level item.
+    // A new shape of the kind, added to the scene as a top-level item; with
+    // the scene's history, by an add command recorded there.
     ShapeObj* AddShape(int kind);
+    // Runs a change of the generated shapes so that the history can undo it
+    // exactly: the shapes there before are captured whole (place, kind,
+    // format, text) before and after it, and the shapes it adds and deletes
+    // go through add and delete commands. Undo thus brings back the very
+    // shapes, with the format the user gave them, without building any
+    // anew. Without a history the change just runs.
+    void RecordShapeChanges(const std::function<void()>& change);
     // Arial text in the font colour scheme colour 2; justification 0 left,
     // 1 centre, 2 right.
     static void SetShapeText(ShapeObjBase& shape, const std::string& text, int size, int justification,
@@ -154,6 +167,7 @@ protected:
 
 private:
     Scene* scene_ = nullptr;
+    bool recordingShapes_ = false;
     std::uint64_t serial_;
     // Child elements of "Chart" this reader does not know, kept for saving.
     XmlDocument unknown_;

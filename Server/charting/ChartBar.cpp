@@ -171,22 +171,29 @@ XmlElement ChartBar::WriteElements(XmlDocument& document, std::string_view name)
 }
 
 std::unique_ptr<Memento> ChartBar::CreateMemento() const {
-    return std::make_unique<ChartBarMemento>(previousParams_);
+    auto memento = std::make_unique<ChartBarMemento>(previousParams_);
+    memento->records = records_;
+    memento->seriesShapeIDs = seriesShapeIDs_;
+    memento->categoryShapeIDs = categoryShapeIDs_;
+    return memento;
 }
 
 void ChartBar::RestoreMemento(const Memento& memento) {
     const auto* own = dynamic_cast<const ChartBarMemento*>(&memento);
     if (!own)
         return;
-    const IdList before = CollectGeneratedIds();
+    // The shapes come back through the undo of their own commands; only
+    // the chart's account of them is put back here.
     params_ = own->params;
     previousParams_ = params_;
-    if (GetScene())
-        BringShapesInLine(before);
+    records_ = own->records;
+    seriesShapeIDs_ = own->seriesShapeIDs;
+    categoryShapeIDs_ = own->categoryShapeIDs;
+    data_.SetSeriesInRows(params_.seriesInRows != 0);
     RefreshPropertyGrid();
 }
 
-IdList ChartBar::CollectGeneratedIds() const {
+IdList ChartBar::GetGeneratedIds() const {
     IdList ids;
     CollectBarAndValueIds(ids, ids);
     for (const IdList* list :
@@ -194,29 +201,6 @@ IdList ChartBar::CollectGeneratedIds() const {
           &params_.backingShapeIDs, &params_.legendShapeIDs})
         ids.insert(ids.end(), list->begin(), list->end());
     return ids;
-}
-
-void ChartBar::BringShapesInLine(const IdList& before) {
-    for (IdList* list : {&params_.gridlineShapeIDs, &params_.gridlineValueShapeIDs, &params_.backingShapeIDs,
-                         &params_.legendShapeIDs})
-        DropListIfBroken(*list);
-    DeleteShapesLeftOut(before, CollectGeneratedIds());
-    if (data_.AreSeriesInRows() != (params_.seriesInRows != 0)) {
-        data_.SetSeriesInRows(params_.seriesInRows != 0);
-        Regenerate(false);
-        return;
-    }
-    UpdateSeriesLegend();
-    UpdateSeriesLabels();
-    UpdateCategoryLabels();
-    ChangeBarShapes();
-    UpdateValueLabels();
-    SyncGridlineShapes();
-    UpdateGridlineValueTexts();
-    SyncWallShapes();
-    LayoutAll();
-    UpdateBarTransparency();
-    previousParams_ = params_;
 }
 
 // ---- property grid ----
@@ -329,6 +313,12 @@ void ChartBar::ApplyClustering() {
 }
 
 bool ChartBar::OnPropertyChanged(int itemId) {
+    bool handled = false;
+    RecordShapeChanges([&] { handled = ApplyPropertyChange(itemId); });
+    return handled;
+}
+
+bool ChartBar::ApplyPropertyChange(int itemId) {
     ChartBarParams& p = params_;
     bool handled = true;
     switch (itemId) {
@@ -463,7 +453,7 @@ bool ChartBar::OnPropertyChanged(int itemId) {
         break;
     case 5710:
         data_.SetSeriesInRows(p.seriesInRows != 0);
-        Regenerate(false);
+        RebuildShapes(false);
         break;
     default:
         handled = false;
@@ -703,6 +693,10 @@ void ChartBar::BuildChart(Scene& scene) {
 }
 
 void ChartBar::Regenerate(bool recomputeRange) {
+    RecordShapeChanges([&] { RebuildShapes(recomputeRange); });
+}
+
+void ChartBar::RebuildShapes(bool recomputeRange) {
     if (recomputeRange) {
         double a = params_.minValue;
         double b = params_.maxValue;
@@ -809,9 +803,11 @@ void ChartBar::ShowValueLabelShapes(bool show) {
         CreateMissingValueLabels();
         return;
     }
-    if (Scene* scene = GetScene())
-        for (ShapeObjBase* label : GetRecordShapes(true))
-            scene->RemoveItem(label->GetId(), true);
+    // The records keep the labels' ids.
+    IdList labels;
+    for (const BarRecord& record : records_)
+        labels.push_back(record.valueId);
+    DeleteShapes(labels);
 }
 
 void ChartBar::CreateMissingValueLabels() {

@@ -8,12 +8,7 @@
 
 namespace DmData {
 
-// The parameters of a bar chart at one moment, for undo.
-class ChartBarMemento : public Memento {
-public:
-    explicit ChartBarMemento(const ChartBarParams& params) : params(params) {}
-    ChartBarParams params;
-};
+class ChartBarMemento;
 
 // The column and bar charts: one bar per value, series one behind the other
 // (or side by side when clustered), with value, series and category labels,
@@ -109,11 +104,7 @@ public:
     virtual void UpdateSeriesLegend();
     // Every generated shape's id: bars, value labels, axis labels,
     // gridlines and their values, walls, legend.
-    IdList CollectGeneratedIds() const;
-    // Makes the generated shapes follow the parameters: missing parts are
-    // built, shapes no list holds any more (of those in `before`) deleted,
-    // everything laid out again.
-    virtual void BringShapesInLine(const IdList& before);
+    IdList GetGeneratedIds() const override;
 
     ChartBarParams& GetParams() { return params_; }
     const ChartBarParams& GetParams() const { return params_; }
@@ -131,6 +122,10 @@ private:
     int GetGridlineCount() const;
     // The chart type's change between clustered and not clustered.
     void ApplyClustering();
+    // What a change of the item does to the shapes (OnPropertyChanged
+    // records it).
+    bool ApplyPropertyChange(int itemId);
+    void RebuildShapes(bool recomputeRange);
 
     std::vector<BarRecord> records_;
     IdList seriesShapeIDs_;
@@ -143,6 +138,17 @@ private:
     // The chart's shapes exist: it was read with its element lists, or
     // built.
     bool built_ = false;
+};
+
+// The parameters of a bar chart at one moment, with the records and label
+// lists that name its shapes, for undo.
+class ChartBarMemento : public Memento {
+public:
+    explicit ChartBarMemento(const ChartBarParams& params) : params(params) {}
+    ChartBarParams params;
+    std::vector<ChartBar::BarRecord> records;
+    IdList seriesShapeIDs;
+    IdList categoryShapeIDs;
 };
 
 } // namespace DmData

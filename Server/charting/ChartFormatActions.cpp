@@ -23,8 +23,13 @@ bool ChartFormatActions::ApplyPropertyChange(DmData::Chart& chart, int itemId, C
         if (changed)
             changed();
     }
-    if (history)
-        history->EndMacro(FormatChartName);
+    // A change the chart did not take leaves no undo step.
+    if (history) {
+        if (taken)
+            history->EndMacro(FormatChartName);
+        else
+            history->CancelMacro();
+    }
     return taken;
 }
 

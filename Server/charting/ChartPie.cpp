@@ -107,31 +107,29 @@ XmlElement ChartPie::WriteElements(XmlDocument& document, std::string_view name)
 }
 
 std::unique_ptr<Memento> ChartPie::CreateMemento() const {
-    return std::make_unique<ChartPieMemento>(committedParams_);
+    auto memento = std::make_unique<ChartPieMemento>(committedParams_);
+    memento->slices = slices_;
+    return memento;
 }
 
 void ChartPie::RestoreMemento(const Memento& memento) {
     const auto* own = dynamic_cast<const ChartPieMemento*>(&memento);
     if (!own)
         return;
-    const IdList before = params_.legendShapeIds;
+    // The shapes come back through the undo of their own commands; only
+    // the chart's account of them is put back here.
     params_ = own->params;
     committedParams_ = params_;
-    if (GetScene()) {
-        // The shapes follow the parameters put back.
-        DropListIfBroken(params_.legendShapeIds);
-        DeleteShapesLeftOut(before, params_.legendShapeIds);
-        if (data_.AreSeriesInRows() != (params_.seriesInRows != 0)) {
-            data_.SetSeriesInRows(params_.seriesInRows != 0);
-            Regenerate(false);
-        } else {
-            UpdatePieLegend();
-            Relayout();
-            UpdateLabelTexts();
-        }
-        committedParams_ = params_;
-    }
+    slices_ = own->slices;
+    data_.SetSeriesInRows(params_.seriesInRows != 0);
     RefreshPropertyGrid();
+}
+
+IdList ChartPie::GetGeneratedIds() const {
+    IdList ids;
+    CollectShapeIds(ids, ids);
+    ids.insert(ids.end(), params_.legendShapeIds.begin(), params_.legendShapeIds.end());
+    return ids;
 }
 
 Ui::PropertyGridContents ChartPie::GetPropertyGridContents() {
@@ -160,6 +158,12 @@ Ui::PropertyGridContents ChartPie::GetPropertyGridContents() {
 }
 
 bool ChartPie::OnPropertyChanged(int itemId) {
+    bool handled = false;
+    RecordShapeChanges([&] { handled = ApplyPropertyChange(itemId); });
+    return handled;
+}
+
+bool ChartPie::ApplyPropertyChange(int itemId) {
     bool handled = true;
     switch (itemId) {
     case 5038:
@@ -188,7 +192,7 @@ bool ChartPie::OnPropertyChanged(int itemId) {
         break;
     case 5710:
         data_.SetSeriesInRows(params_.seriesInRows != 0);
-        Regenerate(false);
+        RebuildShapes();
         break;
     default:
         handled = false;
@@ -224,6 +228,10 @@ void ChartPie::Generate(Scene& scene) {
 }
 
 void ChartPie::Regenerate(bool) {
+    RecordShapeChanges([this] { RebuildShapes(); });
+}
+
+void ChartPie::RebuildShapes() {
     IdList sliceIds;
     IdList labelIds;
     CollectShapeIds(sliceIds, labelIds);

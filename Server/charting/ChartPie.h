@@ -88,8 +88,13 @@ public:
     Params& GetParams() { return params_; }
     const Params& GetParams() const { return params_; }
     const std::vector<Slice>& GetSlices() const { return slices_; }
+    IdList GetGeneratedIds() const override;
 
 private:
+    // What a change of the item does to the shapes (OnPropertyChanged
+    // records it).
+    bool ApplyPropertyChange(int itemId);
+    void RebuildShapes();
     // The share of the slice in the total; 0 when the total is 0.
     double Share(const Slice& slice) const;
 
@@ -99,11 +104,13 @@ private:
     bool built_ = false;
 };
 
-// The parameters of a pie chart at one moment, for undo.
+// The parameters of a pie chart at one moment, with the slices that name
+// its shapes, for undo.
 class ChartPieMemento : public Memento {
 public:
     explicit ChartPieMemento(const ChartPie::Params& params) : params(params) {}
     ChartPie::Params params;
+    std::vector<ChartPie::Slice> slices;
 };
 
 } // namespace DmData

@@ -37,11 +37,11 @@ void ChartValuesCmd::Restore(const std::optional<State>& state) {
     DmData::Chart* chart = scene ? DmData::Chart::Of(*scene) : nullptr;
     if (!state || !chart || chart->GetSerial() != serial_)
         return;
+    // The shapes built from the table come and go with the undo and redo
+    // of their own commands, recorded with this one.
     chart->GetData() = state->table;
     if (state->params)
         chart->RestoreMemento(*state->params);
-    chart->ResetSeriesColors();
-    chart->Regenerate(false);
 }
 
 } // namespace DmView

@@ -14,8 +14,9 @@ class Chart;
 namespace DmView {
 
 // A new table for a chart: undo and redo put the table and the parameters
-// of either side back and build the chart's shapes again. Acts only while
-// the chart is still the one of its scene.
+// of either side back; the shapes built from the table come and go with the
+// commands recorded with this one. Acts only while the chart is still the
+// one of its scene.
 class ChartValuesCmd : public Command {
 public:
     explicit ChartValuesCmd(DmData::Chart& chart);

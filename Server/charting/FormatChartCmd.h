@@ -12,9 +12,9 @@ class Chart;
 namespace DmView {
 
 // A change of a chart's parameters, made by the caller between the two
-// captures: undo and redo put the parameters of either side back (and the
-// chart brings its shapes in line). Acts only while the chart is still the
-// one of its scene.
+// captures: undo and redo put the parameters of either side back; the
+// shapes follow through the commands the chart recorded with the change.
+// Acts only while the chart is still the one of its scene.
 class FormatChartCmd : public Command {
 public:
     explicit FormatChartCmd(DmData::Chart& chart);

@@ -57,6 +57,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <numbers>
 
@@ -296,6 +297,9 @@ bool DmViewWindow::StartEdit() {
     }
     editActive_ = true;
     markerWanted_ = opened == SessionLink::Opened::Picture;
+    // A picture moved on the slide since it was made: once the renderer is
+    // attached its items follow the frame.
+    frameOffsetPending_ = opened == SessionLink::Opened::Picture;
     if (frame_)
         frame_->SetAutoSized(scene->GetAutosize());
     startedEmpty_ = opened == SessionLink::Opened::None;
@@ -400,6 +404,12 @@ bool DmViewWindow::AttachRenderer() {
     if (viewportPending_) {
         UpdateViewport();
         viewportPending_ = false;
+    }
+    // Once an edit: the renderer is attached again after every picture
+    // made, and the camera has moved already.
+    if (frameOffsetPending_) {
+        frameOffsetPending_ = false;
+        scene->ApplyTargetOffset();
     }
     return true;
 }
@@ -739,6 +749,11 @@ void DmViewWindow::PictureFollowsFrame() {
         link_->PictureFollowsFrame();
 }
 
+void DmViewWindow::PictureMovesWithFrame(int dx, int dy) {
+    if (link_)
+        link_->PictureMovesWithFrame(dx, dy);
+}
+
 void DmViewWindow::MoveFrameEdges(float left, float right, float top, float bottom) {
     if (DmRenderer::Renderer* renderer = context_.GetRenderer())
         renderer->MoveFrameEdges(context_.GetScene(), left, right, top, bottom);
@@ -1036,22 +1051,35 @@ void DmViewWindow::FinishSession(bool force, bool draft) {
     if (frame_ && frame_->IsFrameVisible()) {
         frame_->SetSessionActive(false);
         const Desktop::Rect area = frame_->GetInnerWindowRect();
-        if (document_.IsModified() || force) {
-            if (scene)
-                scene->StoreNewPictures();
-            const bool draftQuality = force ? draft : (scene && scene->IsDraftQuality());
-            if (link_)
-                link_->PlacePicture(!draftQuality, area);
-            document_.SetModifiedFlag(false);
-            if (link_)
-                link_->RemoveFrameMarker();
-        } else {
-            if (DmRenderer::Renderer* renderer = context_.GetRenderer())
-                renderer->Detach(true);
-            if (link_) {
-                link_->RestoreEditedPicture();
-                link_->RemoveFrameMarker();
+        // The presentation may have gone meanwhile (its deck closed, the
+        // picture's slide deleted): the reason is shown and the edit ends;
+        // the marker goes in any case.
+        const auto showFailure = [](const std::exception& failure) {
+            DmControl::GetMessageBoxService().ShowMessage(failure.what(),
+                                                          DmControl::MbOk | DmControl::MbIconError);
+        };
+        try {
+            if (document_.IsModified() || force) {
+                if (scene)
+                    scene->StoreNewPictures();
+                const bool draftQuality = force ? draft : (scene && scene->IsDraftQuality());
+                if (link_)
+                    link_->PlacePicture(!draftQuality, area);
+            } else {
+                if (DmRenderer::Renderer* renderer = context_.GetRenderer())
+                    renderer->Detach(true);
+                if (link_)
+                    link_->RestoreEditedPicture();
             }
+        } catch (const std::exception& failure) {
+            showFailure(failure);
+        }
+        document_.SetModifiedFlag(false);
+        try {
+            if (link_)
+                link_->RemoveFrameMarker();
+        } catch (const std::exception& failure) {
+            showFailure(failure);
         }
         frame_->HideFrame();
         editActive_ = false;
@@ -1069,6 +1097,7 @@ void DmViewWindow::FinishSession(bool force, bool draft) {
         frame_->BeginSession();
     viewportPending_ = true;
     renderPending_ = true;
+    frameOffsetPending_ = false;
     finishing_ = false;
 }
 

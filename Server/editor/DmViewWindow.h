@@ -72,6 +72,9 @@ public:
     // The user moved or resized the frame: the picture goes where the view
     // is.
     void PictureFollowsFrame();
+    // The user moved the frame without changing its size: the picture moves
+    // by as many pixels and keeps its size.
+    void PictureMovesWithFrame(int dx, int dy);
     // The frame's edges are about to move by these pixels (left, right, top,
     // bottom): the items keep their place on the screen and the picture
     // goes where the view will be.
@@ -210,6 +213,7 @@ private:
     std::function<void()> editEndNotice_;
     bool finishing_ = false;
     bool markerWanted_ = false;
+    bool frameOffsetPending_ = false;
     bool startedEmpty_ = false;
     EditStartDialogs editStartDialogs_;
     DmRenderer::DeviceContext dc_;

@@ -21,6 +21,7 @@
 #include "Server/model/services/CommandUi.h"
 #include "Server/model/services/EditorInterfaces.h"
 #include "Server/model/services/Renderer.h"
+#include "Server/shapes/TextBlock.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -129,7 +130,9 @@ bool EditTextState::CreateEditWindow() {
     if (!renderer || !renderer->GetTargetDC() || !Create())
         return false;
     auto* parent = dynamic_cast<QWidget*>(Ctx().GetView());
-    const int dpi = parent ? parent->logicalDpiX() : 96;
+    // Laid out as the scene lays the text out: its resolution and its wrap
+    // width, so that lines break alike in the window and in the picture.
+    const int dpi = DmData::TextBlock::LayoutDpi();
     SetDpi(dpi);
     const double s = dpi / kPointsPerInch;
     const double width = item_->GetTextWrapWidth();
@@ -143,6 +146,8 @@ bool EditTextState::CreateEditWindow() {
     if (parent)
         client = RichText::Rect{0, 0, parent->width(), parent->height()};
     CreateWindowBox(RichText::Rect{c.x - half, c.y - 5, c.x + half + scrollBar, c.y + 5}, client);
+    // The scroll bar's room is the window's, not the text's.
+    SetFormatWidth(DmData::TextBlock::WrapWidthPixels(width, DmData::TextBlock().margin, dpi));
     window_ = new RichEditWindow(*this, *this, parent);
     window_->SetModify(modifiedBeforeWindow_);
     UpdateWindowRect();

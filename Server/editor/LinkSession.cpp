@@ -160,6 +160,10 @@ void LinkSession::PictureFollowsFrame() {
     link_.SetEditingExisting(false);
 }
 
+void LinkSession::PictureMovesWithFrame(int dx, int dy) {
+    link_.MoveTarget(dx, dy);
+}
+
 bool LinkSession::ComputeImagePixelSize(const Desktop::Rect& area, Desktop::Size& screen,
                                         Desktop::Size& picture) {
     return link_.ComputeImagePixelSize(area, screen, picture);

@@ -19,6 +19,7 @@ public:
     void RestoreEditedPicture() override;
     void RemoveFrameMarker() override;
     void PictureFollowsFrame() override;
+    void PictureMovesWithFrame(int dx, int dy) override;
     void AddFrameMarker(const Desktop::Rect& area) override;
     bool GetBackgroundColor(unsigned& colorref) override;
     bool GetSlideScreenSize(double& width, double& height) override;

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <utility>
 
 namespace DmView {
 
@@ -351,6 +352,7 @@ void MainFrame::FitWindowToBorders() {
             KeepApplyBarWhole();
     }
     setFixedSize(size());
+    placedGeometry_ = geometry();
     placing_ = false;
     resized_ = false;
 }
@@ -405,11 +407,28 @@ void MainFrame::OnPresentationFrameFocused() {
 }
 
 void MainFrame::UserMovedFrame() {
-    if (!shown_ || placing_ || !isVisible() || GetInnerWindowRect() == placed_)
+    if (!shown_ || placing_ || !isVisible())
         return;
-    placed_ = GetInnerWindowRect();
+    const QRect now = geometry();
+    const Desktop::Rect inner = GetInnerWindowRect();
+    if (inner == placed_ && now == placedGeometry_)
+        return;
+    placed_ = inner;
+    // Bars laid out anew move the view inside a frame that stayed where it
+    // was: the picture keeps its place.
+    if (placedGeometry_.isValid() && now == placedGeometry_) {
+        if (movedNotice_)
+            movedNotice_();
+        return;
+    }
+    const QRect before = std::exchange(placedGeometry_, now);
     resized_ = true;
-    view_->PictureFollowsFrame();
+    // A move moves the picture and keeps its size; a new size makes it the
+    // view's.
+    if (before.isValid() && before.size() == now.size())
+        view_->PictureMovesWithFrame(now.x() - before.x(), now.y() - before.y());
+    else
+        view_->PictureFollowsFrame();
     if (movedNotice_)
         movedNotice_();
 }
@@ -474,6 +493,7 @@ void MainFrame::SizeBorderTo(QPoint global, bool aboutCentre) {
     placing_ = true;
     setFixedSize(next.size());
     setGeometry(next);
+    placedGeometry_ = geometry();
     placing_ = false;
     placed_ = GetInnerWindowRect();
     resized_ = true;

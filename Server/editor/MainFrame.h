@@ -128,6 +128,8 @@ private:
     QPoint lastSizingPoint_;
     // The picture area the view covers once the frame is shown.
     Desktop::Rect placed_;
+    // The frame's own geometry when it was last placed, sized or moved.
+    QRect placedGeometry_;
 };
 
 } // namespace DmView

@@ -378,8 +378,10 @@ void RichEditWindow::paintEvent(QPaintEvent*) {
             marks.fillRect(a.x, a.y, right - a.x, LineHeight(line), highlight);
         }
     }
+    // Lines as the control breaks them (the window may be wider).
+    const int formatWidth = control_->GetFormatWidth() > 0 ? control_->GetFormatWidth() : w;
     RichText::RichTextRasterizer::Draw(control_->GetDocument(), control_->GetDpi(),
-                                       RichText::Rect{0, 0, w, h}, image);
+                                       RichText::Rect{0, 0, formatWidth, h}, image);
     QImage text(image.pixels.data(), w, h, w * 4, QImage::Format_RGBA8888);
     QPainter painter(this);
     painter.drawImage(0, 0, text);

@@ -42,6 +42,10 @@ public:
     // changed: the new picture goes where the view is, not where the edited
     // picture was.
     virtual void PictureFollowsFrame() {}
+    // The user moved the frame by so many screen pixels without changing its
+    // size: the new picture goes as far from the edited one's place, at its
+    // size.
+    virtual void PictureMovesWithFrame(int /*dx*/, int /*dy*/) {}
     // Marks the picture's place on the slide while it is edited (area in
     // screen pixels).
     virtual void AddFrameMarker(const Desktop::Rect& /*area*/) {}

@@ -13,6 +13,7 @@
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/model/base/StringTable.h"
+#include "Server/model/base/WindowHelpers.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperColors.h"
@@ -28,18 +29,23 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace DmRenderer {
 
 namespace {
 
 constexpr const char* FrameMarkerType = "FrameMarker";
+// On a frame marker: the id of the picture it stands for, hidden while it
+// was edited. An editor that ended abnormally leaves both on the slide.
+constexpr const char* HiddenOriginalTag = "Dioramix-HiddenShape";
 constexpr int BestQualityLevel = 3;
 constexpr long SelectionShapes = 2;
 constexpr long SlideViewPane = 1;
@@ -103,6 +109,37 @@ std::string MissingPicture(DmData::Scene& scene) {
     for (const std::string& name : names)
         if (!scene.GetPictureStore().GetPicture(name))
             return name;
+    return {};
+}
+
+// The hidden picture a frame marker stands for, among the shapes: the one
+// its tag names, else (a marker that names none) a hidden tagged picture at
+// the marker's place. Empty when there is none.
+PptShape FindHiddenOriginal(const PptShape& marker, const PptShapes& shapes) {
+    if (!marker || !shapes)
+        return {};
+    const std::string named = marker.GetTags().GetItem(HiddenOriginalTag);
+    const long id = named.empty() ? 0 : std::atol(named.c_str());
+    float left = 0, top = 0, width = 0, height = 0;
+    if (id == 0 && !PPHelper::GetShapeBounds(marker, left, top, width, height))
+        return {};
+    const auto near = [](float a, float b) { return std::abs(a - b) < 0.5f; };
+    const long count = shapes.GetCount();
+    for (long i = 1; i <= count; ++i) {
+        const PptShape shape = shapes.GetItem(i);
+        if (shape.GetVisible() != 0 || !IsTaggedPicture(shape) ||
+            shape.GetTags().GetItem(PPHelper::TagType) == FrameMarkerType)
+            continue;
+        if (id != 0) {
+            if (shape.GetId() == id)
+                return shape;
+            continue;
+        }
+        float l = 0, t = 0, w = 0, h = 0;
+        if (PPHelper::GetShapeBounds(shape, l, t, w, h) && near(l, left) && near(t, top) && near(w, width) &&
+            near(h, height))
+            return shape;
+    }
     return {};
 }
 
@@ -215,6 +252,8 @@ bool LinkRenderer::EditSelectedImage(bool hide) {
     DmData::Dioramix* description = TheContext().GetImageDescription();
     bool result = false;
     editedShape_ = {};
+    hiddenOriginal_ = {};
+    targetMove_ = {};
     try {
         PptShape shape = FindSelectedImageShape();
         if (!shape || !description)
@@ -239,6 +278,9 @@ bool LinkRenderer::EditSelectedImage(bool hide) {
         editedShape_ = shape;
         editingExisting_ = true;
         savedVisibility_ = shape.GetVisible();
+        if (isFrameMarker)
+            hiddenOriginal_ = FindHiddenOriginal(shape, targetSlide_ ? targetSlide_.GetShapes()
+                                                                     : targetMaster_.GetShapes());
         if (hide) {
             shape.SetVisible(0);
             PPHelper::ClearSelection();
@@ -250,21 +292,25 @@ bool LinkRenderer::EditSelectedImage(bool hide) {
 }
 
 void LinkRenderer::DeleteEditedShape() {
-    if (editedShape_) {
-        editedShape_.Delete();
-        editedShape_ = {};
-        editingExisting_ = false;
-    }
+    // Forgotten first: a shape that is gone (its deck closed) is not
+    // tried again by the next edit.
+    const PptShape shape = std::exchange(editedShape_, {});
+    editingExisting_ = false;
+    targetMove_ = {};
+    if (shape)
+        shape.Delete();
 }
 
 void LinkRenderer::RestoreEditedShape() {
-    if (!editedShape_)
-        return;
-    editedShape_.SetVisible(savedVisibility_);
-    if (savedVisibility_ != 0)
-        PPHelper::SelectShape(editedShape_, true);
-    editedShape_ = {};
+    const PptShape shape = std::exchange(editedShape_, {});
     editingExisting_ = false;
+    hiddenOriginal_ = {};
+    targetMove_ = {};
+    if (!shape)
+        return;
+    shape.SetVisible(savedVisibility_);
+    if (savedVisibility_ != 0)
+        PPHelper::SelectShape(shape, true);
 }
 
 void LinkRenderer::DeleteShapeFromTarget(const PptShape& shape) {
@@ -297,6 +343,10 @@ void LinkRenderer::AddFrameMarker(const Desktop::Rect& innerWindowRect) {
         const PptTags tags = frameMarker_.GetTags();
         tags.Add(PPHelper::TagType, FrameMarkerType);
         tags.Delete(PPHelper::TagQualityLevel);
+        // The picture this marker stands for: the edited one, or the one an
+        // earlier marker stood for.
+        if (const PptShape original = hiddenOriginal_ ? hiddenOriginal_ : editedShape_)
+            tags.Add(HiddenOriginalTag, std::to_string(original.GetId()));
         const DmData::COLORREF colour = DmData::ContrastingRgb(GetBackgroundColor(false));
         PPHelper::SetupTextFrame(frameMarker_, Text(62014), "Arial", 16, colour, CentredText);
         frameMarker_.SetHeight(height);
@@ -313,10 +363,8 @@ void LinkRenderer::AddFrameMarker(const Desktop::Rect& innerWindowRect) {
 }
 
 void LinkRenderer::RemoveFrameMarker() {
-    if (frameMarker_) {
-        frameMarker_.Delete();
-        frameMarker_ = {};
-    }
+    if (const PptShape marker = std::exchange(frameMarker_, {}))
+        marker.Delete();
 }
 
 bool LinkRenderer::GetWindowToSlideScale(const Desktop::Rect& innerWindowRect, double& x, double& y) {
@@ -359,10 +407,34 @@ bool LinkRenderer::ConvertWindowRectToSlidePoints(const PptApplication& app, con
     return true;
 }
 
+void LinkRenderer::MoveTarget(int dx, int dy) {
+    targetMove_.x += dx;
+    targetMove_.y += dy;
+}
+
 void LinkRenderer::GetTargetRect(const PptApplication& app, const Desktop::Rect& windowRect, float& left,
                                  float& top, float& width, float& height) {
-    if (editingExisting_ && editedShape_ && PPHelper::GetShapeBounds(editedShape_, left, top, width, height))
+    if (editingExisting_ && editedShape_ &&
+        PPHelper::GetShapeBounds(editedShape_, left, top, width, height)) {
+        if (targetMove_.x != 0 || targetMove_.y != 0) {
+            // The move in points at the window's zoom: the rectangle from the
+            // slide's corner to the moved one.
+            float dx = 0, dy = 0, w = 0, h = 0;
+            const PptDocumentWindow window = app ? app.GetActiveWindow() : PptDocumentWindow();
+            if (window) {
+                const long cx = window.ConvertPointsToScreenPixelsX(0);
+                const long cy = window.ConvertPointsToScreenPixelsY(0);
+                const Desktop::Rect moved{
+                    static_cast<int>(cx) + targetMove_.x, static_cast<int>(cy) + targetMove_.y,
+                    static_cast<int>(cx) + targetMove_.x + 1, static_cast<int>(cy) + targetMove_.y + 1};
+                if (ConvertWindowRectToSlidePoints(app, moved, dx, dy, w, h)) {
+                    left += dx;
+                    top += dy;
+                }
+            }
+        }
         return;
+    }
     ConvertWindowRectToSlidePoints(app, windowRect, left, top, width, height);
 }
 
@@ -490,6 +562,18 @@ bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& sli
         return false;
     }
     DeleteEditedShape();
+    // A marker left by an editor that ended abnormally stood for a hidden
+    // picture, which the new one replaces too.
+    // The new picture takes its name, which the user gave it.
+    if (const PptShape original = std::exchange(hiddenOriginal_, {})) {
+        try {
+            const std::string name = original.GetName();
+            original.Delete();
+            editedName_ = name;
+        } catch (const Automation::Exception& failure) {
+            DmData::TraceException(failure);
+        }
+    }
     if (newShape) {
         PPHelper::NameNewShape(app, newShape, editedName_.empty() ? Text(140) : editedName_);
         // The old picture is gone: the new one is no longer pending.
@@ -565,6 +649,7 @@ bool LinkRenderer::PlacePicture(PptShape& newShape, const PptSlide& slide, const
             }
             PPHelper::SetLongTag(added, PPHelper::TagData, placement.tagText);
             tags.Delete(PPHelper::TagListShapeIndex);
+            tags.Delete(HiddenOriginalTag);
             tags.Add(PPHelper::TagQualityLevel, complete ? "3" : "2");
             if (pictureType != 0) {
                 tags.Add(PPHelper::TagType, Text(static_cast<unsigned>(pictureType)));
@@ -603,6 +688,7 @@ void LinkRenderer::CopyShapePropertiesAfterOrder(const PptShape& oldShape, const
     PPHelper::CopyLineFormat(oldShape, newShape);
     PPHelper::CopyPictureFormat(oldShape, newShape);
     PPHelper::CopyTags(oldShape, newShape);
+    PPHelper::CopyAlternativeText(oldShape, newShape);
     if (slide || master)
         PPHelper::CopyAnimation(slide, master, oldShape, newShape);
     PPHelper::CopyActionSettings(oldShape, newShape);

@@ -43,6 +43,10 @@ public:
     // becomes its contrast.
     virtual DmData::COLORREF GetBackgroundColor(bool avoidTextColour);
     virtual void SetEditingExisting(bool editing) { editingExisting_ = editing; }
+    // The editor window moved by so many screen pixels without changing its
+    // size: while the edited picture is replaced, the new one goes as far
+    // from its place.
+    void MoveTarget(int dx, int dy);
     virtual bool IsEditingExisting() const { return editingExisting_; }
 
     // Remembers the slide (or master) the active window shows as the place
@@ -225,6 +229,10 @@ private:
     PptSlide targetSlide_;
     PptMaster targetMaster_;
     PptShape frameMarker_;
+    // The hidden picture that an opened frame marker stands for; deleted
+    // once the new picture is placed.
+    PptShape hiddenOriginal_;
+    Desktop::Point targetMove_; // screen pixels, see MoveTarget
     std::function<Desktop::Rect()> innerWindowRect_;
 
     std::vector<std::string> pictureProcess_;

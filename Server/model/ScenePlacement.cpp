@@ -175,9 +175,10 @@ void Scene::ApplyTargetOffset() {
     const PptApplication app = PPHelper::GetApplication();
     if (!app)
         return;
-    // The frame moved on the slide; the content follows by 0.7 of it.
-    const auto [dx, dy] =
-        PPHelper::ConvertPointsToPixels(app, static_cast<float>(x * 0.7), static_cast<float>(y * 0.7));
+    // The frame moved on the slide; the content follows it all the way, so
+    // that the picture made again from the items stands where the frame is
+    // (a part of the way would walk the picture back at every edit).
+    const auto [dx, dy] = PPHelper::ConvertPointsToPixels(app, static_cast<float>(x), static_cast<float>(y));
     const Matrix& view = GetCamera().GetModelViewMatrix();
     Vertex from = renderer->UnprojectAtDefaultDepth({0, 0});
     Vertex to = renderer->UnprojectAtDefaultDepth({static_cast<int>(dx), static_cast<int>(dy)});

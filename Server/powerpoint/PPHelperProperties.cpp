@@ -222,6 +222,14 @@ void CopyTags(const PptShape& from, const PptShape& to) {
     }
 }
 
+void CopyAlternativeText(const PptShape& from, const PptShape& to) {
+    try {
+        to.SetAlternativeText(from.GetAlternativeText());
+        to.SetTitle(from.GetTitle());
+    } catch (const Automation::Exception&) {
+    }
+}
+
 void MoveToZOrderPosition(const PptShape& shape, long position) {
     if (!shape || position <= 0)
         return;

@@ -32,6 +32,9 @@ bool CopyActionSettings(const PptShape& from, const PptShape& to);
 // Every tag of `from`, replacing tags of the same name on `to`.
 void CopyTags(const PptShape& from, const PptShape& to);
 
+// The alternative text and the title the user gave `from`.
+void CopyAlternativeText(const PptShape& from, const PptShape& to);
+
 // Moves the shape to a z-order position (1 is the back), stopping when a
 // step no longer changes its position.
 void MoveToZOrderPosition(const PptShape& shape, long position);

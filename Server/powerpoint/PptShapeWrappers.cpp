@@ -267,6 +267,22 @@ void PptShape::SetName(const std::string& arg1) const {
     Invoke("Name", Automation::CallKind::Put, {Automation::Variant::Text(arg1)});
 }
 
+std::string PptShape::GetAlternativeText() const {
+    return Invoke("AlternativeText", Automation::CallKind::Get, {}).ToText();
+}
+
+void PptShape::SetAlternativeText(const std::string& arg1) const {
+    Invoke("AlternativeText", Automation::CallKind::Put, {Automation::Variant::Text(arg1)});
+}
+
+std::string PptShape::GetTitle() const {
+    return Invoke("Title", Automation::CallKind::Get, {}).ToText();
+}
+
+void PptShape::SetTitle(const std::string& arg1) const {
+    Invoke("Title", Automation::CallKind::Put, {Automation::Variant::Text(arg1)});
+}
+
 PptShapeNodes PptShape::GetNodes() const {
     return PptShapeNodes(Wrap(Invoke("Nodes", Automation::CallKind::Get, {})));
 }

@@ -111,6 +111,11 @@ public:
     void SetLockAspectRatio(long arg1) const;
     std::string GetName() const;
     void SetName(const std::string& arg1) const;
+    // The alternative text and the title a user gave the shape.
+    std::string GetAlternativeText() const;
+    void SetAlternativeText(const std::string& arg1) const;
+    std::string GetTitle() const;
+    void SetTitle(const std::string& arg1) const;
     PptShapeNodes GetNodes() const;
     float GetRotation() const;
     void SetRotation(float arg1) const;

@@ -139,6 +139,11 @@ void TextBlock::SetTargetResolution(std::function<std::optional<int>()> resoluti
     Env().resolution = std::move(resolution);
 }
 
+int TextBlock::LayoutDpi() {
+    const std::optional<int> dpi = TargetDpi();
+    return dpi && *dpi > 0 ? *dpi : 96;
+}
+
 void TextBlock::SetMessageHandler(std::function<void(int, const std::string&)> handler) {
     std::lock_guard lock(Env().mutex);
     Env().message = std::move(handler);

@@ -85,6 +85,9 @@ public:
     // target, or none when there is no target. Until the renderer installs
     // one, text is laid out at 96 dpi.
     static void SetTargetResolution(std::function<std::optional<int>()> resolution);
+    // The resolution text is laid out at now (96 without a target), so that
+    // the in-place editor breaks lines as the scene does.
+    static int LayoutDpi();
     // Shows a message to the user; by default it is written to standard error.
     static void SetMessageHandler(std::function<void(int id, const std::string& text)> handler);
 

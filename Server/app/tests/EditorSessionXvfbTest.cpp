@@ -212,6 +212,10 @@ public:
                 kill(pid_, SIGKILL), HostTest::WaitExit(pid_, 5000);
         }
     }
+    void Signal(int signal) {
+        if (pid_ > 0)
+            kill(pid_, signal);
+    }
     // Waits for the editor to end by itself; its exit status, or -1 while
     // it still runs.
     int Exited(int timeoutMs) {
@@ -359,7 +363,7 @@ TEST_F(EditorSession, EditRotateAndApplyPlacesTheNewPictureWithItsTags) {
     EXPECT_NE(description, original);
     EXPECT_NE(description.find("type=\"Box\""), std::string::npos) << description;
     // Rotate Left 90 Degrees turned the box a quarter about the view axis.
-    EXPECT_NE(description.find("rotation=\"0.000000,-0.000000,-90.0"), std::string::npos) << description;
+    EXPECT_NE(description.find("rotation=\"0.000000,0.000000,-90.0"), std::string::npos) << description;
 }
 
 TEST_F(EditorSession, DraggingTheBoxWithTheMouseMovesItInTheAppliedPicture) {
@@ -485,6 +489,28 @@ TEST_F(EditorSession, TheEditorsTemporaryFolderGoesWithItsProcess) {
         else
             Windows::PostMessage(EditorFrame(), Windows::WM_CLOSE);
         EXPECT_GE(editor.Exited(20000), 0) << "the editor did not end";
+        EXPECT_TRUE(EditorTempFolders().empty()) << "the editor left its temporary folder";
+    }
+}
+
+// Ended by a logout or a kill mid-edit, the editor leaves the deck as
+// Discard does: the picture shown again, no frame marker, no temporary
+// folder.
+TEST_F(EditorSession, ASignalEndsTheEditAsDiscardDoes) {
+    Tag(2, "Turned",
+        LinkTest::ReadText(LinkTest::fs::path(DM_SOURCE_DIR) / "Server/app/tests/testdata/one-box.xml"));
+    const long shapes = Deck().GetSlides().GetItem(2).GetShapes().GetCount();
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        EditorProcess editor(display->Name(), {"/Edit"}, EditorTmp());
+        ASSERT_TRUE(WaitFor(EditorShown));
+        WaitForTheBox();
+        ASSERT_EQ(Shape(2, "Turned").GetVisible(), 0) << "the picture is hidden while it is edited";
+        ASSERT_EQ(Deck().GetSlides().GetItem(2).GetShapes().GetCount(), shapes + 1) << "no frame marker";
+        editor.Signal(signal);
+        EXPECT_GE(editor.Exited(20000), 0) << "the editor did not end";
+        EXPECT_EQ(Shape(2, "Turned").GetVisible(), -1);
+        EXPECT_EQ(Deck().GetSlides().GetItem(2).GetShapes().GetCount(), shapes);
         EXPECT_TRUE(EditorTempFolders().empty()) << "the editor left its temporary folder";
     }
 }

@@ -315,6 +315,9 @@ TEST(ChartBarDescription, SavedChartLoadsWithItsShapesAndSavesUnchanged) {
     EXPECT_EQ(first.GetActiveItems().size(), second.GetActiveItems().size());
     const auto chartPart = [](const std::string& text) { return text.substr(0, text.find("<Scene")); };
     EXPECT_EQ(chartPart(saved), chartPart(second.SaveDocumentXml({})));
+    // Zero is written without a sign, so that it is written again the same.
+    EXPECT_EQ(std::string::npos, saved.find("-0.000000"));
+    EXPECT_EQ(std::string::npos, second.SaveDocumentXml({}).find("-0.000000"));
 }
 
 // A chart saved without bars must not build its other shapes again at

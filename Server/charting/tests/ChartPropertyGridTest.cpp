@@ -1,8 +1,15 @@
 #include "Server/charting/ChartPropertyGrid.h"
 #include "Server/charting/ChartBar.h"
+#include "Server/charting/ChartFormatActions.h"
 #include "Server/charting/ChartPie.h"
 #include "Server/charting/tests/support/ChartTables.h"
+#include "Server/editor/InsertRemoveCommands.h"
+#include "Server/model/Context.h"
 #include "Server/model/Scene.h"
+#include "Server/model/SelectionHolder.h"
+#include "Server/model/base/ColorHelpers.h"
+#include "Server/model/services/CommandHistory.h"
+#include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/shapes/ShapeObj.h"
 
 #include <gtest/gtest.h>
@@ -221,44 +228,6 @@ TEST_F(ChartBarGrid, DataFormatRebuildsEveryShape) {
         EXPECT_EQ(0u, oldIds.count(entry.first));
 }
 
-// Each change, undone and redone through the chart's mementos, leaves the
-// scene with exactly the chart's shapes of that state and no stray one.
-TEST_F(ChartBarGrid, MementosBringTheShapesBack) {
-    struct Case {
-        int id;
-        double value;
-    } cases[] = {{5503, 1}, {5301, 0}, {5310, 7}, {5306, 63}, {5662, 40},  {5038, 0},
-                 {5028, 1}, {5009, 0}, {5220, 1}, {5710, 0},  {5304, 0.5}, {5002, 0}};
-    for (const Case& c : cases) {
-        Build("bar", ChartTableXml({{1, 2, 3}, {4, 5, 6}}));
-        const auto count = [this] {
-            const IdList ids = chart->CollectGeneratedIds();
-            std::size_t live = 0;
-            for (int id : ids)
-                live += chart->FindShape(id) != nullptr;
-            return live;
-        };
-        const std::size_t shapesBefore = ShapeCount();
-        const ChartBarParams paramsBefore = chart->GetParams();
-        const auto before = chart->CreateMemento();
-        ASSERT_TRUE(Change(c.id, c.value)) << c.id;
-        const auto after = chart->CreateMemento();
-        const std::size_t shapesAfter = ShapeCount();
-        const ChartBarParams paramsAfter = chart->GetParams();
-        for (int round = 0; round < 2; ++round) {
-            chart->RestoreMemento(*before);
-            EXPECT_EQ(shapesBefore, ShapeCount()) << c.id;
-            EXPECT_EQ(ShapeCount(), count()) << c.id;
-            EXPECT_EQ(paramsBefore.showLegend, chart->GetParams().showLegend);
-            EXPECT_EQ(paramsBefore.seriesInRows != 0, chart->GetData().AreSeriesInRows()) << c.id;
-            chart->RestoreMemento(*after);
-            EXPECT_EQ(shapesAfter, ShapeCount()) << c.id;
-            EXPECT_EQ(ShapeCount(), count()) << c.id;
-            EXPECT_EQ(paramsAfter.maxValue, chart->GetParams().maxValue);
-        }
-    }
-}
-
 TEST_F(ChartPieGrid, ItemsAndTheirReactions) {
     Build("pie", ChartTableXml({{10, 20, 30}}));
     EXPECT_EQ(grid.Categories(), (std::vector<std::string>{"Chart Data", "View", "Sizes", "Rotation",
@@ -280,33 +249,117 @@ TEST_F(ChartPieGrid, ItemsAndTheirReactions) {
     EXPECT_FALSE(chart->OnPropertyChanged(5105)); // a bar chart's item
 }
 
-TEST_F(ChartPieGrid, LegendUndoneAndShownAgainIsOneLegend) {
-    Build("pie", ChartTableXml({{10, 20, 30}}));
-    const std::size_t shown = ShapeCount();
-    const auto before = chart->CreateMemento();
-    ASSERT_TRUE(Change(5503, 0));
-    EXPECT_TRUE(chart->GetParams().legendShapeIds.empty());
-    EXPECT_EQ(shown - 6, ShapeCount());
-    chart->RestoreMemento(*before);
-    EXPECT_EQ(shown, ShapeCount());
-    EXPECT_EQ(6u, chart->GetParams().legendShapeIds.size());
-    ASSERT_TRUE(Change(5503, 1));
-    EXPECT_EQ(shown, ShapeCount());
+// A chart in the context's scene, changed through the format dialog's steps
+// with the context's history, as the editor changes it.
+class ChartHistory : public ::testing::Test {
+protected:
+    Chart& Load(const char* type, const std::string& inner) {
+        Scene& scene = *DmControl::Context::Instance().GetScene();
+        EXPECT_TRUE(
+            scene.LoadDocumentXml(std::string("<Dioramix majorVersion='1' minorVersion='500'><Chart type='") +
+                                      type + "'>" + inner + "</Chart><Scene/></Dioramix>",
+                                  400, 300));
+        Chart* chart = Chart::Of(scene);
+        EXPECT_NE(nullptr, chart);
+        chart->AttachPropertyGrid(&grid);
+        chart->FillPropertyGrid();
+        return *chart;
+    }
+    bool Change(Chart& chart, int id, double value) {
+        const Ui::PropertyItem* item = grid.Find(id);
+        EXPECT_NE(nullptr, item) << id;
+        if (!item)
+            return false;
+        if (item->doubleField)
+            *item->doubleField = value;
+        else
+            *item->intField = static_cast<int>(value);
+        return DmView::ChartFormatActions::ApplyPropertyChange(chart, id, &History(), {});
+    }
+    // The scene as saved: every shape with its place and format, and the
+    // chart's lists of them.
+    static std::string Saved() { return DmControl::Context::Instance().GetScene()->SaveDocumentXml({}); }
+    static DmView::CommandHistory& History() { return *DmControl::Context::Instance().GetHistory(); }
+    // The user formats generated shapes: every shape red, bold text.
+    static void FormatEveryShape(Chart& chart) {
+        for (int id : chart.GetGeneratedIds())
+            if (ShapeObjBase* shape = chart.FindShape(id)) {
+                shape->SetFillColor(Color(MakeRgb(200, 0, 0)));
+                RichText::CharFormat bold;
+                bold.dwMask = RichText::CFM_BOLD;
+                bold.dwEffects = RichText::CFE_BOLD;
+                shape->SetCharFormat(bold);
+            }
+    }
+    // Undo gives back the state before, redo the state after, twice over.
+    void ExpectUndoAndRedo(const std::string& before, const std::string& after, int steps = 1) {
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < steps; ++i)
+                ASSERT_NE(nullptr, History().Undo());
+            EXPECT_EQ(before, Saved());
+            for (int i = 0; i < steps; ++i)
+                ASSERT_NE(nullptr, History().Redo());
+            EXPECT_EQ(after, Saved());
+        }
+    }
+
+    DmTest::ContextFixture fixture;
+    RecordingGrid grid;
+};
+
+// Undo brings back the very shapes a change replaced or moved, with the
+// format the user gave them, and no stray shape; redo the shapes after it.
+TEST_F(ChartHistory, UndoBringsBackTheChartsShapesWithTheUsersFormat) {
+    struct Case {
+        const char* type;
+        int id;
+        double value;
+    } cases[] = {{"bar", 5503, 0},  {"bar", 5301, 0},  {"bar", 5310, 7},   {"bar", 5306, 63},
+                 {"bar", 5662, 40}, {"bar", 5038, 0},  {"bar", 5028, 0},   {"bar", 5009, 0},
+                 {"bar", 5220, 1},  {"bar", 5710, 0},  {"bar", 5304, 0.5}, {"bar", 5002, 0},
+                 {"bar", 5204, 44}, {"bar", 5101, 20}, {"pie", 5503, 0},   {"pie", 5710, 0},
+                 {"pie", 5106, 50}, {"pie", 5408, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.id));
+        Chart& chart = Load(c.type, ChartTableXml({{1, 2, 3}, {4, 5, 6}}));
+        FormatEveryShape(chart);
+        const std::string before = Saved();
+        ASSERT_TRUE(Change(chart, c.id, c.value));
+        const std::string after = Saved();
+        EXPECT_NE(before, after);
+        ExpectUndoAndRedo(before, after);
+        History().Clear();
+    }
 }
 
-TEST_F(ChartPieGrid, DataFormatRebuildsEverySliceAndUndoTurnsItBack) {
-    Build("pie", ChartTableXml({{10, 20, 30}, {1, 1, 1}}));
-    ASSERT_EQ(3u, chart->GetSlices().size());
-    const auto before = chart->CreateMemento();
-    const std::size_t shapes = ShapeCount();
-    const int firstSlice = chart->GetSlices()[0].sliceShapeId;
-    ASSERT_TRUE(Change(5710, 0));
-    EXPECT_EQ(2u, chart->GetSlices().size());
-    EXPECT_EQ(nullptr, chart->FindShape(firstSlice));
-    chart->RestoreMemento(*before);
-    EXPECT_EQ(3u, chart->GetSlices().size());
-    EXPECT_EQ(shapes, ShapeCount());
-    EXPECT_TRUE(chart->GetData().AreSeriesInRows());
+// A bar deleted by the user, then the data format changed: undoing both
+// leaves the chart as it was, without an orphan bar.
+TEST_F(ChartHistory, ADeletedBarAndADataFormatChangeUndoToTheChartAsItWas) {
+    Chart& chart = Load("bar", ChartTableXml({{1, 2, 3}, {4, 5, 6}}));
+    const std::string original = Saved();
+    const int bar = dynamic_cast<ChartBar&>(chart).GetRecords()[0].barId;
+    DmData::SelectionHolder& selection = *DmControl::Context::Instance().GetSelection();
+    selection.Select(chart.FindShape(bar), false);
+    History().ExecuteAndRecord(std::make_unique<DmView::DeleteCmd>(selection), 0);
+    selection.Clear();
+    ASSERT_EQ(nullptr, chart.FindShape(bar));
+    ASSERT_TRUE(Change(chart, 5710, 0));
+    const std::string after = Saved();
+    ExpectUndoAndRedo(original, after, 2);
+    ASSERT_NE(nullptr, History().Undo());
+    ASSERT_NE(nullptr, History().Undo());
+    // Every active shape is one the chart knows.
+    const IdList known = chart.GetGeneratedIds();
+    for (const auto& [id, item] : DmControl::Context::Instance().GetScene()->GetActiveItems())
+        EXPECT_NE(known.end(), std::find(known.begin(), known.end(), id)) << id;
+}
+
+// A refused change leaves no undo step.
+TEST_F(ChartHistory, ARefusedChangeLeavesNoUndoStep) {
+    Chart& chart = Load("bar", ChartTableXml({{1, 2, 3}}));
+    const int steps = History().GetCount();
+    EXPECT_FALSE(Change(chart, 5661, dynamic_cast<ChartBar&>(chart).GetParams().maxValue));
+    EXPECT_EQ(steps, History().GetCount());
 }
 
 TEST(ChartGridLink, ADestroyedChartLetsGoOfItsGrid) {

@@ -5,10 +5,12 @@
 #include "Server/charting/ChartFormatActions.h"
 #include "Server/charting/ChartPie.h"
 #include "Server/charting/FormatChartCmd.h"
+#include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/services/CommandHistory.h"
 #include "Server/model/tests/ScratchFolder.h"
+#include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/shapes/ShapeObj.h"
 
 #include <QPushButton>
@@ -51,6 +53,8 @@ TEST(ChartFormatPlacement, FirstOpeningAndTheSmallestSize) {
             << c.stored.left << "," << c.autoSize;
 }
 
+// The chart in the context's scene, its changes recorded in the context's
+// history, as in the editor.
 class ChartFormatUndo : public ::testing::Test {
 protected:
     Chart& Load(const char* description) {
@@ -58,8 +62,9 @@ protected:
         EXPECT_NE(nullptr, scene.GetChart());
         return *Chart::Of(scene);
     }
-    Scene scene{false};
-    CommandHistory history;
+    DmTest::ContextFixture fixture;
+    Scene& scene = *DmControl::Context::Instance().GetScene();
+    CommandHistory& history = *DmControl::Context::Instance().GetHistory();
     int changes = 0;
     std::function<void()> changed = [this] { ++changes; };
 };
@@ -151,8 +156,9 @@ protected:
     ScratchFolder scratch_;
     Registry::Store store_{scratch_.Path() / "registry.json"};
     std::unique_ptr<DmControl::UserOptions> options_;
-    Scene scene_{false};
-    CommandHistory history_;
+    DmTest::ContextFixture fixture_;
+    Scene& scene_ = *DmControl::Context::Instance().GetScene();
+    CommandHistory& history_ = *DmControl::Context::Instance().GetHistory();
     QPointer<FormatChartDlg> open_;
 };
 

@@ -32,9 +32,13 @@ bool ShowFontDialog(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen) {
     font.setStrikeOut(initial.lfStrikeOut != 0);
     QFontDialog dialog(font);
     dialog.setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
+    // A face that is not installed is shown as a family that is; the text
+    // keeps its own face unless the user picks another family.
+    const QString shownFamily = dialog.currentFont().family();
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QFont f = dialog.selectedFont();
+    const bool familyKept = f.family() == shownFamily;
     chosen = initial;
     // Pixels at 96 dpi; negative: the character height.
     const int pixels = f.pixelSize() > 0 ? f.pixelSize() : int(f.pointSizeF() * 96 / 72 + 0.5);
@@ -43,6 +47,8 @@ bool ShowFontDialog(const DmData::LOGFONT& initial, DmData::LOGFONT& chosen) {
     chosen.lfItalic = f.italic();
     chosen.lfUnderline = f.underline();
     chosen.lfStrikeOut = f.strikeOut();
+    if (familyKept)
+        return true;
     const QByteArray face = f.family().toUtf8();
     std::memset(chosen.lfFaceName, 0, sizeof chosen.lfFaceName);
     std::strncpy(chosen.lfFaceName, face.constData(), sizeof chosen.lfFaceName - 1);

@@ -6,6 +6,7 @@
 #include "Server/editor/tests/support/ListScene.h"
 #include "Server/model/List.h"
 #include "Server/model/services/CommandUi.h"
+#include "Server/shapes/TextBlock.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -139,6 +140,41 @@ TEST_F(EditText, EnterOpensAWindowOverTheShapeWithTheCaretAtTheEnd) {
     context->GetState()->OnEscape(0);
     EXPECT_FALSE(shape->IsTextEditing());
     EXPECT_TRUE(UndoNames().empty());
+}
+
+// The edit window and the scene break the text into the same lines at every
+// size, so that a word the editor shows whole is whole in the picture.
+TEST_F(EditText, TheEditWindowAndTheSceneBreakTheTextAlike) {
+    const auto sceneLines = [this] {
+        DmData::TextBlock block;
+        block.Layout(shape->GetRtf(), shape->GetTextWrapWidth());
+        std::vector<std::u32string> lines;
+        for (const auto& line : block.lines) {
+            std::u32string text;
+            for (const auto& c : line.characters)
+                text += c.character;
+            lines.push_back(text);
+        }
+        return lines;
+    };
+    for (int size = 24; size <= 72; size += 2) {
+        SCOPED_TRACE(size);
+        shape->SetRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs" + std::to_string(2 * size) +
+                      " Sales grew by forty\\par}");
+        EditTextState* state = Edit(shape);
+        ASSERT_NE(nullptr, state);
+        std::vector<std::u32string> editLines;
+        const RichText::Document& doc = state->GetDocument();
+        for (int i = 0; i < state->GetLineCount(); ++i) {
+            const int first = state->LineIndex(i);
+            std::u32string text;
+            for (int j = first; j < first + state->LineLength(first); ++j)
+                text += doc.At(j);
+            editLines.push_back(text);
+        }
+        EXPECT_EQ(sceneLines(), editLines);
+        context->GetState()->OnEscape(0);
+    }
 }
 
 TEST_F(EditText, TypingRunsBecomeOneStepUntilTheCaretMoves) {

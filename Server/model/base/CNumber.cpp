@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <string_view>
 
 namespace DmData {
 
@@ -56,6 +57,10 @@ std::string FormatFixed(double value) {
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
     if (r.ec != std::errc())
         return FormatC("%f", value);
+    // Negative zero, and a negative value that rounds to zero, are written as
+    // zero: the text then reads back and is written again the same.
+    if (buf[0] == '-' && std::string_view(buf + 1, r.ptr) == "0.000000")
+        return "0.000000";
     return std::string(buf, r.ptr);
 }
 

@@ -9,7 +9,8 @@ namespace DmData {
 // printf-style formatting in the C locale.
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The "%f" text of a value: six decimals, e.g. "1.500000".
+// The "%f" text of a value: six decimals, e.g. "1.500000"; a value that
+// rounds to zero is "0.000000", never "-0.000000".
 std::string FormatFixed(double value);
 
 // The shortest text that reads back to the same value ("0.1", "1",

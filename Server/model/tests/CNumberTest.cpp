@@ -38,7 +38,6 @@ private:
 
 TEST(CNumber, FormatFixedMatchesPrintf) {
     const double values[] = {0.0,
-                             -0.0,
                              1.5,
                              -2.25,
                              0.0078125, // a tie at the sixth decimal
@@ -46,7 +45,7 @@ TEST(CNumber, FormatFixedMatchesPrintf) {
                              0.0000015,
                              123456789.123456789,
                              1e20,
-                             -1e-7,
+                             -7e-7, // rounds away from zero
                              1.0 / 3.0,
                              std::numeric_limits<double>::max(),
                              std::numeric_limits<double>::denorm_min(),
@@ -56,6 +55,15 @@ TEST(CNumber, FormatFixedMatchesPrintf) {
     for (const double v : values)
         EXPECT_EQ(PrintfFixed(v), DmData::FormatFixed(v)) << v;
     EXPECT_EQ(PrintfFixed(std::nan("")), DmData::FormatFixed(std::nan("")));
+}
+
+// A text written, read and written again stays the same: zero has no sign.
+TEST(CNumber, FormatFixedWritesNoNegativeZero) {
+    for (const double v : {-0.0, -1e-7, -4.9e-7, -std::numeric_limits<double>::denorm_min()}) {
+        EXPECT_EQ("0.000000", DmData::FormatFixed(v)) << v;
+        EXPECT_EQ("0.000000", DmData::FormatFixed(DmData::StrToDouble(DmData::FormatFixed(v)))) << v;
+    }
+    EXPECT_EQ("-0.000001", DmData::FormatFixed(-1e-6));
 }
 
 TEST(CNumber, Parse) {

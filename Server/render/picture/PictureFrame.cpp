@@ -194,6 +194,11 @@ bool PictureFrame::ApplyStillMask(const PictureFrame& mask) {
             std::uint8_t* p = Pixel(x, y);
             if (IsGrey(p, 254))
                 SetGrey(p, 253);
+            // Pure white marks the background alone: white of the items
+            // becomes grey 254, so that a picture shown with white as its
+            // transparent colour keeps them.
+            else if (IsGrey(p, 255))
+                SetGrey(p, 254);
             const double brightness = Brightness(m);
             if (brightness > kWhiteThreshold)
                 SetGrey(p, 255);

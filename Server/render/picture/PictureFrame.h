@@ -81,7 +81,9 @@ public:
     // A still picture: pure white where the mask is pure white, alpha from
     // the mask's brightness (white background transparent, black items
     // opaque, edges in between); a picture pixel of grey 254 becomes 253 so
-    // that it stays apart from the near-white mask edge.
+    // that it stays apart from the near-white mask edge, and pure white of
+    // the items becomes 254, so that afterwards pure white marks exactly the
+    // background.
     bool ApplyStillMask(const PictureFrame& mask);
     // A frame of an animation, its mask read straight from the rendered
     // bitmap (cut as FromBitmap cuts it): every mask pixel that is not pure

@@ -97,3 +97,40 @@ TEST(PictureFrameTest, MasksAndTransparencyGiveTheSameResultOnHeldBitmaps) {
     EXPECT_EQ(*bits, unchanged);
     EXPECT_EQ(*maskBits, maskUnchanged);
 }
+
+// A still picture is shown with white as its transparent colour: after its
+// mask, pure white marks exactly the background, as in an animation frame,
+// so white items (white text, white faces) stay opaque.
+TEST(PictureFrameTest, PureWhiteMarksOnlyTheBackgroundOfAStill) {
+    auto bits = Bitmap(), maskBits = Bitmap();
+    // The mask: items black on a white background; the items hold white
+    // pixels of their own where the picture is white off the background.
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* m = maskBits->data() + static_cast<std::size_t>(row) * kStride + x * 3;
+            const bool background = x < 2;
+            m[0] = m[1] = m[2] = background ? 255 : 0;
+        }
+    std::string error;
+    PictureFrame still = *PictureFrame::FromBitmap({bits->data(), kWidth, kHeight, kStride}, nullptr, error);
+    const PictureFrame mask =
+        *PictureFrame::FromBitmap({maskBits->data(), kWidth, kHeight, kStride}, nullptr, error);
+    ASSERT_TRUE(still.ApplyStillMask(mask));
+    int whiteItems = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = std::as_const(still).Pixel(x, y);
+            const std::uint8_t* before =
+                bits->data() + static_cast<std::size_t>(kHeight - 1 - y) * kStride + x * 3;
+            const bool background = x < 2;
+            const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(background, white);
+            EXPECT_EQ(background ? 0 : 255, p[3]);
+            if (!background && before[0] == 255 && before[1] == 255 && before[2] == 255) {
+                ++whiteItems;
+                EXPECT_EQ(254, p[0]); // as near white as can be
+            }
+        }
+    EXPECT_GT(whiteItems, 0) << "the fixture has white item pixels";
+}

@@ -238,10 +238,12 @@ TEST_F(PictureGenerationTest, SeeThroughStillHasTransparentBackgroundAndOpaqueIt
     const Pixel item = At(image, left + 5, top + 5);
     EXPECT_EQ(item.a, 255);
     EXPECT_EQ(item.r, 20);
-    // Inside the item, pure white stays opaque white and grey 254 turns 253.
+    // Inside the item, pure white turns grey 254 (the picture is placed
+    // with white as its transparent colour) and grey 254 turns 253; both
+    // stay opaque.
     const Pixel white = At(image, left, top);
     EXPECT_EQ(white.a, 255);
-    EXPECT_EQ(white.b, 255);
+    EXPECT_EQ(white.b, 254);
     const Pixel grey = At(image, left + 1, top);
     EXPECT_EQ(grey.a, 255);
     EXPECT_EQ(grey.b, 253);

@@ -158,4 +158,33 @@ TEST_F(CommonDialogs, ColourAndFontComeBackOnOk) {
     EXPECT_FALSE(ShowColorDialog(0, colour));
 }
 
+// A face that is not installed shows as another family in the dialog: OK
+// after only the size changed keeps the face; picking a family takes it.
+TEST_F(CommonDialogs, FontOkKeepsAFaceThatIsNotInstalledUnlessAnotherIsPicked) {
+    DmData::LOGFONT initial;
+    initial.lfHeight = -16;
+    std::strcpy(initial.lfFaceName, "No Such Face Here");
+    struct Case {
+        const char* picked; // null: the family shown is kept
+        const char* face;
+    } cases[] = {{nullptr, "No Such Face Here"}, {"DejaVu Sans", "DejaVu Sans"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        WhenShown([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFontDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            QFont font = dialog->currentFont();
+            if (c.picked)
+                font.setFamily(c.picked);
+            font.setPixelSize(32);
+            dialog->setCurrentFont(font);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        DmData::LOGFONT chosen;
+        ASSERT_TRUE(ShowFontDialog(initial, chosen));
+        EXPECT_STREQ(chosen.lfFaceName, c.face);
+        EXPECT_EQ(chosen.lfHeight, -32);
+    }
+}
+
 } // namespace
