@@ -61,6 +61,38 @@ private:
     std::unique_ptr<Memento> text_;
 };
 
+// A command on the shapes of one chart: undone and redone only while that
+// chart is still the one of its scene (a scene that loaded another picture
+// has let go of the shapes).
+class ChartShapesCmd : public DmView::Command {
+public:
+    ChartShapesCmd(const Chart& chart, std::unique_ptr<DmView::Command> inner)
+        : Command(chart.GetScene(), nullptr), serial_(chart.GetSerial()), inner_(std::move(inner)) {}
+
+    void CaptureBefore() override { inner_->CaptureBefore(); }
+    void CaptureAfter() override { inner_->CaptureAfter(); }
+    void Execute() override {
+        if (!executed_ || Live())
+            inner_->Execute();
+        executed_ = true;
+    }
+    void Undo() override {
+        if (Live())
+            inner_->Undo();
+    }
+
+private:
+    bool Live() const {
+        Scene* scene = GetScene();
+        const Chart* chart = scene ? Chart::Of(*scene) : nullptr;
+        return chart && chart->GetSerial() == serial_;
+    }
+
+    std::uint64_t serial_;
+    std::unique_ptr<DmView::Command> inner_;
+    bool executed_ = false;
+};
+
 // The history and selection of the scene's context; null when there is none.
 DmView::CommandHistory* HistoryOf(const Scene* scene) {
     DmControl::Context* context = scene ? scene->GetContext() : nullptr;
@@ -219,7 +251,8 @@ void Chart::DeleteShapes(IdList& ids) {
         return;
     SelectionHolder& selection = *scene->GetContext()->GetSelection();
     selection.SelectSet(ItemSet(shapes.begin(), shapes.end()), false);
-    history->ExecuteAndRecord(std::make_unique<DmView::DeleteCmd>(selection), 0);
+    history->ExecuteAndRecord(
+        std::make_unique<ChartShapesCmd>(*this, std::make_unique<DmView::DeleteCmd>(selection)), 0);
     selection.Clear();
 }
 
@@ -236,7 +269,7 @@ void Chart::RecordShapeChanges(const std::function<void()>& change) {
     auto capture = std::make_unique<DmView::TreeCommand>(ItemSet(shapes.begin(), shapes.end()));
     capture->SetMementoMaker(std::make_unique<ChartShapeMemento>());
     DmView::TreeCommand* captured = capture.get();
-    history->RecordAndCaptureBefore(std::move(capture), 0);
+    history->RecordAndCaptureBefore(std::make_unique<ChartShapesCmd>(*this, std::move(capture)), 0);
     try {
         change();
     } catch (...) {
@@ -290,7 +323,9 @@ ShapeObj* Chart::AddShape(int kind) {
     Scene* scene = GetScene();
     auto* shape = new ShapeObj(scene, kind);
     if (DmView::CommandHistory* history = HistoryOf(scene)) {
-        history->ExecuteAndRecord(std::make_unique<DmView::AddShapesCmd>(ItemSet{shape}), 0);
+        history->ExecuteAndRecord(
+            std::make_unique<ChartShapesCmd>(*this, std::make_unique<DmView::AddShapesCmd>(ItemSet{shape})),
+            0);
         return shape;
     }
     scene->AddItem(shape);
