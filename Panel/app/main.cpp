@@ -2,6 +2,9 @@
 #include "Panel/app/MainFrame.h"
 #include "Panel/core/PanelCommandLineInfo.h"
 #include "Panel/core/PanelOptions.h"
+#include "Panel/core/ProgramStart.h"
+#include "Panel/library/LibrarySettings.h"
+#include "Panel/library/SampleLibrary.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,6 +20,10 @@ int main(int argc, char** argv) {
     Registry::Store store(Registry::Store::DefaultFile());
     DioramixPanel::PanelOptions options(store);
     options.EnsureAutoHideOption();
+    // A new user's library starts as the bundled sample library.
+    const std::string programFolder = DioramixPanel::ProgramStart::GetProgramFolder();
+    DioramixPanel::SampleLibrary::Install(programFolder,
+                                          DioramixPanel::LibrarySettings::DataFolder(programFolder));
 
     DioramixPanel::CPanelCommandLineInfo info;
     info.ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
