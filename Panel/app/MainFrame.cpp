@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -87,6 +88,14 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
 
     bar_ = new ExplorerBar(this);
     layout->addWidget(bar_, 1);
+    library_ = new LibraryPanes(store_, ProgramStart::GetProgramFolder(),
+                                {[this](int pane) { ShowPane(pane); }, [this] { return currentPane_; },
+                                 [this] { return previousPane_; }, [this] { UpdatePaneControls(); },
+                                 [this](const std::string& text) { Message(text, Icon::Information); },
+                                 [this](const std::string& text) { return AskYesNo(text); },
+                                 [this](int group) { return bar_->Pane(group); }},
+                                this);
+    layout->addWidget(library_, 1);
     connect(bar_, &ExplorerBar::LinkClicked, this, &MainFrame::OnLink);
 
     actionTimer_.setSingleShot(true);
@@ -126,8 +135,14 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     actions_.SetAction(ActionDispatcher::RemoveUnusedPictures,
                        [this] { EditorStart("/CompressData", true, nullptr); });
     actions_.SetAction(ActionDispatcher::DeleteDataSlide, [this] { DeleteDataSlide(); });
-    for (const int code : {3, 4, 7, 8, 10, 12, 13, 14, 19, 20, 21, 22, 23, 24, 25, 26})
+    for (const int code : {7, 8, 10, 12, 13, 14, 19, 20, 21, 22, 26})
         actions_.SetAction(code, [this] { NotAvailable(); });
+    // The online library.
+    actions_.SetAction(3, [this] { library_->UpdateLibraryImages(); });
+    actions_.SetAction(4, [this] { library_->AddToUserImages(); });
+    actions_.SetAction(23, [this] { library_->ShowOnlineLibrary(); });
+    actions_.SetAction(24, [this] { library_->DownloadSelected(); });
+    actions_.SetAction(25, [this] { library_->DownloadAll(); });
 
     connect(&watcher_, &QTimer::timeout, this, [this] {
         if (!appBar_ || !edgeRule_)
@@ -264,11 +279,15 @@ void MainFrame::OnEditingFinished() {
 // --- panes -----------------------------------------------------------------
 
 void MainFrame::ShowPane(int pane) {
+    // While the library downloads, its panes show the download.
+    if ((pane == 104 || pane == 105) && library_->IsDownloading())
+        pane = 111;
     for (const int group : PaneTables::RemovalOrder())
         bar_->RemovePane(group);
     previousPane_ = currentPane_;
     currentPane_ = pane;
     UpdatePaneControls();
+    library_->ShowFor(pane);
     const int index = pane - 101;
     if (index >= 0 && index < paneBox_->count())
         paneBox_->setCurrentIndex(index);
@@ -286,6 +305,15 @@ void MainFrame::UpdatePaneControls() {
             continue;
         }
         bar_->AddPane(g.body, g.caption ? g.caption : "", -1, false, !g.fixed);
+    }
+    if (currentPane_ == 111) {
+        // The download's groups, by its state.
+        const std::vector<int> groups = library_->DownloadGroups();
+        for (const int group : {141, 142, 143, 144})
+            if (std::find(groups.begin(), groups.end(), group) == groups.end())
+                bar_->RemovePane(group);
+        for (const int group : groups)
+            bar_->AddPane(group, "", -1, false, true);
     }
     if (currentPane_ == HomePane)
         RefreshForSelection();
@@ -345,6 +373,7 @@ void MainFrame::OnLink(int group, int command) {
             }
         } else if (command == 1069) {
             ShowPane(previousPane_);
+        } else if (library_->OnCommand(command)) {
         } else {
             NotAvailable();
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Panel/app/ExplorerBar.h"
+#include "Panel/app/LibraryPanes.h"
 #include "Panel/core/ActionDispatcher.h"
 #include "Panel/core/CAppBarMngr.h"
 #include "Panel/core/DockingGeometry.h"
@@ -108,6 +109,7 @@ private:
     PanelOptions options_;
     StartState start_;
     ExplorerBar* bar_ = nullptr;
+    LibraryPanes* library_ = nullptr;
     QComboBox* paneBox_ = nullptr;
     QCheckBox* keepVisible_ = nullptr;
     QLabel* editingNote_ = nullptr;

@@ -1,0 +1,91 @@
+#include "Panel/app/LibraryPanes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace DioramixPanel;
+
+namespace {
+
+void EnsureApp() {
+    static int argc = 1;
+    static char name[] = "panel_app_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+class LibraryPanesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApp();
+        std::filesystem::create_directories(data_ / "Dioramix/library");
+        std::ofstream(data_ / "Dioramix/library/index.txt") << "a\t1\tArrows\tSigns\tIXP\n"
+                                                               "m\t1\tMap\tMaps\tIXP\n"
+                                                               "l\t1\tTitle\tLayouts\tLXP\n";
+        oldData_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+        ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
+        store_ = std::make_unique<Registry::Store>(data_ / "registry.json");
+        calls_ = {[this](int p) { pane_ = p; },
+                  [this] { return pane_; },
+                  [] { return 101; },
+                  [] {},
+                  [this](const std::string& m) { messages_.push_back(m); },
+                  [](const std::string&) { return false; },
+                  [](int) { return nullptr; }};
+    }
+    void TearDown() override {
+        if (oldData_.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
+        std::filesystem::remove_all(data_);
+    }
+    std::vector<std::string> Shown(QListWidget* strip) {
+        std::vector<std::string> names;
+        for (int i = 0; i < strip->count(); ++i)
+            names.push_back(strip->item(i)->text().toStdString());
+        return names;
+    }
+
+    std::filesystem::path data_ =
+        std::filesystem::path(testing::TempDir()) / ("panel-library-" + std::to_string(getpid()));
+    std::string oldData_;
+    std::unique_ptr<Registry::Store> store_;
+    LibraryPanes::FrameCalls calls_;
+    int pane_ = 104;
+    std::vector<std::string> messages_;
+};
+
+} // namespace
+
+TEST_F(LibraryPanesTest, TheLibraryPaneShowsTheLocalLibraryByCategory) {
+    LibraryPanes panes(*store_, "/nonexistent/", calls_);
+    panes.ShowFor(104);
+    EXPECT_FALSE(panes.isHidden());
+    auto* box = panes.findChild<QComboBox*>("libraryCategory");
+    auto* strip = panes.findChild<QListWidget*>("libraryThumbnails");
+    ASSERT_TRUE(box && strip);
+    ASSERT_EQ(box->count(), 4);
+    EXPECT_EQ(box->itemText(0).toStdString(), "All images except layouts");
+    EXPECT_EQ(Shown(strip), (std::vector<std::string>{"Arrows", "Map"}));
+    box->setCurrentIndex(box->findText("Layouts"));
+    EXPECT_EQ(Shown(strip), (std::vector<std::string>{"Title"}));
+    panes.ShowFor(101);
+    EXPECT_TRUE(panes.isHidden());
+}
+
+TEST_F(LibraryPanesTest, WithoutALibraryHostTheOnlineLibraryStaysOff) {
+    LibraryPanes panes(*store_, "/nonexistent/", calls_);
+    panes.ShowOnlineLibrary();
+    EXPECT_FALSE(panes.IsDownloading());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("no library host"), std::string::npos);
+}
