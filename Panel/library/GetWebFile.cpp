@@ -13,6 +13,8 @@ namespace DioramixPanel {
 
 namespace {
 
+constexpr size_t FlushSize = 256 * 1024;
+
 constexpr const char* AcceptHeader =
     "Accept: audio/x-aiff, audio/basic, audio/midi, audio/mpeg, audio/wav, image/jpeg, image/gif, image/jpg, "
     "image/png, image/mng, image/bmp, text/plain, text/html, text/htm";
@@ -76,7 +78,8 @@ struct GetWebFile::Transfer {
     // The body.
     int fd = -1;
     std::string tempPath;
-    std::string chunk;
+    size_t chunkFill = 0;
+    std::string buffer;
     std::uint64_t received = 0;
     int counter = 0;
     bool failed = false;
@@ -88,19 +91,26 @@ struct GetWebFile::Transfer {
         }
     }
 
-    bool WriteChunk() {
+    // One chunk read: its progress message. The bytes reach the file in
+    // larger writes (Flush).
+    bool EndChunk() {
         if (!running.load())
             return false;
         post(WM_DOWNLOAD_PROGRESS, static_cast<std::uintptr_t>(counter), number);
+        chunkFill = 0;
+        counter = counter + 1 > 10 ? 0 : counter + 1;
+        return true;
+    }
+
+    bool Flush() {
         size_t at = 0;
-        while (at < chunk.size()) {
-            const ssize_t n = ::write(fd, chunk.data() + at, chunk.size() - at);
+        while (at < buffer.size()) {
+            const ssize_t n = ::write(fd, buffer.data() + at, buffer.size() - at);
             if (n <= 0)
                 return false;
             at += static_cast<size_t>(n);
         }
-        chunk.clear();
-        counter = counter + 1 > 10 ? 0 : counter + 1;
+        buffer.clear();
         return true;
     }
 
@@ -152,12 +162,15 @@ struct GetWebFile::Transfer {
             return 0;
         size_t at = 0;
         while (at < n) {
-            const size_t take = std::min(n - at, ChunkSize - t->chunk.size());
-            t->chunk.append(data + at, take);
+            const size_t take = std::min(n - at, ChunkSize - t->chunkFill);
+            t->buffer.append(data + at, take);
+            t->chunkFill += take;
             at += take;
-            if (t->chunk.size() == ChunkSize && !t->WriteChunk())
+            if (t->chunkFill == ChunkSize && !t->EndChunk())
                 return 0;
         }
+        if (t->buffer.size() >= FlushSize && !t->Flush())
+            return 0;
         return n;
     }
 
@@ -262,8 +275,10 @@ struct GetWebFile::Transfer {
         bool ok = result == CURLE_OK && running.load();
         if (ok && !opened)
             ok = OpenFile(); // an empty body: an empty file
-        if (ok && !chunk.empty())
-            ok = WriteChunk();
+        if (ok && chunkFill > 0)
+            ok = EndChunk();
+        if (ok)
+            ok = Flush();
         if (fd >= 0) {
             if (::fsync(fd) != 0)
                 ok = false;
