@@ -112,6 +112,8 @@ LibraryPanes::LibraryPanes(Registry::Store& store, const std::string& programFol
     strip_->setObjectName("libraryThumbnails");
     strip_->setViewMode(QListView::IconMode);
     strip_->setIconSize(QSize(84, 63));
+    strip_->setGridSize(QSize(96, 96));
+    strip_->setWordWrap(true);
     strip_->setResizeMode(QListView::Adjust);
     strip_->setMovement(QListView::Static);
     strip_->setSelectionMode(QAbstractItemView::ExtendedSelection);
