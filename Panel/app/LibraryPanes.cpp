@@ -153,7 +153,7 @@ LibraryPanes::~LibraryPanes() {
     downloader_.reset();
 }
 
-void LibraryPanes::ShowFor(int pane) {
+void LibraryPanes::ShowFor(int pane, int filter) {
     if (pane == 109 || pane == 107)
         pane = 104;
     if (pane != 104 && pane != 105) {
@@ -166,6 +166,10 @@ void LibraryPanes::ShowFor(int pane) {
     gallery.SetListMode(frame_.currentPane() == 109 || frame_.currentPane() == 107);
     gallery.RefreshCategories();
     (pane == 105 ? cacheView_ : localView_)->Restore();
+    const char* category = filter == 136 ? "Layouts" : filter == 60020 ? LibraryStrings::UserImages : nullptr;
+    const int entry = category && pane == 104 ? category_->findText(category) : -1;
+    if (entry > 0)
+        category_->setCurrentIndex(entry); // shows that category
     show();
 }
 

@@ -38,8 +38,10 @@ public:
                  QWidget* parent = nullptr);
     ~LibraryPanes() override;
 
-    // Shows the strip of a library pane (hides it for any other pane).
-    void ShowFor(int pane);
+    // Shows the strip of a library pane (hides it for any other pane) with
+    // the category of the filter's string number chosen: 136 "Layouts",
+    // 60020 "User Images", any other the first entry.
+    void ShowFor(int pane, int filter = 0);
     // The groups pane 111 shows in the download's state.
     std::vector<int> DownloadGroups() const;
     // The library's links (1007, 1026, 1033); true when handled.

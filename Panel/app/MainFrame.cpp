@@ -287,7 +287,7 @@ void MainFrame::ShowPane(int pane) {
     previousPane_ = currentPane_;
     currentPane_ = pane;
     UpdatePaneControls();
-    library_->ShowFor(pane);
+    library_->ShowFor(pane, libraryFilter_);
     const int index = pane - 101;
     if (index >= 0 && index < paneBox_->count())
         paneBox_->setCurrentIndex(index);
@@ -406,6 +406,8 @@ void MainFrame::ShowPaneOrConvert(int pane) {
 
 void MainFrame::ShowStartPane() {
     panesEnabled_ = true;
+    if (start_.libraryFilter)
+        libraryFilter_ = start_.libraryFilter;
     ShowPaneOrConvert(start_.pane);
 }
 

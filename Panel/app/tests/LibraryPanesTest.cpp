@@ -80,6 +80,13 @@ TEST_F(LibraryPanesTest, TheLibraryPaneShowsTheLocalLibraryByCategory) {
     EXPECT_EQ(Shown(strip), (std::vector<std::string>{"Title"}));
     panes.ShowFor(101);
     EXPECT_TRUE(panes.isHidden());
+    // The add-in's Layouts button asks for the layouts.
+    panes.ShowFor(104, 136);
+    EXPECT_EQ(box->currentText().toStdString(), "Layouts");
+    EXPECT_EQ(Shown(strip), (std::vector<std::string>{"Title"}));
+    panes.ShowFor(104, 138);
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_EQ(Shown(strip), (std::vector<std::string>{"Arrows", "Map"}));
 }
 
 TEST_F(LibraryPanesTest, WithoutALibraryHostTheOnlineLibraryStaysOff) {
