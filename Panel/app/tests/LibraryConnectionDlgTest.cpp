@@ -14,8 +14,9 @@ void EnsureApp() {
     static int argc = 1;
     static char name[] = "panel_app_tests";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    if (!QApplication::instance()) {
+        static QApplication app(argc, argv);
+    }
 }
 
 // Runs the dialog and clicks the named button once it shows.

@@ -18,8 +18,9 @@ void EnsureApp() {
     static int argc = 1;
     static char name[] = "panel_app_tests";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    if (!QApplication::instance()) {
+        static QApplication app(argc, argv);
+    }
 }
 
 class LibraryPanesTest : public testing::Test {
