@@ -19,9 +19,13 @@
 // spread, the median processor time (user and system, all threads: steadier
 // than the time on a loaded machine), the machine's load (one-minute
 // average) over its runs and the share of the picture that shows something
-// other than the background. A LibreOffice case that takes more than 20 s is
-// run once. Before the runs it checks that every scene lies in its picture:
-// the shapes wholly in view. DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice.
+// other than the background. Below a case of the picture program it prints
+// the program's phases (DIORAMIX_PHASES): the start (loading the program and
+// its libraries, up to main), the renderer, the scene, the OpenGL context
+// and target, the passes, the picture work, the writing and the exit, each
+// with its time, processor time and fresh pages (minor faults), medians over
+// the runs. A LibreOffice case that takes more than 20 s is run once. Before the runs it checks that every
+// scene lies in its picture: the shapes wholly in view. DIORAMIX_BENCH_NO_OFFICE=1 skips LibreOffice.
 #include "Platform/gl/LargePageHeap.h"
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/ProductServices.h"
@@ -35,6 +39,7 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +60,9 @@ namespace {
 
 const char* const kKinds[] = {"RoundedRectangle", "Cube",  "Oval",    "5PointStar", "Rectangle",
                               "Hexagon",          "Heart", "Diamond", "Pentagon",   "Octagon"};
+
+// The file the picture program notes its phases in (DIORAMIX_PHASES).
+fs::path g_phasesFile;
 
 // A LibreOffice case slower than this runs once.
 constexpr double kLongOfficeRun = 20.0;
@@ -187,6 +195,12 @@ Sample RunProcess(const std::vector<std::string>& args,
     if (pid == 0) {
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
+        // Our programs note their phases from here on.
+        setenv("DIORAMIX_PHASES", g_phasesFile.c_str(), 1);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        setenv("DIORAMIX_PHASES_START",
+               std::to_string(static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec).c_str(), 1);
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
         execvp(argv[0], argv.data());
@@ -202,6 +216,35 @@ Sample RunProcess(const std::vector<std::string>& args,
         r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     return r;
+}
+
+// One phase of a picture process, as the program notes it.
+struct Phase {
+    std::string name;
+    double wallMs = 0.0, cpuMs = 0.0, faults = 0.0;
+};
+
+// The phases of the last run, from the file the program appended them to.
+std::vector<Phase> ReadPhases() {
+    std::ifstream in(g_phasesFile);
+    std::string line;
+    std::getline(in, line);
+    std::vector<Phase> phases;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t end = line.find('|', at);
+        if (end == std::string::npos)
+            end = line.size();
+        char name[64] = {};
+        Phase p;
+        if (std::sscanf(line.substr(at, end - at).c_str(), "%63s %lf %lf %lf", name, &p.wallMs, &p.cpuMs,
+                        &p.faults) == 4) {
+            p.name = name;
+            phases.push_back(p);
+        }
+        at = end + 1;
+    }
+    return phases;
 }
 
 // One case: how to run it once, and what it is measured against.
@@ -220,6 +263,7 @@ struct Case {
     bool inProcess = false;
 
     Bench::Spread times, cpu;
+    std::vector<std::vector<Phase>> phases; // of each run, when the program noted them
     double peak = 0.0;
     double minLoad = 1e9, maxLoad = 0.0;
     bool ok = true;
@@ -228,7 +272,12 @@ struct Case {
     void RunOnce() {
         if (stopped)
             return;
+        std::error_code ignored;
+        fs::remove(g_phasesFile, ignored);
         const Sample s = run();
+        const std::vector<Phase> got = ReadPhases();
+        if (!got.empty())
+            phases.push_back(got);
         times.values.push_back(s.seconds);
         cpu.values.push_back(s.cpuSeconds);
         peak = std::max(peak, s.peakMegabytes);
@@ -258,6 +307,28 @@ struct Case {
         if (memoryTarget > 0.0)
             std::printf(" [target %.0f MB]", memoryTarget);
         std::printf("%s\n", ok ? "" : "  FAILED");
+        PrintPhases();
+    }
+
+    // The median of each phase over the runs: time, processor time and
+    // fresh pages faulted in (the first phase is the start: loading the
+    // program and its libraries, up to its main).
+    void PrintPhases() const {
+        if (phases.empty())
+            return;
+        std::printf("    phases (ms, cpu ms, faults):");
+        for (std::size_t i = 0; i < phases.front().size(); ++i) {
+            Bench::Spread wall, processor, faults;
+            for (const std::vector<Phase>& run : phases)
+                if (i < run.size() && run[i].name == phases.front()[i].name) {
+                    wall.values.push_back(run[i].wallMs);
+                    processor.values.push_back(run[i].cpuMs);
+                    faults.values.push_back(run[i].faults);
+                }
+            std::printf("%s %s %.0f/%.0f/%.0f", i ? "," : "", phases.front()[i].name.c_str(), wall.Median(),
+                        processor.Median(), faults.Median());
+        }
+        std::printf("\n");
     }
 };
 
@@ -343,6 +414,7 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const fs::path folder = DmData::GetSessionTempFolder();
+    g_phasesFile = folder / "phases.txt";
     const std::string program =
         (fs::canonical("/proc/self/exe").parent_path().parent_path() / "Server/app/Dioramix1").string();
     const bool office =

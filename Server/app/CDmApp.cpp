@@ -1,7 +1,6 @@
 #include "Server/app/CDmApp.h"
 
 #include "Platform/automation/DispatchException.h"
-#include "Platform/automation/SocketTransport.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/EditorWindowRect.h"
 #include "Server/link/BatchProgress.h"
@@ -76,20 +75,6 @@ std::string ProgramPath() {
 }
 
 } // namespace
-
-void NoteHostTraffic() {
-    const char* file = std::getenv("DIORAMIX_HOST_TRAFFIC");
-    if (!file || !*file)
-        return;
-    if (std::FILE* out = std::fopen(file, "a")) {
-        const Automation::SocketTransport::Traffic t = Automation::SocketTransport::GetTraffic();
-        std::fprintf(out, "calls %llu waits %llu references %llu connections %llu\n",
-                     static_cast<unsigned long long>(t.calls), static_cast<unsigned long long>(t.waits),
-                     static_cast<unsigned long long>(t.references),
-                     static_cast<unsigned long long>(t.connections));
-        std::fclose(out);
-    }
-}
 
 void CDmApp::SetInteractiveStart(InteractiveStart start) {
     Interactive() = std::move(start);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Server/app/CDmCommandLineInfo.h"
+#include "Server/app/HostTraffic.h"
 
 #include <functional>
 #include <map>
@@ -16,11 +17,6 @@ namespace DmControl {
 // The class name under which the editor's frame window registers, so that
 // a second start finds the resident editor.
 inline constexpr const char* FrameWindowClass = "135";
-
-// With DIORAMIX_HOST_TRAFFIC naming a file, the calls this process made to
-// the presentation host are counted there (a line appended): calls, round
-// trips, reference counts and connections.
-void NoteHostTraffic();
 
 // Exit codes of a start.
 enum ExitCode : int {

@@ -5,12 +5,18 @@
 #include "Platform/gl/QuickExit.h"
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/ExceptionFilter.h"
+#include "Server/app/HostTraffic.h"
 #include "Server/app/PictureServices.h"
+#include "Server/link/BatchPicture.h"
 #include "Server/model/FileVersion.h"
+#include "Server/model/base/FileHelpers.h"
 #include "Server/render/picture/DescriptionPicture.h"
+#include "Server/render/picture/PicturePhases.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -99,6 +105,25 @@ int Render(int argc, char** argv) {
     return 0;
 }
 
+// One of a batch job's picture processes, started by the job with its
+// socket's descriptor: it draws as the job itself would, and its messages
+// go back to the job.
+int RunPictureProcess(int argc, char** argv) {
+    if (argc < 3)
+        return Usage();
+    Gl::UseLargePageHeap();
+    Gl::Display::OpenInBackground();
+    InstallPictureProcessServices();
+    const int code = DmRenderer::RunBatchPictureProcess(std::atoi(argv[2]));
+    NoteHostTraffic();
+    // Its temporary files go with it.
+    std::error_code ignored;
+    std::filesystem::remove_all(DmData::GetTempFolder(), ignored);
+    Gl::Display::FinishBackground();
+    Gl::QuickExit(code);
+    return code;
+}
+
 } // namespace
 
 bool IsPictureProgramCommand(int argc, char** argv) {
@@ -118,6 +143,10 @@ int RunPictureProgram(int argc, char** argv) {
         Usage(stdout);
         return 0;
     }
+    if (std::strcmp(argv[1], "--picture-process") == 0) {
+        Gl::UseProgramShaderCache("Dioramix");
+        return RunPictureProcess(argc, argv);
+    }
     if (std::strcmp(argv[1], "--render") != 0)
         return Usage();
     // The driver loads meanwhile, while the description is read.
@@ -127,6 +156,10 @@ int RunPictureProgram(int argc, char** argv) {
     InstallPictureServices();
     const int code = Render(argc, argv);
     Gl::Display::FinishBackground();
+    std::at_quick_exit([] {
+        DmRenderer::MarkPicturePhase("exit");
+        DmRenderer::WritePicturePhases();
+    });
     // Nothing a picture process holds needs tearing down.
     Gl::QuickExit(code);
     return code;

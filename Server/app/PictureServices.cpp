@@ -20,8 +20,12 @@ namespace {
 
 class PictureRendererHost : public ContextRendererHost {
 public:
+    bool progress = true;
+
     std::unique_ptr<DmRenderer::GenerateImageSink>
     MakePictureWindow(DmRenderer::OpenGLRendererGenerateImage& job) override {
+        if (!progress)
+            return nullptr;
         return DmRenderer::ConsoleProgress::ForStderr(job);
     }
 };
@@ -64,6 +68,11 @@ void InstallPictureServices() {
     DmRenderer::ComponentFactory::SetBuiltIn(&components);
     DmData::InstallChartReader();
     Context::SetProductServicesMaker(MakePictureServices);
+}
+
+void InstallPictureProcessServices() {
+    pictureRendererHost.progress = false;
+    InstallPictureServices();
 }
 
 } // namespace DmControl

@@ -14,5 +14,8 @@ std::unique_ptr<ContextServices> MakePictureServices();
 // get the renderer's components and scenes read charts. Call once at start,
 // before the context is built, instead of InstallProductServices.
 void InstallPictureServices();
+// The same for a batch job's picture process, whose pictures show no
+// progress of their own (the job shows it).
+void InstallPictureProcessServices();
 
 } // namespace DmControl

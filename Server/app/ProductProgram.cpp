@@ -10,14 +10,10 @@
 #include "Server/app/ProductServices.h"
 #include "Server/editor/UiMessageBoxService.h"
 #include "Server/editor/UiProgressService.h"
-#include "Server/link/BatchPicture.h"
 #include "Server/model/Context.h"
-#include "Server/model/base/FileHelpers.h"
 
 #include <QApplication>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,31 +22,12 @@ namespace DmControl {
 
 namespace {
 
-// One of a batch job's picture processes (started by the job with its
-// socket's descriptor): no display, its messages go back to the job.
-int RunPictureProcess(int argc, char** argv) {
-    if (argc < 3)
-        return ExitUsage;
-    Gl::UseLargePageHeap();
-    Gl::Display::OpenInBackground();
-    InstallProductServices();
-    const int code = DmRenderer::RunBatchPictureProcess(std::atoi(argv[2]));
-    NoteHostTraffic();
-    // Its temporary files go with it.
-    std::error_code ignored;
-    std::filesystem::remove_all(DmData::GetTempFolder(), ignored);
-    Context::DestroyInstance();
-    return code;
-}
-
 int Run(int argc, char** argv) {
     // The sanitizers report faults themselves.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     InstallExceptionFilter();
 #endif
     Gl::UseProgramShaderCache("Dioramix");
-    if (argc >= 2 && std::string(argv[1]) == "--picture-process")
-        return RunPictureProcess(argc, argv);
     // A batch job draws: the driver loads meanwhile, while the program
     // starts and calls the presentation host.
     const std::string first = argc >= 2 ? argv[1] : "";

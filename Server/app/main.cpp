@@ -1,5 +1,6 @@
 #include "Server/app/PictureProgram.h"
 #include "Server/app/ProductProgram.h"
+#include "Server/render/picture/PicturePhases.h"
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -39,9 +40,8 @@ int RunProductLibrary(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A batch job's picture processes draw as the job itself would, with
-    // the editor's services.
-    if (DmControl::IsPictureProgramCommand(argc, argv) && std::string(argv[1]) != "--picture-process")
+    DmRenderer::MarkPicturePhase("start");
+    if (DmControl::IsPictureProgramCommand(argc, argv))
         return DmControl::RunPictureProgram(argc, argv);
     return RunProductLibrary(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -20,6 +21,31 @@ namespace {
 // The descriptor a picture process finds its socket on.
 constexpr int ChildSocket = 3;
 
+// The processors this process may run on.
+int Processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The environment of `count` picture processes: the software renderer
+// starts as many drawing threads as there are processors in each process
+// unless told otherwise, so they share the processors out (unless the user
+// set the number).
+std::vector<std::string> PictureProcessEnvironment(int count) {
+    std::vector<std::string> environment;
+    for (char** e = environ; e && *e; ++e)
+        environment.emplace_back(*e);
+    if (!std::getenv("LP_NUM_THREADS")) {
+        const int processors = Processors();
+        const int each = std::max(1, (processors + std::max(count, 1) - 1) / std::max(count, 1));
+        environment.push_back("LP_NUM_THREADS=" + std::to_string(each));
+    }
+    return environment;
+}
+
 } // namespace
 
 int PictureWorkers::ChooseCount(int pictures) {
@@ -31,13 +57,17 @@ int PictureWorkers::ChooseCount(int pictures) {
     }
     if (pictures < 2)
         return 0;
-    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::min(pictures, processors);
+    return std::min(pictures, Processors());
 }
 
 PictureWorkers::PictureWorkers(const std::vector<std::string>& command, int count) {
     if (command.empty())
         return;
+    std::vector<std::string> environment = PictureProcessEnvironment(count);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     for (int i = 0; i < count; ++i) {
         int fds[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
@@ -53,7 +83,7 @@ PictureWorkers::PictureWorkers(const std::vector<std::string>& command, int coun
             argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         if (failed != 0) {

@@ -16,7 +16,9 @@ class PictureWorkers {
 public:
     // Starts `count` processes of `command` (the program and its first
     // arguments); each is given the descriptor number of its socket as its
-    // last argument. Fewer run when some cannot be started.
+    // last argument, and its share of the processors for the software
+    // renderer's threads (LP_NUM_THREADS, unless set). Fewer run when some
+    // cannot be started.
     PictureWorkers(const std::vector<std::string>& command, int count);
     // Ends the processes (their sockets close) and waits for them.
     ~PictureWorkers();
@@ -37,7 +39,8 @@ public:
     int Pending() const { return static_cast<int>(tickets_.size()); }
 
     // The number of processes a job of `pictures` pictures uses: one per
-    // processor, no more than the pictures, none for a single picture;
+    // processor it may run on, no more than the pictures, none for a single
+    // picture;
     // DIORAMIX_PICTURE_PROCESSES sets it (0: every picture is made in the
     // job's own process).
     static int ChooseCount(int pictures);

@@ -4,19 +4,25 @@
 
 #include "Platform/gl/tests/GlTestSupport.h"
 #include "Server/app/ProductServices.h"
+#include "Server/link/BatchPicture.h"
 #include "Server/model/Context.h"
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/render/picture/DescriptionPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+extern char** environ;
 
 namespace {
 
@@ -76,8 +82,9 @@ TEST_F(PictureServicesTest, PicturesAreTheEditorsByteForByte) {
                 Picture(&DmControl::InstallPictureServices, chart, "pictures.bmp"));
 }
 
-// Copied away from the editor's library, the program still makes pictures
-// and tells the version; a switch that needs the editor fails and says why.
+// Copied away from the editor's library, the program still makes pictures,
+// as a batch job's picture process too, and tells the version; a switch that needs the editor fails and says
+// why.
 TEST(PictureProgram, AloneItRunsItsOwnCommandsAndSaysWhyTheEditorCannotStart) {
     ScratchFolder scratch;
     const std::string program = scratch.Folder() + "Dioramix1";
@@ -94,6 +101,38 @@ TEST(PictureProgram, AloneItRunsItsOwnCommandsAndSaysWhyTheEditorCannotStart) {
     EXPECT_EQ("BM", ReadFile(scratch.Folder() + "box.bmp").substr(0, 2));
     EXPECT_EQ(1, run("/UpdateAll"));
     EXPECT_NE(std::string::npos, ReadFile(err).find("cannot load the editor")) << ReadFile(err);
+
+    // A batch job's picture process needs no editor either: it makes the
+    // picture handed to it and ends when its socket closes.
+    int fds[2];
+    ASSERT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    std::string programArg = program, switchArg = "--picture-process", fdArg = "3";
+    char* argv[] = {programArg.data(), switchArg.data(), fdArg.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(0, posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ));
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    DmRenderer::BatchPictureJob job;
+    job.description = ReadFile(std::string(DM_TESTDATA) + "/one-box.xml");
+    job.width = 200;
+    job.height = 150;
+    job.pictureWidth = 40;
+    job.pictureHeight = 30;
+    job.best = false;
+    job.antialiasLevel = 0;
+    job.outputFile = scratch.Folder() + "process.bmp";
+    DmRenderer::BatchPictureResult result;
+    EXPECT_TRUE(DmRenderer::SendBatchPictureJob(fds[0], job) &&
+                DmRenderer::ReceiveBatchPictureResult(fds[0], result));
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_EQ("BM", ReadFile(job.outputFile).substr(0, 2));
+    close(fds[0]);
+    int status = -1;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Server/model/services/Renderer.h"
 #include "Server/render/core/DeviceContext.h"
 #include "Server/render/picture/OpenGLRendererGenerateImage.h"
+#include "Server/render/picture/PicturePhases.h"
 
 #include <algorithm>
 #include <cctype>
@@ -109,6 +110,7 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         error = "No renderer is available.";
         return false;
     }
+    MarkPicturePhase("renderer");
     if (!job.sceneLoaded) {
         context.Reset();
         // Without a presentation the scheme colours are those of the default scheme.
@@ -147,6 +149,7 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
                                !job.best, false);
         description->Apply(-1);
     }
+    MarkPicturePhase("scene");
     const double frameWidth = target.width;
     const double frameHeight = target.height;
     const double scaleX = scene->GetScaleX() > 0.0 ? scene->GetScaleX() : 1.0;
@@ -176,6 +179,7 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
         error = "No OpenGL context is available, so the picture cannot be drawn.";
         return false;
     }
+    MarkPicturePhase("context");
     renderer->SetViewport(scene, static_cast<float>(job.width / scaleX),
                           static_cast<float>(job.height / scaleY), job.width, job.height);
     for (const auto& [id, item] : scene->GetActiveItems())

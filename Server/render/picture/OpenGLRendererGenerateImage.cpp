@@ -6,6 +6,7 @@
 #include "Server/model/base/StringTable.h"
 #include "Server/render/picture/GenerateImageSink.h"
 #include "Server/render/picture/PictureEncoder.h"
+#include "Server/render/picture/PicturePhases.h"
 #include "Server/render/picture/PictureSource.h"
 
 #include <Magick++.h>
@@ -150,6 +151,8 @@ bool OpenGLRendererGenerateImage::Step() {
                 phase_ = Phase::ReadImage;
             break;
         case Phase::ReadImage:
+            if (frame_ == 0)
+                MarkPicturePhase("passes");
             image_ = ReadPixels();
             if (!image_)
                 break;
@@ -256,7 +259,9 @@ bool OpenGLRendererGenerateImage::Step() {
             break;
         }
         case Phase::Write:
+            MarkPicturePhase("picture");
             Write();
+            MarkPicturePhase("written");
             phase_ = Phase::Done;
             break;
         case Phase::Done:
