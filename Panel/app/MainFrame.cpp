@@ -112,18 +112,10 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     actions_.SetAction(ActionDispatcher::RecheckAddIn, [this] { RecheckAddIn(); });
     actions_.SetAction(ActionDispatcher::ActivatePane, [this] { ActivatePane(pendingPane_); });
     actions_.SetAction(ActionDispatcher::GoToPane, [this] { ShowPane(pendingPane_); });
-    actions_.SetAction(ActionDispatcher::NewImage, [this] {
-        const Dispatch app = PanelAutomation::GetPowerPointApp();
-        if (app.IsEmpty() || PanelAutomation::CheckSlideView(app, false, *this) == 0)
-            return;
-        try {
-            const Dispatch window = app.Wrap(app.Get("ActiveWindow"));
-            window.Wrap(window.Get("Selection")).Call("Unselect");
-        } catch (const std::exception&) {
-        }
-        if (!ProgramStart::RunEditor(""))
-            Message("Failed to insert a Dioramix image.", Icon::Error);
-    });
+    actions_.SetAction(ActionDispatcher::ConvertBulletList, [this] { placeholders_.ConvertBulletList(); });
+    actions_.SetAction(ActionDispatcher::ConvertShapes, [this] { placeholders_.ConvertShapes(); });
+    actions_.SetAction(ActionDispatcher::NewImage, [this] { placeholders_.NewImage(); });
+    actions_.SetAction(ActionDispatcher::NewImageOnNewSlide, [this] { placeholders_.NewImageOnNewSlide(); });
     actions_.SetAction(ActionDispatcher::EditImage,
                        [this] { EditorStart("/Edit", false, "Failed to edit the Dioramix image."); });
     actions_.SetAction(ActionDispatcher::ImproveAllImages, [this] {
@@ -135,7 +127,7 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     actions_.SetAction(ActionDispatcher::RemoveUnusedPictures,
                        [this] { EditorStart("/CompressData", true, nullptr); });
     actions_.SetAction(ActionDispatcher::DeleteDataSlide, [this] { DeleteDataSlide(); });
-    for (const int code : {7, 8, 10, 12, 13, 14, 19, 20, 21, 22, 26})
+    for (const int code : {12, 13, 14, 19, 20, 21, 22, 26})
         actions_.SetAction(code, [this] { NotAvailable(); });
     // The online library.
     actions_.SetAction(3, [this] { library_->UpdateLibraryImages(); });
@@ -279,6 +271,7 @@ void MainFrame::OnEditingFinished() {
 // --- panes -----------------------------------------------------------------
 
 void MainFrame::ShowPane(int pane) {
+    placeholders_.ClearConversionTarget();
     // While the library downloads, its panes show the download.
     if ((pane == 104 || pane == 105) && library_->IsDownloading())
         pane = 111;
@@ -399,8 +392,12 @@ void MainFrame::ActivatePane(int pane) {
 }
 
 void MainFrame::ShowPaneOrConvert(int pane) {
-    // The conversion of a bullet list shows its pane only once it finds the
-    // list; that step is not built yet, so the pane shows at once.
+    // The list styles show only once the list to convert is found.
+    if (pane == PlaceholderSteps::ListStylesPane) {
+        if (!placeholders_.ConvertBulletList())
+            ShowPane(HomePane);
+        return;
+    }
     ShowPane(pane);
 }
 
@@ -480,6 +477,10 @@ bool MainFrame::RunEditorInSlideView(const char* editorSwitch, bool quiet) {
     const Dispatch app = PanelAutomation::GetPowerPointApp();
     if (app.IsEmpty() || PanelAutomation::CheckSlideView(app, quiet, *this) == 0)
         return false;
+    return StartEditor(editorSwitch);
+}
+
+bool MainFrame::StartEditor(const std::string& editorSwitch) {
     return ProgramStart::RunEditor(editorSwitch);
 }
 

@@ -7,6 +7,7 @@
 #include "Panel/core/PanelAutomation.h"
 #include "Panel/core/PanelCommandLineInfo.h"
 #include "Panel/core/PanelOptions.h"
+#include "Panel/core/PlaceholderSteps.h"
 #include "Platform/windows/TitledWindow.h"
 
 #include <QTimer>
@@ -24,7 +25,7 @@ namespace DioramixPanel {
 
 // The panel's main window: a narrow tool window titled "Dioramix Panel"
 // beside the presentation's frame, one pane of task groups at a time.
-class MainFrame : public QWidget, public PanelPrompts, public AppBarDesktop {
+class MainFrame : public QWidget, public PanelTaskHost, public AppBarDesktop {
     Q_OBJECT
 public:
     static constexpr const char* Title = "Dioramix Panel";
@@ -37,8 +38,10 @@ public:
     int StartAutoHide();
 
     int CurrentPane() const { return currentPane_; }
-    void ShowPane(int pane);
+    void ShowPane(int pane) override;
     ExplorerBar& Bar() { return *bar_; }
+    // Placeholders, new images and list conversion.
+    PlaceholderSteps& Placeholders() { return placeholders_; }
     Windows::Handle Handle() const { return registered_ ? registered_->GetHandle() : 0; }
     bool PowerPointReady() const { return pptReady_; }
     // The installer's start asked for the guide: it starts once, when the
@@ -53,6 +56,9 @@ public:
     // PanelPrompts
     void Message(const std::string& text, Icon icon) override;
     bool AskYesNo(const std::string& text) override;
+    // PanelTaskHost
+    void EmptyLibraryFilter() override { libraryFilter_ = 0; }
+    bool StartEditor(const std::string& editorSwitch) override;
 
     // AppBarDesktop (the auto-hide thread's view of the frame)
     int ScreenWidth() override;
@@ -115,6 +121,7 @@ private:
     QLabel* editingNote_ = nullptr;
     std::unique_ptr<Windows::TitledWindow> registered_;
     ActionDispatcher actions_;
+    PlaceholderSteps placeholders_{*this};
     QTimer actionTimer_, pollTimer_, watcher_;
     std::unique_ptr<CAppBarMngr> appBar_;
     std::unique_ptr<EdgeWatchRule> edgeRule_;

@@ -43,6 +43,51 @@ public:
     // begins with "Dioramix data " (last slide first). Empty when none.
     static Automation::Dispatch FindDataSlide(const Automation::Dispatch& app, bool byTitle);
     static bool HasDataSlide(const Automation::Dispatch& app) { return !FindDataSlide(app, true).IsEmpty(); }
+
+    // The slide the user works on: the master in a master view, else the
+    // first slide of the selection's slide range. Empty on failure.
+    static Automation::Dispatch GetCurrentSlide(const Automation::Dispatch& app);
+    // The current slide's index; 0 for a master or none.
+    static long GetCurrentSlideIndex(const Automation::Dispatch& app);
+    static Automation::Dispatch GetSlideShapes(const Automation::Dispatch& app);
+    // The selected shapes (a shape or text selection), else empty.
+    static Automation::Dispatch GetSelectedShapeRange(const Automation::Dispatch& app);
+    // The selected shape when exactly one is selected.
+    static Automation::Dispatch GetSingleSelectedShape(const Automation::Dispatch& app);
+
+    // Tagged pictures: shapes whose "Dioramix-Data" tag is not empty.
+    static bool HasDataTag(const Automation::Dispatch& shape);
+    // The first tagged shape of a range or shapes collection, in order.
+    static Automation::Dispatch FindTaggedShape(const Automation::Dispatch& range);
+    static bool RangeHasTaggedShape(const Automation::Dispatch& range) {
+        return !FindTaggedShape(range).IsEmpty();
+    }
+    static bool ShapesHaveTaggedShape(const Automation::Dispatch& shapes) {
+        return !FindTaggedShape(shapes).IsEmpty();
+    }
+    // The first tagged shape of the selection, else the topmost tagged shape
+    // of the current slide (which is then selected).
+    static Automation::Dispatch GetSelectedImage(const Automation::Dispatch& app);
+
+    // Text questions; failures answer no (0).
+    static bool IsListPlaceholder(const Automation::Dispatch& shape);
+    static bool HasText(const Automation::Dispatch& shape);
+    static bool FirstParagraphBulleted(const Automation::Dispatch& shape);
+    static long ParagraphCount(const Automation::Dispatch& shape);
+
+    struct SlideSize {
+        double width = 720, height = 540; // points
+    };
+    static SlideSize GetSlideSize(const Automation::Dispatch& app);
+    // The title's text, else the first paragraph of the first shape with
+    // text; trailing white space removed; empty when none.
+    static std::string GetSlideTitleText(const Automation::Dispatch& slide);
+    // Names the shape "Dioramix <name>", or "Dioramix <name> <n>" (n = 2, 3,
+    // ...) while that name is taken in `shapes`.
+    static void SetUniqueShapeName(const Automation::Dispatch& shapes, const Automation::Dispatch& shape,
+                                   const std::string& name);
+
+    static constexpr const char* DataTag = "Dioramix-Data";
 };
 
 } // namespace DioramixPanel
