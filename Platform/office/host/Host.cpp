@@ -48,7 +48,8 @@ Host::Host(const std::string& socketPath) : Host(socketPath, Options{}, std::cer
 
 Host::Host(const std::string& socketPath, const Options& options, std::ostream& errors)
     : errors_(errors), app_(std::make_shared<Application>()),
-      server_(std::make_shared<AutomationServer>(app_)), socket_(socketPath), broker_(socket_) {
+      server_(std::make_shared<AutomationServer>(app_)), socket_(socketPath), broker_(socket_),
+      events_(socket_, app_->events) {
     if (!options.version.empty())
         app_->version = options.version;
     app_->exporter = std::make_shared<PictureFileExporter>();

@@ -2,6 +2,7 @@
 #include "Platform/automation/SocketServer.h"
 #include "Platform/office/AutomationServer.h"
 #include "Platform/office/host/AddInHost.h"
+#include "Platform/office/host/EventService.h"
 #include "Platform/windows/Broker.h"
 
 #include <csignal>
@@ -64,6 +65,7 @@ private:
     std::shared_ptr<AutomationServer> server_;
     Automation::SocketServer socket_;
     Windows::Broker broker_;
+    EventService events_;
     Windows::Handle frame_ = 0;
     std::unique_ptr<AddInHost> addIns_;
     std::unique_ptr<HostWindows> windows_;
