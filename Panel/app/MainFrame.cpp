@@ -1,11 +1,12 @@
 #include "Panel/app/MainFrame.h"
 
 #include "Addin/signals/ProgramSignals.h"
+#include "Panel/app/CRichToolTipCtrl.h"
 #include "Panel/core/ProgramStart.h"
 #include "Platform/windows/WindowFunctions.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
@@ -13,8 +14,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,7 +51,11 @@ const int PaneNumbers[] = {101, 102, 103, 104, 105, 106, 107, 108, 109};
 
 MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     : QWidget(nullptr, Qt::Tool), store_(store), options_(store), start_(start),
-      actions_([this](int ms) { actionTimer_.start(ms); }) {
+      actions_([this](int ms) { actionTimer_.start(ms); }), eventSink_([this] {
+          // From the sink's reader thread to the window's.
+          QMetaObject::invokeMethod(
+              this, [this] { OnSelectionChanged(); }, Qt::QueuedConnection);
+      }) {
     setWindowTitle(Title);
     setObjectName("panelFrame");
     resize(DockingGeometry::PanelWidth, 600);
@@ -55,38 +63,21 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(4, 4, 4, 4);
-    paneBox_ = new QComboBox(this);
-    paneBox_->setObjectName("paneBox");
-    for (const int pane : PaneNumbers) {
-        const PaneTables::Pane* p = PaneTables::FindPane(pane);
-        paneBox_->addItem(p ? p->title : "");
-    }
-    connect(paneBox_, &QComboBox::activated, this, [this](int index) {
-        if (panesEnabled_)
-            ShowPane(101 + index);
-    });
-    keepVisible_ = new QCheckBox("Keep the panel visible", this);
-    keepVisible_->setObjectName("keepVisible");
-    keepVisible_->setToolTip("Keep the panel visible");
-    connect(keepVisible_, &QCheckBox::clicked, this, [this] {
-        if (keepVisibleEnabled_)
-            ToggleAutoHide();
-    });
-    top->addWidget(paneBox_, 1);
-    layout->addLayout(top);
-    auto* second = new QHBoxLayout;
-    second->setContentsMargins(6, 0, 4, 2);
-    second->addWidget(keepVisible_);
-    layout->addLayout(second);
+    CreateCommandBars();
 
-    editingNote_ = new QLabel(this);
-    editingNote_->setObjectName("editingBar");
-    editingNote_->hide();
-    layout->addWidget(editingNote_);
+    // While the editor runs, its steps and help take the place of the panes.
+    editingBar_ = new ExplorerBar(this);
+    editingBar_->setObjectName("editingBar");
+    for (const auto& [group, caption] :
+         {std::pair{146, "Instructions"}, std::pair{148, "Video tutorials"}, std::pair{147, "Help"}})
+        if (TaskGroupWidget* g = editingBar_->AddPane(group, caption, -1, false, false))
+            g->SetExpanded(true);
+    connect(editingBar_, &ExplorerBar::LinkClicked, this, &MainFrame::OnLink);
+    editingBar_->hide();
+    layout->addWidget(editingBar_, 1);
 
     bar_ = new ExplorerBar(this);
+    bar_->setObjectName("mainBar");
     layout->addWidget(bar_, 1);
     library_ = new LibraryPanes(store_, ProgramStart::GetProgramFolder(),
                                 {[this](int pane) { ShowPane(pane); }, [this] { return currentPane_; },
@@ -97,6 +88,17 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
                                 this);
     layout->addWidget(library_, 1);
     connect(bar_, &ExplorerBar::LinkClicked, this, &MainFrame::OnLink);
+
+    // The chart steps' strips lie over the bar, below the single group of
+    // their panes.
+    tip_ = new CRichToolTipCtrl(this);
+    const char* const strips[] = {"typeGallery", "styleGallery", "chartGallery"};
+    for (size_t i = 0; i < std::size(strips); ++i) {
+        strips_[i] = new CThumbNailControl(this);
+        strips_[i]->setObjectName(strips[i]);
+        strips_[i]->hide();
+        strips_[i]->InitLayout(168, 126, 0.0f);
+    }
 
     actionTimer_.setSingleShot(true);
     connect(&actionTimer_, &QTimer::timeout, this, [this] { actions_.OnActionTimer(); });
@@ -146,7 +148,92 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     Register();
 }
 
+void MainFrame::CreateCommandBars() {
+    toolBar_ = new QToolBar("Dioramix Panel Toolbar", this);
+    toolBar_->setObjectName("panelToolbar");
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(16, 16));
+    paneBox_ = new QComboBox(toolBar_);
+    paneBox_->setObjectName("paneBox");
+    paneBox_->setEditable(false);
+    paneBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (const int pane : PaneNumbers) {
+        const PaneTables::Pane* p = PaneTables::FindPane(pane);
+        paneBox_->addItem(p ? p->title : "");
+    }
+    connect(paneBox_, &QComboBox::activated, this, [this](int index) {
+        if (panesEnabled_)
+            ShowPane(101 + index);
+    });
+    toolBar_->addWidget(paneBox_);
+    keepVisible_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton),
+                                       "Keep the panel visible");
+    keepVisible_->setObjectName("keepVisible");
+    keepVisible_->setCheckable(true);
+    keepVisible_->setToolTip("Keep the panel visible");
+    connect(keepVisible_, &QAction::triggered, this, [this] {
+        if (keepVisibleEnabled_)
+            ToggleAutoHide();
+    });
+    static_cast<QVBoxLayout*>(layout())->addWidget(toolBar_);
+}
+
+CThumbNailControl* MainFrame::Strip(StripArea::Strip which) {
+    switch (which) {
+    case StripArea::Strip::Type:
+        return strips_[0];
+    case StripArea::Strip::Style:
+        return strips_[1];
+    case StripArea::Strip::Chart:
+        return strips_[2];
+    default:
+        return nullptr; // the library panes keep their own
+    }
+}
+
+void MainFrame::RelayoutPaneControls() {
+    relayoutNeeded_ = true;
+    QPointer<MainFrame> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->LayoutStripArea();
+    });
+}
+
+void MainFrame::LayoutStripArea() {
+    const StripArea::PaneStrip use = StripArea::ForPane(currentPane_);
+    CThumbNailControl* strip = Strip(use.strip);
+    for (CThumbNailControl* s : strips_)
+        if (s != strip)
+            s->hide();
+    TaskGroupWidget* group = strip && !editing_ ? bar_->Pane(use.group) : nullptr;
+    if (!group) {
+        if (strip)
+            strip->hide();
+        return;
+    }
+    // Measured as laid out now, not as the next layout pass would leave it.
+    if (group->layout())
+        group->layout()->activate();
+    if (bar_->widget() && bar_->widget()->layout())
+        bar_->widget()->layout()->activate();
+    const QRect bar = bar_->geometry();
+    const PanelRect client{bar.left(), bar.top(), bar.left() + bar.width(), bar.top() + bar.height()};
+    const int groupTop = group->mapTo(this, QPoint(0, 0)).y();
+    QWidget* control = group->Control(use.control);
+    const PanelRect body{client.left, groupTop + group->BodyTop(), client.right,
+                         groupTop + group->BodyBottom()};
+    const PanelRect area = StripArea::Area(client, body, control && control->isVisibleTo(group));
+    strip->setGeometry(area.left, area.top, std::max(0, area.Width()), std::max(0, area.Height()));
+    strip->show();
+    strip->raise();
+    strip->Relayout();
+    relayoutNeeded_ = false;
+}
+
 MainFrame::~MainFrame() {
+    eventSink_.Disconnect();
     watcher_.stop();
     appBar_.reset();
 }
@@ -243,10 +330,8 @@ void MainFrame::OnEditingStarted() {
     paneBox_->setEnabled(false);
     keepVisible_->setEnabled(false);
     bar_->hide();
-    editingNote_->setText("Draw shapes in the Dioramix Frame window to add them to the slide.\n\n"
-                          "To finish editing, click OK.\nTo cancel the edit, click Cancel.");
-    editingNote_->setWordWrap(true);
-    editingNote_->show();
+    editingBar_->show();
+    LayoutStripArea();
 }
 
 void MainFrame::OnEditingFinished() {
@@ -260,8 +345,9 @@ void MainFrame::OnEditingFinished() {
     keepVisibleEnabled_ = true;
     paneBox_->setEnabled(true);
     keepVisible_->setEnabled(true);
-    editingNote_->hide();
+    editingBar_->hide();
     bar_->show();
+    RelayoutPaneControls();
     if (restoreAfterEdit_) {
         restoreAfterEdit_ = false;
         RestorePowerPointPlacement();
@@ -311,6 +397,11 @@ void MainFrame::UpdatePaneControls() {
     if (currentPane_ == HomePane)
         RefreshForSelection();
     bar_->RelayoutPane(0);
+    const StripArea::PaneStrip use = StripArea::ForPane(currentPane_);
+    if (TaskGroupWidget* g = use.strip == StripArea::Strip::None ? nullptr : bar_->Pane(use.group))
+        connect(g, &TaskGroupWidget::ExpandedChanged, this, &MainFrame::RelayoutPaneControls,
+                Qt::UniqueConnection);
+    RelayoutPaneControls();
 }
 
 void MainFrame::RefreshForSelection() {
@@ -329,6 +420,17 @@ void MainFrame::RefreshForSelection() {
     if (TaskGroupWidget* g = bar_->Pane(166))
         for (const int id : {1052, 1053, 1054, 1055})
             g->SetLinkEnabled(id, picture);
+}
+
+void MainFrame::OnSelectionChanged() {
+    if (isVisible())
+        RefreshForSelection();
+}
+
+void MainFrame::ConnectEventSink() {
+    if (!eventSink_.Connect())
+        Message("Failed to connect to PowerPoint.\nCould not find connection point via event GUID.",
+                Icon::Information);
 }
 
 void MainFrame::OnLink(int group, int command) {
@@ -402,6 +504,7 @@ void MainFrame::ShowPaneOrConvert(int pane) {
 }
 
 void MainFrame::ShowStartPane() {
+    ConnectEventSink();
     panesEnabled_ = true;
     if (start_.libraryFilter)
         libraryFilter_ = start_.libraryFilter;
@@ -682,6 +785,20 @@ void MainFrame::moveEvent(QMoveEvent* event) {
 void MainFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     SyncBroker();
+    RelayoutPaneControls();
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->parent() &&
+        qobject_cast<TaskGroupWidget*>(watched))
+        RelayoutPaneControls();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainFrame::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (relayoutNeeded_)
+        LayoutStripArea();
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

@@ -1,13 +1,16 @@
 #pragma once
+#include "Panel/app/CThumbNailControl.h"
 #include "Panel/app/ExplorerBar.h"
 #include "Panel/app/LibraryPanes.h"
 #include "Panel/core/ActionDispatcher.h"
 #include "Panel/core/CAppBarMngr.h"
 #include "Panel/core/DockingGeometry.h"
+#include "Panel/core/PPTEventSink.h"
 #include "Panel/core/PanelAutomation.h"
 #include "Panel/core/PanelCommandLineInfo.h"
 #include "Panel/core/PanelOptions.h"
 #include "Panel/core/PlaceholderSteps.h"
+#include "Panel/core/StripArea.h"
 #include "Platform/windows/TitledWindow.h"
 
 #include <QTimer>
@@ -17,9 +20,9 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
+class QAction;
 class QComboBox;
-class QLabel;
+class QToolBar;
 
 namespace DioramixPanel {
 
@@ -40,6 +43,14 @@ public:
     int CurrentPane() const { return currentPane_; }
     void ShowPane(int pane) override;
     ExplorerBar& Bar() { return *bar_; }
+    ExplorerBar& EditingBar() { return *editingBar_; }
+    // The strips below the groups of the chart panes (type, style, chart);
+    // null for the library's, which the library panes keep.
+    CThumbNailControl* Strip(StripArea::Strip which);
+    QToolBar& ToolBar() { return *toolBar_; }
+    CRichToolTipCtrl& ToolTip() { return *tip_; }
+    // Lays the strip area of the current pane out again.
+    void RelayoutPaneControls();
     // Placeholders, new images and list conversion.
     PlaceholderSteps& Placeholders() { return placeholders_; }
     Windows::Handle Handle() const { return registered_ ? registered_->GetHandle() : 0; }
@@ -52,6 +63,9 @@ public:
     void OnPostedMessage(std::uint32_t message);
     // A task link of a group was clicked.
     void OnLink(int group, int command);
+    // The presentation program's selection changed.
+    void OnSelectionChanged();
+    bool EventSinkConnected() const { return eventSink_.Connected(); }
 
     // PanelPrompts
     void Message(const std::string& text, Icon icon) override;
@@ -77,6 +91,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -87,6 +103,9 @@ private:
     void ConnectAddIn(bool quiet);
     void RecheckAddIn();
     void ShowStartPane();
+    void CreateCommandBars();
+    void LayoutStripArea();
+    void ConnectEventSink();
     void ActivatePane(int pane);
     void ShowPaneOrConvert(int pane);
     void UpdatePaneControls();
@@ -116,15 +135,20 @@ private:
     StartState start_;
     ExplorerBar* bar_ = nullptr;
     LibraryPanes* library_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
     QComboBox* paneBox_ = nullptr;
-    QCheckBox* keepVisible_ = nullptr;
-    QLabel* editingNote_ = nullptr;
+    QAction* keepVisible_ = nullptr;
+    ExplorerBar* editingBar_ = nullptr;
+    CThumbNailControl* strips_[3] = {};
+    CRichToolTipCtrl* tip_ = nullptr;
+    bool relayoutNeeded_ = true;
     std::unique_ptr<Windows::TitledWindow> registered_;
     ActionDispatcher actions_;
     PlaceholderSteps placeholders_{*this};
     QTimer actionTimer_, pollTimer_, watcher_;
     std::unique_ptr<CAppBarMngr> appBar_;
     std::unique_ptr<EdgeWatchRule> edgeRule_;
+    PPTEventSink eventSink_;
 
     int currentPane_ = 0, previousPane_ = 0, pendingPane_ = 0;
     int libraryFilter_ = 0;

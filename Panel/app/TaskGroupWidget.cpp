@@ -1,5 +1,7 @@
 #include "Panel/app/TaskGroupWidget.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -105,6 +107,14 @@ void TaskGroupWidget::SetExpanded(bool expanded) {
     body_->setVisible(expanded);
     header_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     emit ExpandedChanged(group_, expanded);
+}
+
+int TaskGroupWidget::BodyTop() const {
+    return header_ && !header_->isHidden() ? header_->geometry().bottom() + 1 : 0;
+}
+
+int TaskGroupWidget::BodyBottom() const {
+    return expanded_ ? std::max(BodyTop(), body_->geometry().bottom() + 1) : BodyTop();
 }
 
 QWidget* TaskGroupWidget::Control(int id) const {

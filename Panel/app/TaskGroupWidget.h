@@ -25,6 +25,10 @@ public:
     bool IsExpanded() const { return expanded_; }
     // A control of the body by its id; nullptr when none.
     QWidget* Control(int id) const;
+    // Below the caption, in the group's coordinates: where the body starts
+    // and, when expanded, where it ends.
+    int BodyTop() const;
+    int BodyBottom() const;
     void SetLinkEnabled(int id, bool enabled);
     QListWidget* List(int id) const;
     QProgressBar* Progress(int id) const;

@@ -87,32 +87,48 @@ Dispatch PlaceholderSteps::AddPlaceholderShape(const std::string& text, const st
     Dispatch app;
     if (!SlideViewReady(app))
         return {};
-    const Dispatch shapes = PanelAutomation::GetSlideShapes(app);
-    if (shapes.IsEmpty())
+    Dispatch shape;
+    try {
+        const Dispatch shapes = PanelAutomation::GetSlideShapes(app);
+        if (shapes.IsEmpty())
+            return {};
+        const PointRect r = CentredOnSlide(width, height, PanelAutomation::GetSlideSize(app));
+        shape = shapes.Wrap(
+            shapes.Call("AddShape", {Variant::Long(1), Variant::Double(r.left), Variant::Double(r.top),
+                                     Variant::Double(r.width), Variant::Double(r.height)}));
+        PanelAutomation::SetUniqueShapeName(shapes, shape, name);
+
+        const Dispatch frame = Child(shape, "TextFrame");
+        const Dispatch range = Child(frame, "TextRange");
+        range.Put("Text", Variant::Text(text));
+        frame.Put("AutoSize", Variant::Long(0));
+        shape.Put("Height", Variant::Double(r.height));
+        Child(range, "ParagraphFormat").Put("Alignment", Variant::Long(2));
+        const Dispatch font = Child(range, "Font");
+        font.Put("Name", Variant::Text("Arial"));
+        font.Put("Size", Variant::Double(16));
+        Child(font, "Color").Put("RGB", Variant::Long(0));
+
+        const Dispatch fill = Child(shape, "Fill");
+        fill.Call("Solid");
+        fill.Put("Transparency", Variant::Double(0));
+        Child(fill, "ForeColor").Put("RGB", Variant::Long(0xFFFFFF));
+        Child(shape, "Line").Put("Visible", Variant::Long(0));
+        return shape;
+    } catch (const std::exception& e) {
+        Discard(shape);
+        Report(e);
         return {};
-    const PointRect r = CentredOnSlide(width, height, PanelAutomation::GetSlideSize(app));
-    Dispatch shape = shapes.Wrap(
-        shapes.Call("AddShape", {Variant::Long(1), Variant::Double(r.left), Variant::Double(r.top),
-                                 Variant::Double(r.width), Variant::Double(r.height)}));
-    PanelAutomation::SetUniqueShapeName(shapes, shape, name);
+    }
+}
 
-    const Dispatch frame = Child(shape, "TextFrame");
-    const Dispatch range = Child(frame, "TextRange");
-    range.Put("Text", Variant::Text(text));
-    frame.Put("AutoSize", Variant::Long(0));
-    shape.Put("Height", Variant::Double(r.height));
-    Child(range, "ParagraphFormat").Put("Alignment", Variant::Long(2));
-    const Dispatch font = Child(range, "Font");
-    font.Put("Name", Variant::Text("Arial"));
-    font.Put("Size", Variant::Double(16));
-    Child(font, "Color").Put("RGB", Variant::Long(0));
-
-    const Dispatch fill = Child(shape, "Fill");
-    fill.Call("Solid");
-    fill.Put("Transparency", Variant::Double(0));
-    Child(fill, "ForeColor").Put("RGB", Variant::Long(0xFFFFFF));
-    Child(shape, "Line").Put("Visible", Variant::Long(0));
-    return shape;
+void PlaceholderSteps::Discard(const Dispatch& shape) {
+    // A placeholder left half made would stay on the user's slide.
+    try {
+        if (!shape.IsEmpty())
+            shape.Call("Delete");
+    } catch (const std::exception&) {
+    }
 }
 
 bool PlaceholderSteps::InsertPlaceholder(const std::string& text, const std::string& name,
@@ -120,10 +136,10 @@ bool PlaceholderSteps::InsertPlaceholder(const std::string& text, const std::str
     // The list the user chose in the conversion step, even when another
     // shape was selected since: the editor deletes the target when it ends.
     const Dispatch target = target_;
+    const Dispatch shape = AddPlaceholderShape(text, name, width, height);
+    if (shape.IsEmpty())
+        return false;
     try {
-        const Dispatch shape = AddPlaceholderShape(text, name, width, height);
-        if (shape.IsEmpty())
-            return false;
         const Dispatch tags = Child(shape, "Tags");
         tags.Call("Add", {Variant::Text(PanelAutomation::DataTag), Variant::Text(xml)});
         tags.Call("Add", {Variant::Text(TemporaryTag), Variant::Text("1")});
@@ -153,17 +169,18 @@ bool PlaceholderSteps::InsertPlaceholder(const std::string& text, const std::str
             }
         }
 
-        host_.ShowPane(HomePane);
         shape.Call("Select", {Variant::Long(True)});
-        if (!host_.StartEditor("")) {
-            host_.Message("Failed to edit the Dioramix image.", PanelPrompts::Icon::Error);
-            return false;
-        }
-        return true;
     } catch (const std::exception& e) {
+        Discard(shape);
         Report(e);
         return false;
     }
+    host_.ShowPane(HomePane);
+    if (!host_.StartEditor("")) {
+        host_.Message("Failed to edit the Dioramix image.", PanelPrompts::Icon::Error);
+        return false;
+    }
+    return true;
 }
 
 bool PlaceholderSteps::ConvertBulletList() {

@@ -53,7 +53,7 @@ public:
 
     // Adds the white, centred, named placeholder with its text to the
     // current slide (or master); empty when there is no slide view or the
-    // program refuses.
+    // program refuses (reported; nothing is left on the slide).
     Automation::Dispatch AddPlaceholderShape(const std::string& text, const std::string& name, double width,
                                              double height);
     // Adds a placeholder tagged with the description (over the list being
@@ -76,6 +76,7 @@ public:
 private:
     bool SlideViewReady(Automation::Dispatch& app);
     void Report(const std::exception& e);
+    static void Discard(const Automation::Dispatch& shape);
 
     PanelTaskHost& host_;
     Automation::Dispatch target_;

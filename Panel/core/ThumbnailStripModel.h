@@ -54,6 +54,8 @@ public:
 
     // Scrolling: pixels across, rows down.
     void ScrollHorizontalTo(int pixels);
+    // The thumb dragged to a row.
+    void ScrollVerticalTo(int row) { SetVerticalPos(row); }
     void LineUp();
     void LineDown();
     void PageUp();

@@ -1,0 +1,151 @@
+#include "Addin/signals/ProgramSignals.h"
+#include "Panel/app/MainFrame.h"
+#include "Platform/office/host/tests/HostProcess.h"
+#include "Platform/registry/RegistryStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace DioramixPanel;
+using Automation::Dispatch;
+using Automation::Variant;
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "panel_app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The frame with the editor's starts written down instead of made.
+class RecordingFrame : public MainFrame {
+public:
+    using MainFrame::MainFrame;
+    std::vector<std::string> editorStarts;
+    bool StartEditor(const std::string& editorSwitch) override {
+        editorStarts.push_back(editorSwitch);
+        return true;
+    }
+};
+
+// The frame beside a presentation host running as its own process with the
+// list deck open and an add-in connected under the panel's add-in
+// identifier (the hosts' recording add-in stands in for ours).
+class PanelHostTest : public testing::Test {
+protected:
+    fs::path dir_ = fs::path(testing::TempDir()) / ("panel-host-" + std::to_string(getpid()));
+    std::unique_ptr<HostTest::HostProcess> host_;
+    std::unique_ptr<Registry::Store> store_;
+    std::unique_ptr<RecordingFrame> frame_;
+
+    void SetUp() override {
+        App();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        setenv("DIORAMIX_REGISTRY", (dir_ / "registry.json").c_str(), 1);
+        setenv("DM_TEST_ADDIN_LOG", (dir_ / "addin.log").c_str(), 1);
+        {
+            Registry::Store store(Registry::Store::DefaultFile());
+            const std::string key = std::string("Software\\Microsoft\\Office\\PowerPoint\\Addins\\") +
+                                    PanelAutomation::AddInProgId;
+            store.SetValue(key, "Path", Registry::Value::Sz(DM_TEST_ADDIN));
+            store.SetValue(key, "LoadBehavior", Registry::Value::Dword(3));
+        }
+        fs::copy_file(fs::path(DM_SOURCE_DIR) / "Panel/core/tests/testdata/list-deck.pptx",
+                      dir_ / "deck.pptx");
+        host_ =
+            std::make_unique<HostTest::HostProcess>(std::vector<std::string>{(dir_ / "deck.pptx").string()});
+        store_ = std::make_unique<Registry::Store>(dir_ / "panel.json");
+        frame_ = std::make_unique<RecordingFrame>(*store_, StartState{});
+        frame_->show();
+        ASSERT_TRUE(
+            SettleUntil([&] { return frame_->CurrentPane() == 101 && frame_->EventSinkConnected(); }));
+    }
+    void TearDown() override {
+        frame_.reset();
+        host_.reset();
+        unsetenv("DM_TEST_ADDIN_LOG");
+        fs::remove_all(dir_);
+    }
+    static bool SettleUntil(const std::function<bool()>& done, int ms = 10000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+    bool LinkEnabled(int group, int link) const {
+        TaskGroupWidget* g = frame_->Bar().Pane(group);
+        return g && g->Control(link) && g->Control(link)->isEnabled();
+    }
+    static std::string Control(std::vector<std::string> args) {
+        std::string out;
+        EXPECT_EQ(0, HostTest::HostProcess::Control(std::move(args), &out)) << out;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(PanelHostTest, HomeTasksFollowTheHostsViewAsItsSelectionChanges) {
+    Control({"view", "slide"});
+    ASSERT_TRUE(SettleUntil([&] { return LinkEnabled(139, 1002); }));
+    EXPECT_TRUE(LinkEnabled(139, 1000));
+    // A master view: pictures still, no new slide; heard without a poll.
+    Control({"view", "master"});
+    ASSERT_TRUE(SettleUntil([&] { return !LinkEnabled(139, 1002); }));
+    EXPECT_TRUE(LinkEnabled(139, 1000));
+    Control({"view", "slide"});
+    EXPECT_TRUE(SettleUntil([&] { return LinkEnabled(139, 1002); }));
+}
+
+TEST_F(PanelHostTest, ConvertListMessageFindsTheListAndAChosenStyleReplacesIt) {
+    Control({"goto", "2"}); // no list here: the Home pane stays
+    testing::internal::CaptureStderr();
+    frame_->OnPostedMessage(ProgramSignals::ShowConvertList);
+    SettleUntil([] { return false; }, 200);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "There are no list placeholders or text lists on this slide."),
+              std::string::npos);
+    EXPECT_EQ(frame_->CurrentPane(), 101);
+
+    Control({"goto", "1"});
+    frame_->OnPostedMessage(ProgramSignals::ShowConvertList);
+    ASSERT_TRUE(SettleUntil([&] { return frame_->CurrentPane() == 107; }));
+    const Dispatch target = frame_->Placeholders().ConversionTarget();
+    ASSERT_FALSE(target.IsEmpty());
+    EXPECT_TRUE(PanelAutomation::IsListPlaceholder(target));
+    const std::string listName = target.Get("Name").ToText();
+
+    // A list style chosen (as the library's click does) after the user
+    // selected another shape: the placeholder goes over the list, tagged
+    // with its position, and the editor starts on it with no switch.
+    Control({"select", "Note"});
+    const std::string xml = PlaceholderSteps::WrapImageXml("<Scene/>");
+    ASSERT_TRUE(
+        frame_->Placeholders().InsertPlaceholder(PlaceholderSteps::ImageText, "Bullets", xml, 400, 100));
+    EXPECT_EQ(frame_->editorStarts, std::vector<std::string>{""});
+    EXPECT_EQ(frame_->CurrentPane(), 101);
+    EXPECT_TRUE(frame_->Placeholders().ConversionTarget().IsEmpty()); // the Home pane let go of it
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    const Dispatch shapes = PanelAutomation::GetSlideShapes(app);
+    const Dispatch placeholder = shapes.Wrap(shapes.Call("Item", {Variant::Text("Dioramix Bullets")}));
+    const auto tag = [&](const char* name) {
+        return placeholder.Wrap(placeholder.Get("Tags")).Call("Item", {Variant::Text(name)}).ToText();
+    };
+    EXPECT_EQ(tag("Dioramix-Data"), xml);
+    EXPECT_EQ(tag("Dioramix-TemporaryShape"), "1");
+    const Dispatch named =
+        shapes.Wrap(shapes.Call("Item", {Variant::Long(std::stol(tag("Dioramix-ListShapeIndex")))}));
+    EXPECT_EQ(named.Get("Name").ToText(), listName);
+    EXPECT_EQ(PanelAutomation::GetSingleSelectedShape(app).Get("Name").ToText(), "Dioramix Bullets");
+}
