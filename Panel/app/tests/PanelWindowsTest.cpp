@@ -22,12 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Never destroyed: the input devices the synthetic mouse events bring in
+// must not outlive their application at the program's exit.
 QApplication& App() {
     static int argc = 1;
     static char name[] = "panel_app_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void Settle(int ms = 50) {
