@@ -111,8 +111,9 @@ TEST_F(PanelHostTest, HomeTasksFollowTheHostsViewAsItsSelectionChanges) {
 TEST_F(PanelHostTest, ConvertListMessageFindsTheListAndAChosenStyleReplacesIt) {
     Control({"goto", "2"}); // no list here: the Home pane stays
     testing::internal::CaptureStderr();
+    frame_->ShowPane(102);
     frame_->OnPostedMessage(ProgramSignals::ShowConvertList);
-    SettleUntil([] { return false; }, 200);
+    ASSERT_TRUE(SettleUntil([&] { return frame_->CurrentPane() == 101; })); // back Home, nothing found
     EXPECT_NE(testing::internal::GetCapturedStderr().find(
                   "There are no list placeholders or text lists on this slide."),
               std::string::npos);
