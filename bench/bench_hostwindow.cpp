@@ -1,44 +1,62 @@
-// The host's window: from starting pphost with a deck and an add-in to its
-// frame drawn on an X display (Xvfb), and a slide drawn again in the host's
-// slide view at 1280 x 720. Bars: start to drawn window under 0.5 s, a
-// redraw under 30 ms.
+// The host's window with the Dioramix add-in, on an X display of its own
+// (Xvfb):
+// - from starting pphost with a deck to its frame drawn with the slide
+//   (bar 0.5 s);
+// - from a double-click on a Dioramix picture in the host's window to the
+//   editor's picture: to the edit set up by the editor's first paint (the
+//   message the editor posts to the panel, received here by a stand-in
+//   panel window) and to the picture settled on the screen (the refined and
+//   anti-aliasing passes drawn; found by the screen not changing for
+//   kSettledMs, which is not counted), for the first edit of the editor's
+//   process (bar 1 s) and again with the editor resident (bar 0.2 s);
+// - a slide drawn again in the host's slide view at 1280 x 720 (bar 30 ms).
+// The add-in's button refresh after a selection change is bench_addin's.
+// The load of the machine is printed with the figures.
+#include "Addin/signals/ProgramSignals.h"
 #include "BenchTiming.h"
+#include "Platform/automation/Dispatch.h"
+#include "Platform/automation/RunningObjectTable.h"
 #include "Platform/office/host/SlideView.h"
 #include "Platform/office/model/Application.h"
-#include "Platform/registry/RegistryStore.h"
+#include "Platform/testing/VirtualDisplay.h"
+#include "Platform/windows/TitledWindow.h"
+#include "Platform/windows/WindowFunctions.h"
 
 #include <QApplication>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 
-// Last: Xlib's macros clash with Qt.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 extern char** environ;
 
 namespace fs = std::filesystem;
+using Automation::Dispatch;
+using Automation::Variant;
 
 namespace {
 
-pid_t Spawn(std::vector<std::string> argv, int outFd = -1) {
+constexpr int kSettledMs = 400;
+
+pid_t Spawn(std::vector<std::string> argv) {
     std::vector<char*> args;
     for (auto& a : argv)
         args.push_back(a.data());
     args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outFd, 3);
     pid_t pid = 0;
-    posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ);
     return pid;
+}
+
+int Run(std::vector<std::string> argv) {
+    const pid_t pid = Spawn(std::move(argv));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void End(pid_t pid) {
@@ -46,84 +64,164 @@ void End(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
-// The host's frame, once mapped with its slide drawn: a window titled as the
-// deck whose middle is no longer the empty background.
-bool Drawn(Display* d, const std::string& title) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    bool drawn = false;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+// The host's frame, mapped with its slide drawn: the slide's white shows in
+// the middle of the window.
+bool Drawn(Testing::VirtualDisplay& x, const std::string& title) {
+    const auto g = x.Geometry(x.Named(title));
+    if (!g)
         return false;
-    for (unsigned i = 0; i < count && !drawn; ++i) {
-        XTextProperty p;
-        if (!XGetTextProperty(d, children[i], &p, XInternAtom(d, "_NET_WM_NAME", False)) || !p.value)
-            continue;
-        const bool named = title == reinterpret_cast<const char*>(p.value);
-        XFree(p.value);
-        XWindowAttributes a;
-        if (!named || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
-            continue;
-        // The slide's white shows in the middle once it is drawn.
-        XImage* image = XGetImage(d, children[i], a.width / 2 - 40, a.height / 2, 80, 1, AllPlanes, ZPixmap);
-        if (!image)
-            continue;
-        for (int x = 0; x < 80 && !drawn; ++x)
-            drawn = (XGetPixel(image, x, 0) & 0xffffff) == 0xffffff;
-        XDestroyImage(image);
+    const int cx = ((*g)[0] + (*g)[2]) / 2, cy = ((*g)[1] + (*g)[3]) / 2;
+    return x.CountColour(cx - 40, cy, 80, 1, [](unsigned r, unsigned g, unsigned b) {
+        return r == 255 && g == 255 && b == 255;
+    }) > 0;
+}
+
+Dispatch Obj(const Dispatch& d, const char* member, std::vector<Variant> args = {}) {
+    return d.Wrap(d.Get(member, std::move(args)));
+}
+
+bool EditorShown() {
+    const Windows::Handle h = Windows::FindWindow(std::nullopt, std::string(ProgramSignals::EditorTitle));
+    return h && Windows::IsWindowVisible(h);
+}
+
+// Seconds from a double-click to the edit set up and to the picture settled.
+struct EditTimes {
+    double setUp = -1, settled = -1;
+};
+
+EditTimes TimeDoubleClick(Testing::VirtualDisplay& x, Windows::TitledWindow& panel, std::pair<int, int> at) {
+    while (panel.PeekMessage()) {
     }
-    XFree(children);
-    return drawn;
+    EditTimes t;
+    const auto t0 = Bench::Clock::now();
+    x.DoubleClick(at.first, at.second);
+    while (Bench::SecondsSince(t0) < 30 && t.setUp < 0)
+        if (auto m = panel.WaitMessage(20); m && m->message == Windows::WM_APP + 4)
+            t.setUp = Bench::SecondsSince(t0);
+    Desktop::Rect area;
+    const Windows::Handle editor =
+        Windows::FindWindow(std::nullopt, std::string(ProgramSignals::EditorTitle));
+    if (t.setUp < 0 || !Windows::GetWindowRect(editor, area))
+        return t;
+    std::vector<std::uint32_t> last = x.Grab(area.left, area.top, area.Width(), area.Height());
+    double lastChange = t.setUp;
+    while (Bench::SecondsSince(t0) < 30) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::uint32_t> now = x.Grab(area.left, area.top, area.Width(), area.Height());
+        const double at = Bench::SecondsSince(t0);
+        if (now != last) {
+            last = std::move(now);
+            lastChange = at;
+        } else if (at - lastChange > kSettledMs / 1e3) {
+            t.settled = lastChange;
+            break;
+        }
+    }
+    return t;
+}
+
+void Print(const char* what, const Bench::Spread& s, const char* unit, const char* bar) {
+    std::printf("%s: median %.3f %s (%.3f-%.3f) of %zu runs (bar %s)\n", what, s.Median(), unit, s.Min(),
+                s.Max(), s.values.size(), bar);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::printf("load at start: %s\n", LoadAverage().c_str());
     const fs::path work = fs::temp_directory_path() / ("bench-hostwindow-" + std::to_string(getpid()));
     fs::create_directories(work / "run");
     fs::permissions(work / "run", fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
     setenv("DIORAMIX_REGISTRY", (work / "registry.json").c_str(), 1);
-    setenv("DM_TEST_ADDIN_LOG", (work / "events.txt").c_str(), 1);
+    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+    setenv("TMPDIR", work.c_str(), 1);
     const fs::path deck = fs::path(DM_SOURCE_DIR) / "samples/sample-deck.pptx";
-    {
-        Registry::Store store(Registry::Store::DefaultFile());
-        const std::string key = "Software\\Microsoft\\Office\\PowerPoint\\Addins\\Test.Recorder";
-        store.SetValue(key, "Path", Registry::Value::Sz(DM_TEST_ADDIN));
-        store.SetValue(key, "LoadBehavior", Registry::Value::Dword(3));
+    if (Run({DM_ADDIN_REGISTER}) != 0) {
+        std::fprintf(stderr, "bench_hostwindow: the add-in could not be registered\n");
+        return 1;
     }
 
-    // Start to drawn window, on a display of its own.
-    int fds[2];
-    if (pipe(fds) != 0)
-        return 1;
-    const pid_t xvfb = Spawn(
-        {"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number.push_back(c);
-    close(fds[0]);
-    if (number.empty()) {
-        std::fprintf(stderr, "bench_hostwindow: Xvfb did not start\n");
-        return 1;
-    }
-    const std::string display = ":" + number;
-    Display* d = XOpenDisplay(display.c_str());
-    Bench::Spread start;
-    for (int run = 0; run < 5 && d; ++run) {
-        setenv("DISPLAY", display.c_str(), 1);
+    Bench::Spread start, firstSetUp, firstSettled, residentSetUp, residentSettled;
+    {
+        Testing::VirtualDisplay x(1600, 1000);
+        if (!x.Connection()) {
+            std::fprintf(stderr, "bench_hostwindow: Xvfb did not start\n");
+            return 1;
+        }
+        setenv("DISPLAY", x.Name().c_str(), 1);
         unsetenv("QT_QPA_PLATFORM");
-        const auto t0 = Bench::Clock::now();
-        const pid_t host = Spawn({DM_PPHOST, deck.string()});
-        while (!Drawn(d, "sample-deck.pptx - Presentation Host") && Bench::SecondsSince(t0) < 20)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        start.values.push_back(Bench::SecondsSince(t0));
-        End(host);
+        const std::string title = "sample-deck.pptx - Presentation Host";
+
+        // Start to drawn window.
+        for (int run = 0; run < 5; ++run) {
+            const auto t0 = Bench::Clock::now();
+            const pid_t host = Spawn({DM_PPHOST, deck.string()});
+            while (!Drawn(x, title) && Bench::SecondsSince(t0) < 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            start.values.push_back(Bench::SecondsSince(t0));
+            End(host);
+        }
+
+        // Double-click to the editor's picture: each host ends the editor
+        // it started, so that every first edit starts a new process.
+        for (int run = 0; run < 3; ++run) {
+            const pid_t host = Spawn({DM_PPHOST, deck.string()});
+            Dispatch app;
+            Testing::WaitFor([&] {
+                app = Automation::RunningObjectTable::GetActiveObject("Powerpoint.Application");
+                return !app.IsEmpty() && Drawn(x, title);
+            });
+            Windows::TitledWindow panel("DioramixBenchPanel", std::string(ProgramSignals::PanelTitle),
+                                        {0, 0, 1, 1}, false);
+            // The first slide with a Dioramix picture, shown; the picture's centre.
+            std::optional<std::pair<int, int>> at;
+            Dispatch slides = Obj(Obj(app, "ActivePresentation"), "Slides");
+            for (int i = 1; i <= slides.Get("Count").ToLong() && !at; ++i) {
+                Dispatch shapes = Obj(Obj(slides, "Item", {Variant::Long(i)}), "Shapes");
+                for (int j = 1; j <= shapes.Get("Count").ToLong() && !at; ++j) {
+                    Dispatch shape = Obj(shapes, "Item", {Variant::Long(j)});
+                    if (Obj(shape, "Tags").Call("Item", {Variant::Text("Dioramix-Data")}).ToText().empty())
+                        continue;
+                    Run({DM_PPHOST, "--control", "goto", std::to_string(i)});
+                    Dispatch window = Obj(app, "ActiveWindow");
+                    const double cx = shape.Get("Left").ToDouble() + shape.Get("Width").ToDouble() / 2;
+                    const double cy = shape.Get("Top").ToDouble() + shape.Get("Height").ToDouble() / 2;
+                    at = {window.Call("PointsToScreenPixelsX", {Variant::Double(cx)}).ToLong(),
+                          window.Call("PointsToScreenPixelsY", {Variant::Double(cy)}).ToLong()};
+                }
+            }
+            app = Dispatch();
+            if (!at) {
+                std::fprintf(stderr, "bench_hostwindow: no Dioramix picture in the sample deck\n");
+                End(host);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const EditTimes first = TimeDoubleClick(x, panel, *at);
+            firstSetUp.values.push_back(first.setUp);
+            firstSettled.values.push_back(first.settled);
+            // The edit ends through the editor's close button (nothing
+            // changed: no question); the editor stays resident.
+            x.AskToClose(x.Named(std::string(ProgramSignals::EditorTitle)));
+            Testing::WaitFor([] { return !EditorShown(); }, 20000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const EditTimes resident = TimeDoubleClick(x, panel, *at);
+            residentSetUp.values.push_back(resident.setUp);
+            residentSettled.values.push_back(resident.settled);
+            x.AskToClose(x.Named(std::string(ProgramSignals::EditorTitle)));
+            Testing::WaitFor([] { return !EditorShown(); }, 20000);
+            End(host);
+        }
     }
-    if (d)
-        XCloseDisplay(d);
-    End(xvfb);
 
     // A redraw in the slide view, off screen, the slide at 1280 x 720.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -153,12 +251,14 @@ int main(int argc, char** argv) {
         std::printf("slide view at %dx%d\n", static_cast<int>(view.SlideRect().width()),
                     static_cast<int>(view.SlideRect().height()));
     }
-    std::printf(
-        "host start with the add-in to a drawn window: median %.3f s (%.3f-%.3f) of %zu runs (bar 0.5 s)\n",
-        start.Median(), start.Min(), start.Max(), start.values.size());
-    std::printf("slide redraw in the host window at 1280x720: median %.2f ms (%.2f-%.2f) over %d slides (bar "
-                "30 ms)\n",
-                redraw.Median(), redraw.Min(), redraw.Max(), slides);
+    Print("host start with the add-in to a drawn window", start, "s", "0.5 s");
+    Print("double-click to the edit set up, first edit of the editor's process", firstSetUp, "s", "1 s");
+    Print("double-click to the picture settled, first edit of the editor's process", firstSettled, "s",
+          "1 s");
+    Print("double-click to the edit set up, editor resident", residentSetUp, "s", "0.2 s");
+    Print("double-click to the picture settled, editor resident", residentSettled, "s", "0.2 s");
+    Print("slide redraw in the host window at 1280x720", redraw, "ms", "30 ms");
+    std::printf("load at end: %s\n", LoadAverage().c_str());
     fs::remove_all(work);
     return 0;
 }

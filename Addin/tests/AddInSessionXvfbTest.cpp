@@ -1,29 +1,26 @@
 // The add-in in the host's window on an X display (Xvfb), driven by
-// synthetic mouse input: the toolbar's Insert Image button starts the
-// editor from the add-in's folder; while its window is shown the host's
-// frame cannot be closed, but a program may still move it; quitting the
-// host ends the editor.
+// synthetic mouse and keys as a user drives it: the toolbar's Insert Image
+// button starts the editor from the add-in's folder; a shape drawn in the
+// editor and applied appears on the host's slide and is saved with its
+// tags; a double-click opens the picture again; the editor follows the
+// host's frame; the frame cannot be closed while the editor is shown;
+// quitting the host ends the editor.
 #include "Addin/signals/ProgramSignals.h"
 #include "Platform/office/host/tests/HostProcess.h"
+#include "Platform/testing/VirtualDisplay.h"
 #include "Platform/windows/WindowFunctions.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <sys/file.h>
 
-// Last: Xlib's macros clash with GoogleTest.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 using Automation::Dispatch;
 using Automation::Variant;
 using HostTest::HostProcess;
+using Testing::WaitFor;
 namespace fs = std::filesystem;
 namespace S = ProgramSignals;
 
@@ -31,145 +28,7 @@ namespace {
 
 // The plus on Insert Image's face has a colour of its own (Addin/faces).
 constexpr std::uint32_t InsertFacePlus = 0x21a15b;
-
-// An Xvfb server for one test, on the first free display.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        // One server starts at a time: two starting together can take the same display.
-        const int lock = open("/tmp/dioramix-xvfb-start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-        if (lock >= 0)
-            flock(lock, LOCK_EX);
-        int fds[2];
-        if (pipe(fds) == 0) {
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addclose(&actions, fds[0]);
-            posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-            std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
-                                          "1280x1024x24",  "-nolisten",  "tcp"};
-            std::vector<char*> args;
-            for (auto& a : argv)
-                args.push_back(a.data());
-            args.push_back(nullptr);
-            const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            close(fds[1]);
-            std::string number;
-            char c;
-            while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-                number.push_back(c);
-            close(fds[0]);
-            if (!number.empty())
-                name_ = ":" + number;
-        }
-        if (lock >= 0)
-            close(lock);
-        if (!name_.empty())
-            display_ = XOpenDisplay(name_.c_str());
-    }
-    ~VirtualDisplay() {
-        if (display_)
-            XCloseDisplay(display_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            HostTest::WaitExit(pid_, 10000);
-        }
-    }
-    const std::string& Name() const { return name_; }
-    Display* X() const { return display_; }
-
-    void Click(int x, int y, bool twice = false) {
-        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-        for (int i = 0; i < (twice ? 2 : 1); ++i) {
-            XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-            XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-        }
-        XFlush(display_);
-    }
-    void Move(int x, int y) {
-        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-        XFlush(display_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    void Press(KeySym sym, KeySym modifier = NoSymbol) {
-        auto key = [&](KeySym k, bool down) {
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, k), down ? True : False, CurrentTime);
-        };
-        if (modifier != NoSymbol)
-            key(modifier, true);
-        key(sym, true);
-        key(sym, false);
-        if (modifier != NoSymbol)
-            key(modifier, false);
-        XFlush(display_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    // The centre of the screen's pixels of exactly this colour.
-    std::optional<std::pair<int, int>> Find(std::uint32_t rgb) {
-        const Window root = DefaultRootWindow(display_);
-        XWindowAttributes a;
-        XGetWindowAttributes(display_, root, &a);
-        XImage* image = XGetImage(display_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-        if (!image)
-            return std::nullopt;
-        long sx = 0, sy = 0, n = 0;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                if ((XGetPixel(image, x, y) & 0xffffff) == rgb)
-                    sx += x, sy += y, ++n;
-        XDestroyImage(image);
-        if (n == 0)
-            return std::nullopt;
-        return std::pair<int, int>(static_cast<int>(sx / n), static_cast<int>(sy / n));
-    }
-    Window Named(const std::string& title) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                XTextProperty p;
-                if (XGetTextProperty(display_, children[i], &p,
-                                     XInternAtom(display_, "_NET_WM_NAME", False)) &&
-                    p.value) {
-                    if (title == reinterpret_cast<const char*>(p.value))
-                        found = children[i];
-                    XFree(p.value);
-                }
-            }
-            XFree(children);
-        }
-        return found;
-    }
-    // What a window manager sends when the user clicks the close button.
-    void AskToClose(Window w) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, w, False, NoEventMask, &e);
-        XFlush(display_);
-    }
-
-private:
-    pid_t pid_ = 0;
-    std::string name_;
-    Display* display_ = nullptr;
-};
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
+constexpr const char* FrameTitle = "deck.pptx - Presentation Host";
 
 Windows::Handle Editor() {
     return Windows::FindWindow(std::nullopt, std::string(S::EditorTitle));
@@ -180,152 +39,288 @@ bool EditorShown() {
     return h && Windows::IsWindowVisible(h);
 }
 
-} // namespace
-
-TEST(AddInSessionXvfb, InsertImageFromTheToolbarHoldsTheFrameWhileTheEditorIsShown) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0)
-        GTEST_SKIP() << "Xvfb is not installed";
-    VirtualDisplay x;
-    ASSERT_NE(nullptr, x.X()) << "Xvfb did not start";
-    const fs::path work = fs::temp_directory_path() / ("addin-session-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    const fs::path deck = work / "deck.pptx";
-    fs::copy_file(fs::path(DM_SOURCE_DIR) / "samples" / "sample-deck.pptx", deck);
-    setenv("DIORAMIX_REGISTRY", (work / "registry.json").c_str(), 1);
-    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
-    std::string out;
-    ASSERT_EQ(0, HostTest::Run({DM_ADDIN_REGISTER}, &out)) << out;
-
-    setenv("DISPLAY", x.Name().c_str(), 1);
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string savedPlatform = platform ? platform : "";
-    unsetenv("QT_QPA_PLATFORM");
-    HostProcess host({}, false);
-    host.Start({deck.string()});
-    if (!savedPlatform.empty())
-        setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
-    Dispatch app = HostProcess::Attach();
-    ASSERT_FALSE(app.IsEmpty());
-
-    // The add-in's toolbar shows Insert Image with its face; a click on it
-    // starts the editor, whose window shows.
-    std::optional<std::pair<int, int>> button;
-    ASSERT_TRUE(WaitFor([&] { return (button = x.Find(InsertFacePlus)).has_value(); }))
-        << "no face on the screen";
-    EXPECT_FALSE(EditorShown());
-    x.Click(button->first, button->second);
-    ASSERT_TRUE(WaitFor(EditorShown, 60000)) << "the editor did not open";
-    const auto editorInfo = Windows::GetWindowInfo(Editor());
-    ASSERT_TRUE(editorInfo);
-    char exe[4096] = {};
-    ASSERT_GT(
-        readlink(("/proc/" + std::to_string(editorInfo->processId) + "/exe").c_str(), exe, sizeof exe - 1),
-        0);
-    EXPECT_EQ(fs::canonical(fs::path(DM_ADDIN_LIBRARY).parent_path() / "Dioramix1"), fs::path(exe))
-        << "started from the add-in's folder";
-
-    // While the edit is under way the user cannot close the host.
-    const Window frameWindow = x.Named("deck.pptx - Presentation Host");
-    ASSERT_NE(0u, frameWindow);
-    x.AskToClose(frameWindow);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_NE(0u, x.Named("deck.pptx - Presentation Host"));
-    EXPECT_EQ(1, app.Wrap(app.Get("Presentations")).Get("Count").ToLong());
-    EXPECT_TRUE(EditorShown());
-
-    // A program moves the host's frame: a move is never held back; the add-in
-    // tells the editor, which stays with the edit.
-    const Windows::Handle frame = Windows::FindWindow(std::string("PP12FrameClass"), std::nullopt);
-    Desktop::Rect frameRect;
-    ASSERT_TRUE(Windows::GetWindowRect(frame, frameRect));
-    const int left = frameRect.left + 40, top = frameRect.top + 30;
-    ASSERT_EQ(0, HostProcess::Control({"move", std::to_string(left), std::to_string(top)}));
-    EXPECT_TRUE(WaitFor([&] { return Windows::GetWindowRect(frame, frameRect) && frameRect.left == left; }));
-    EXPECT_EQ(top, frameRect.top);
-    EXPECT_TRUE(EditorShown());
-
-    // Quitting the host disconnects the add-in, which closes the editor.
-    const pid_t editorPid = static_cast<pid_t>(editorInfo->processId);
-    app = Dispatch();
-    ASSERT_EQ(0, HostProcess::Control({"quit"}));
-    EXPECT_EQ(0, host.Exited(20000));
-    EXPECT_TRUE(WaitFor([&] { return kill(editorPid, 0) != 0; })) << "the editor still runs";
-    fs::remove_all(work);
-    unsetenv("DIORAMIX_REGISTRY");
-    unsetenv("XDG_DATA_HOME");
+std::optional<Desktop::Rect> EditorArea() {
+    Desktop::Rect r;
+    if (!Windows::GetWindowRect(Editor(), r))
+        return std::nullopt;
+    return r;
 }
 
-TEST(AddInSessionXvfb, DoubleClickOnAPictureOpensItAndQuittingTheHostEndsTheEditor) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0)
-        GTEST_SKIP() << "Xvfb is not installed";
-    VirtualDisplay x;
-    ASSERT_NE(nullptr, x.X()) << "Xvfb did not start";
-    const fs::path work = fs::temp_directory_path() / ("addin-session-dbl-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    const fs::path deck = work / "deck.pptx";
-    fs::copy_file(fs::path(DM_SOURCE_DIR) / "samples" / "sample-deck.pptx", deck);
-    setenv("DIORAMIX_REGISTRY", (work / "registry.json").c_str(), 1);
-    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
-    std::string out;
-    ASSERT_EQ(0, HostTest::Run({DM_ADDIN_REGISTER}, &out)) << out;
+Windows::Handle HostFrame() {
+    return Windows::FindWindow(std::string("PP12FrameClass"), std::nullopt);
+}
 
-    setenv("DISPLAY", x.Name().c_str(), 1);
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string savedPlatform = platform ? platform : "";
-    unsetenv("QT_QPA_PLATFORM");
-    HostProcess host({}, false);
-    host.Start({deck.string()});
-    if (!savedPlatform.empty())
-        setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
-    Dispatch app = HostProcess::Attach();
-    ASSERT_FALSE(app.IsEmpty());
+Dispatch Obj(const Dispatch& d, const char* member, std::vector<Variant> args = {}) {
+    return d.Wrap(d.Get(member, std::move(args)));
+}
 
-    // A double-click on a Dioramix picture opens it in the editor: the
-    // host's own action is cancelled.
-    Dispatch window = app.Wrap(app.Get("ActiveWindow"));
-    Dispatch slides =
-        app.Wrap(app.Get("ActivePresentation")).Wrap(app.Wrap(app.Get("ActivePresentation")).Get("Slides"));
-    std::optional<std::pair<int, int>> picture;
-    for (int i = 1; i <= slides.Get("Count").ToLong() && !picture; ++i) {
-        Dispatch shapes = slides.Wrap(slides.Call("Item", {Variant::Long(i)}))
-                              .Wrap(slides.Wrap(slides.Call("Item", {Variant::Long(i)})).Get("Shapes"));
-        for (int j = 1; j <= shapes.Get("Count").ToLong() && !picture; ++j) {
-            Dispatch shape = shapes.Wrap(shapes.Call("Item", {Variant::Long(j)}));
-            if (shape.Wrap(shape.Get("Tags")).Call("Item", {Variant::Text("Dioramix-Data")}).ToText().empty())
-                continue;
-            ASSERT_EQ(0, HostProcess::Control({"goto", std::to_string(i)}));
-            picture = {
-                window
-                    .Call("PointsToScreenPixelsX",
-                          {Variant::Double(shape.Get("Left").ToDouble() + shape.Get("Width").ToDouble() / 2)})
-                    .ToLong(),
-                window
-                    .Call("PointsToScreenPixelsY",
-                          {Variant::Double(shape.Get("Top").ToDouble() + shape.Get("Height").ToDouble() / 2)})
-                    .ToLong()};
+// A shape's rectangle on the screen, as the host's window maps the slide.
+Desktop::Rect OnScreen(const Dispatch& window, const Dispatch& shape) {
+    const double left = shape.Get("Left").ToDouble(), top = shape.Get("Top").ToDouble();
+    const double right = left + shape.Get("Width").ToDouble(), bottom = top + shape.Get("Height").ToDouble();
+    auto x = [&](double p) {
+        return static_cast<int>(window.Call("PointsToScreenPixelsX", {Variant::Double(p)}).ToLong());
+    };
+    auto y = [&](double p) {
+        return static_cast<int>(window.Call("PointsToScreenPixelsY", {Variant::Double(p)}).ToLong());
+    };
+    return {x(left), y(top), x(right), y(bottom)};
+}
+
+// The shapes of a slide that carry a picture description, by name.
+std::vector<std::string> TaggedShapes(const Dispatch& slide) {
+    std::vector<std::string> names;
+    Dispatch shapes = Obj(slide, "Shapes");
+    for (int i = 1; i <= shapes.Get("Count").ToLong(); ++i) {
+        Dispatch shape = Obj(shapes, "Item", {Variant::Long(i)});
+        if (!Obj(shape, "Tags").Call("Item", {Variant::Text("Dioramix-Data")}).ToText().empty())
+            names.push_back(shape.Get("Name").ToText());
+    }
+    return names;
+}
+
+int ProcessOf(Windows::Handle window) {
+    const auto info = Windows::GetWindowInfo(window);
+    return info ? static_cast<int>(info->processId) : 0;
+}
+
+// A host with its window and the add-in registered, on a display of the
+// test's own, with a copy of the sample deck.
+struct AddInSession : ::testing::Test {
+    std::optional<Testing::VirtualDisplay> x;
+    fs::path work;
+    fs::path deck;
+    std::optional<Testing::ScopedEnv> registry, data, display;
+    std::optional<HostProcess> host;
+    Dispatch app;
+
+    void SetUp() override {
+        if (!Testing::HaveXvfb())
+            GTEST_SKIP() << "Xvfb is not installed";
+        x.emplace();
+        ASSERT_NE(nullptr, x->Connection()) << "Xvfb did not start";
+        work = fs::temp_directory_path() / ("addin-session-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(work);
+        fs::create_directories(work);
+        deck = work / "deck.pptx";
+        fs::copy_file(fs::path(DM_SOURCE_DIR) / "samples" / "sample-deck.pptx", deck);
+        registry.emplace("DIORAMIX_REGISTRY", (work / "registry.json").string());
+        data.emplace("XDG_DATA_HOME", (work / "data").string());
+        std::string out;
+        ASSERT_EQ(0, HostTest::Run({DM_ADDIN_REGISTER}, &out)) << out;
+        display.emplace("DISPLAY", x->Name());
+        host.emplace(std::vector<std::string>{}, false);
+        {
+            const Testing::ScopedEnv onScreen("QT_QPA_PLATFORM", std::nullopt);
+            host->Start({deck.string()});
+        }
+        app = HostProcess::Attach();
+        ASSERT_FALSE(app.IsEmpty());
+        ASSERT_TRUE(WaitFor([&] { return x->Named(FrameTitle) != 0; })) << "no frame window";
+    }
+    void TearDown() override {
+        app = Dispatch();
+        host.reset();
+        display.reset();
+        data.reset();
+        registry.reset();
+        x.reset();
+        if (!work.empty())
+            fs::remove_all(work);
+    }
+
+    Dispatch Window() const { return Obj(app, "ActiveWindow"); }
+    Dispatch CurrentSlide() const { return Obj(Obj(Window(), "View"), "Slide"); }
+
+    // Quits the host, which disconnects the add-in, which closes the editor.
+    // It ends without a crash: a crash writes its report beside the program.
+    void QuitAndExpectTheEditorToEnd(int editorPid) {
+        const fs::path report = fs::path(DM_ADDIN_LIBRARY).parent_path() / "ERRORLOG.TXT";
+        std::error_code ec;
+        const auto reportBefore = fs::last_write_time(report, ec);
+        app = Dispatch();
+        ASSERT_EQ(0, HostProcess::Control({"quit"}));
+        EXPECT_EQ(0, host->Exited(20000));
+        EXPECT_TRUE(WaitFor([&] { return kill(editorPid, 0) != 0; })) << "the editor still runs";
+        if (fs::exists(report) && fs::last_write_time(report, ec) != reportBefore) {
+            std::ifstream in(report);
+            std::string first;
+            std::getline(in, first);
+            EXPECT_NE(0u, first.rfind("Dioramix1 ", 0)) << "the editor crashed as it closed: " << first;
         }
     }
-    ASSERT_TRUE(picture) << "the sample deck has Dioramix pictures";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    x.Click(picture->first, picture->second, true);
-    ASSERT_TRUE(WaitFor(EditorShown, 60000)) << "the double-click did not open the editor";
-    const auto editorInfo = Windows::GetWindowInfo(Editor());
-    ASSERT_TRUE(editorInfo);
-    const Window frameWindow = x.Named("deck.pptx - Presentation Host");
-    ASSERT_NE(0u, frameWindow);
-    x.AskToClose(frameWindow);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_NE(0u, x.Named("deck.pptx - Presentation Host")) << "closed during the edit";
+    // Asks the host's frame to close as its close button does: refused
+    // while the editor is shown.
+    void ExpectTheCloseRefused() {
+        x->AskToClose(x->Named(FrameTitle));
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        EXPECT_NE(0u, x->Named(FrameTitle)) << "closed during the edit";
+        EXPECT_EQ(1, Obj(app, "Presentations").Get("Count").ToLong());
+        EXPECT_TRUE(EditorShown());
+    }
+};
 
-    // Quitting the host disconnects the add-in, which closes the editor.
-    const pid_t editorPid = static_cast<pid_t>(editorInfo->processId);
+// The editor's Block tool on its Drawing bar, docked left of the picture
+// area: the only square of the bar's accent colour (the cube's front face;
+// the other icons with that colour are slanted or shaded).
+std::optional<std::pair<int, int>> BlockTool(Testing::VirtualDisplay& x, const Desktop::Rect& area);
+
+} // namespace
+
+TEST_F(AddInSession, InsertAShapeApplyEditAgainFollowTheFrameAndQuit) {
+    // The toolbar's Insert Image button starts the editor from the add-in's
+    // folder over the slide shown.
+    const std::vector<std::string> before = TaggedShapes(CurrentSlide());
+    std::optional<std::pair<int, int>> button;
+    ASSERT_TRUE(WaitFor([&] { return (button = x->Find(InsertFacePlus)).has_value(); }))
+        << "no face on the screen";
+    EXPECT_FALSE(EditorShown());
+    x->Click(button->first, button->second);
+    ASSERT_TRUE(WaitFor(EditorShown, 60000)) << "the editor did not open";
+    const int editorPid = ProcessOf(Editor());
+    char exe[4096] = {};
+    ASSERT_GT(readlink(("/proc/" + std::to_string(editorPid) + "/exe").c_str(), exe, sizeof exe - 1), 0);
+    EXPECT_EQ(fs::canonical(fs::path(DM_ADDIN_LIBRARY).parent_path() / "Dioramix1"), fs::path(exe))
+        << "started from the add-in's folder";
+    ExpectTheCloseRefused();
+
+    // A block drawn with the mouse, then Image > Apply Changes from the keys.
+    std::optional<Desktop::Rect> area;
+    ASSERT_TRUE(WaitFor([&] { return (area = EditorArea()).has_value() && area->Width() > 100; }));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto tool = BlockTool(*x, *area);
+    ASSERT_TRUE(tool) << "no Block tool on the screen";
+    x->Click(tool->first, tool->second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int cx = (area->left + area->right) / 2, cy = (area->top + area->bottom) / 2;
+    x->Drag(cx - 60, cy - 50, cx + 60, cy + 50);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    x->Press(XK_i, XK_Alt_L, 1200);
+    x->Press(XK_Return, 0, 1200);
+    ASSERT_TRUE(WaitFor([] { return !EditorShown(); }, 60000)) << "the edit did not end";
+
+    // The new picture is on the slide, drawn in the host's window.
+    std::vector<std::string> after;
+    ASSERT_TRUE(WaitFor([&] { return (after = TaggedShapes(CurrentSlide())).size() == before.size() + 1; }))
+        << "no new picture on the slide";
+    std::string added;
+    for (const auto& name : after)
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            added = name;
+    Dispatch picture = Obj(Obj(CurrentSlide(), "Shapes"), "Item", {Variant::Text(added)});
+    EXPECT_EQ(13, picture.Get("Type").ToLong()) << "a picture";
+    const Desktop::Rect placed = OnScreen(Window(), picture);
+    // The block's blue faces show on the slide in the host's window.
+    auto blue = [](unsigned r, unsigned g, unsigned b) { return b > r + 50 && b > g + 20; };
+    EXPECT_TRUE(WaitFor([&] {
+        return x->CountColour(placed.left, placed.top, placed.Width(), placed.Height(), blue) > 2000;
+    })) << "the picture is not drawn in the host's window";
+    ASSERT_EQ(0, HostProcess::Control({"save"}));
+
+    // A double-click on it opens it in the editor (the resident one), over it.
+    x->DoubleClick((placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2);
+    ASSERT_TRUE(WaitFor(EditorShown, 60000)) << "the double-click did not open the editor";
+    EXPECT_EQ(editorPid, ProcessOf(Editor())) << "the resident editor takes the edit";
+    ASSERT_TRUE(WaitFor([&] { return (area = EditorArea()).has_value() && area->Width() > 0; }));
+    const Desktop::Rect editing = *area;
+    const int px = (placed.left + placed.right) / 2, py = (placed.top + placed.bottom) / 2;
+    EXPECT_TRUE(px > editing.left && px < editing.right && py > editing.top && py < editing.bottom)
+        << "the editor is not over the picture";
+
+    // A program moves the host's frame: a move is never held back, and the
+    // editor moves with the slide.
+    Desktop::Rect frame;
+    ASSERT_TRUE(Windows::GetWindowRect(HostFrame(), frame));
+    const int dx = 40, dy = 30;
+    ASSERT_EQ(
+        0, HostProcess::Control({"move", std::to_string(frame.left + dx), std::to_string(frame.top + dy)}));
+    EXPECT_TRUE(WaitFor([&] { return EditorArea() && EditorArea()->left == editing.left + dx; }, 10000))
+        << "the editor stayed where it was";
+    EXPECT_EQ(editing.top + dy, EditorArea().value_or(Desktop::Rect{}).top);
+    EXPECT_EQ(editing.Width(), EditorArea().value_or(Desktop::Rect{}).Width());
+    ExpectTheCloseRefused();
+
+    QuitAndExpectTheEditorToEnd(editorPid);
+
+    // The saved deck has the picture with its description.
+    host.reset();
+    HostProcess reader({"--offscreen", deck.string()});
+    app = HostProcess::Attach();
+    ASSERT_FALSE(app.IsEmpty());
+    bool found = false;
+    Dispatch slides = Obj(Obj(app, "ActivePresentation"), "Slides");
+    for (int i = 1; i <= slides.Get("Count").ToLong() && !found; ++i) {
+        const auto names = TaggedShapes(Obj(slides, "Item", {Variant::Long(i)}));
+        found = std::find(names.begin(), names.end(), added) != names.end();
+    }
+    EXPECT_TRUE(found) << added << " is not in the saved deck";
     app = Dispatch();
-    ASSERT_EQ(0, HostProcess::Control({"quit"}));
-    EXPECT_EQ(0, host.Exited(20000));
-    EXPECT_TRUE(WaitFor([&] { return kill(editorPid, 0) != 0; })) << "the editor still runs";
-    fs::remove_all(work);
-    unsetenv("DIORAMIX_REGISTRY");
-    unsetenv("XDG_DATA_HOME");
 }
+
+TEST_F(AddInSession, DoubleClickOnASamplePictureOpensItAndQuittingTheHostEndsTheEditor) {
+    // A double-click on a Dioramix picture opens it in the editor: the
+    // host's own action is cancelled.
+    Dispatch slides = Obj(Obj(app, "ActivePresentation"), "Slides");
+    std::optional<std::pair<int, int>> target;
+    for (int i = 1; i <= slides.Get("Count").ToLong() && !target; ++i) {
+        const auto names = TaggedShapes(Obj(slides, "Item", {Variant::Long(i)}));
+        if (names.empty())
+            continue;
+        ASSERT_EQ(0, HostProcess::Control({"goto", std::to_string(i)}));
+        const Desktop::Rect r =
+            OnScreen(Window(), Obj(Obj(CurrentSlide(), "Shapes"), "Item", {Variant::Text(names.front())}));
+        target = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    ASSERT_TRUE(target) << "the sample deck has Dioramix pictures";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    x->DoubleClick(target->first, target->second);
+    ASSERT_TRUE(WaitFor(EditorShown, 60000)) << "the double-click did not open the editor";
+    ExpectTheCloseRefused();
+    QuitAndExpectTheEditorToEnd(ProcessOf(Editor()));
+}
+
+namespace {
+
+std::optional<std::pair<int, int>> BlockTool(Testing::VirtualDisplay& x, const Desktop::Rect& area) {
+    constexpr int strip = 90;
+    const int left = area.left - strip, top = area.top, height = area.Height();
+    const std::vector<std::uint32_t> pixels = x.Grab(left, top, strip, height);
+    if (pixels.size() != static_cast<size_t>(strip) * static_cast<size_t>(height))
+        return std::nullopt;
+    auto accent = [](std::uint32_t p) {
+        const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        return std::abs(r - 238) < 14 && std::abs(g - 99) < 16 && b < 50;
+    };
+    // Runs of rows holding the colour, each with its bounding box.
+    struct Run {
+        int top, bottom, left = strip, right = -1, count = 0;
+    };
+    std::vector<Run> runs;
+    std::optional<Run> run;
+    for (int y = 0; y <= height; ++y) {
+        int n = 0, minX = strip, maxX = -1;
+        for (int i = 0; y < height && i < strip; ++i)
+            if (accent(pixels[static_cast<size_t>(y) * strip + i]))
+                ++n, minX = std::min(minX, i), maxX = std::max(maxX, i);
+        if (n > 0) {
+            if (!run)
+                run = Run{y, y};
+            run->bottom = y;
+            run->left = std::min(run->left, minX);
+            run->right = std::max(run->right, maxX);
+            run->count += n;
+        } else if (run) {
+            runs.push_back(*run);
+            run.reset();
+        }
+    }
+    for (const Run& r : runs) {
+        const int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
+        if (w >= 5 && w <= 12 && h >= 5 && h <= 12 && r.count >= 25 && r.count * 10 >= w * h * 9)
+            return std::pair<int, int>(left + (r.left + r.right) / 2, top + (r.top + r.bottom) / 2);
+    }
+    return std::nullopt;
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "Server/app/EditorShell.h"
 
+#include "Platform/automation/DispatchException.h"
 #include "Platform/windows/TitledWindow.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/app/CDmApp.h"
@@ -16,6 +17,7 @@
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/StringTable.h"
+#include "Server/model/base/WindowHelpers.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -99,7 +101,10 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
     // over the next picture before showing it.
     Windows::TitledWindow registered(FrameWindowClass, "Dioramix Editor", frame.GetInnerWindowRect(), false);
     QPointer<DmView::MainFrame> target(&frame);
-    auto drain = [&registered, target] {
+    // Set once the add-in has closed the editor: the host is quitting, and
+    // its going is no news to tell the user.
+    bool closing = false;
+    auto drain = [&registered, target, &closing] {
         while (std::optional<Windows::Message> m = registered.PeekMessage()) {
             if (!target)
                 return;
@@ -115,9 +120,18 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
             } else if (m->message == kFrameFocused) {
                 target->OnPresentationFrameFocused();
             } else if (m->message == Windows::WM_CLOSE) {
-                if (target->isVisible())
-                    target->GetView().DiscardChanges();
-                QApplication::quit();
+                // The add-in closes the editor as the host quits: the host
+                // may be gone before the edit has put the picture back.
+                closing = true;
+                if (target->isVisible()) {
+                    try {
+                        target->GetView().DiscardChanges();
+                    } catch (const Automation::Exception& e) {
+                        DmData::TraceException(e);
+                    }
+                }
+                // Not quit(): a frame still shown would hold that back.
+                QApplication::exit(0);
             }
         }
     };
@@ -128,8 +142,8 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
     // ends with it.
     QTimer hostCheck;
     const Windows::Handle handle = registered.GetHandle();
-    QObject::connect(&hostCheck, &QTimer::timeout, &frame, [&frame, handle, &session] {
-        if (!handle || Windows::IsWindow(handle))
+    QObject::connect(&hostCheck, &QTimer::timeout, &frame, [&frame, handle, &session, &closing] {
+        if (closing || !handle || Windows::IsWindow(handle))
             return;
         const bool editing = frame.isVisible();
         frame.GetView().SetSessionLink(nullptr);

@@ -395,8 +395,28 @@ void MainFrame::OnPresentationFrameChanged() {
         hide();
     } else if (shown_) {
         show();
+        FollowSlide();
         OnPresentationFrameFocused();
     }
+}
+
+void MainFrame::FollowSlide() {
+    Desktop::Rect slide;
+    if (!slideOnScreen_ || !GetSlideScreenRect(slide))
+        return;
+    const int dx = slide.left - slideOnScreen_->left, dy = slide.top - slideOnScreen_->top;
+    slideOnScreen_ = slide;
+    if ((dx == 0 && dy == 0) || placed_.Width() <= 0)
+        return;
+    placed_ = {placed_.left + dx, placed_.top + dy, placed_.right + dx, placed_.bottom + dy};
+    // The picture keeps its place on the slide: this is no move of the user's.
+    placing_ = true;
+    move(pos() + QPoint(dx, dy));
+    placedGeometry_ = geometry();
+    placing_ = false;
+    view_->UpdateViewport();
+    if (movedNotice_)
+        movedNotice_();
 }
 
 void MainFrame::OnPresentationFrameFocused() {
@@ -586,6 +606,11 @@ void MainFrame::showEvent(QShowEvent* event) {
     if (!shown_) {
         UndockBarsAboveTheScreen();
         FitWindowToBorders();
+        // The frame follows the slide from here (the program's window may move).
+        Desktop::Rect slide;
+        slideOnScreen_.reset();
+        if (GetSlideScreenRect(slide))
+            slideOnScreen_ = slide;
         // The bars' sizes are final only now: the picture area is told again.
         if (movedNotice_)
             movedNotice_();

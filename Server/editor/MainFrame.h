@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QToolBar;
 
@@ -54,7 +55,8 @@ public:
     Desktop::Rect InflateByBordersAndCaption(const Desktop::Rect& rect) const;
     // Told by the presentation program that its frame window changed:
     // minimised, the editor hides; shown again, the editor comes back when
-    // it was shown in this edit. It never moves with the program's window.
+    // it was shown in this edit. While shown it moves with the slide, so
+    // that it stays over the picture when the program's window moves.
     void OnPresentationFrameChanged();
     // The presentation program's frame came to the front.
     void OnPresentationFrameFocused();
@@ -105,6 +107,9 @@ private:
     // picture's top-left corner.
     void UndockBarsAboveTheScreen();
     void UserMovedFrame();
+    // Moves the frame by as much as the slide moved on the screen since the
+    // edit was placed, keeping its size and the user's changes.
+    void FollowSlide();
     // The edges of the sizing border under a point of the frame: a sum of
     // the edge flags below, 0 for none.
     int SizingEdgesAt(QPoint point) const;
@@ -130,6 +135,9 @@ private:
     Desktop::Rect placed_;
     // The frame's own geometry when it was last placed, sized or moved.
     QRect placedGeometry_;
+    // Where the slide stood on the screen when the picture area was last
+    // placed or followed it; none when the program could not tell.
+    std::optional<Desktop::Rect> slideOnScreen_;
 };
 
 } // namespace DmView

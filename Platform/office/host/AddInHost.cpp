@@ -14,6 +14,7 @@ struct AddInHost::Loaded {
     std::string progId;
     void* library = nullptr;
     std::unique_ptr<AddIn> addIn;
+    bool disconnected = false;
     ~Loaded() {
         addIn.reset(); // its code goes with the library
         if (library)
@@ -50,16 +51,25 @@ void AddInHost::Report(const std::string& progId, const std::string& what, const
 }
 
 template <class F> void AddInHost::ForEach(const char* what, F f) {
-    for (size_t i = 0; i < loaded_.size(); ++i) {
-        Loaded& l = *loaded_[i];
+    // An add-in may disconnect itself, or another, inside the call: it is
+    // kept until the outermost call returns, and hears nothing more.
+    std::vector<Loaded*> now;
+    for (const auto& l : loaded_)
+        now.push_back(l.get());
+    ++calling_;
+    for (Loaded* l : now) {
+        if (l->disconnected)
+            continue;
         try {
-            f(*l.addIn);
+            f(*l->addIn);
         } catch (const std::exception& e) {
-            Report(l.progId, what, e.what());
+            Report(l->progId, what, e.what());
         } catch (...) {
-            Report(l.progId, what, "unknown error");
+            Report(l->progId, what, "unknown error");
         }
     }
+    if (--calling_ == 0)
+        retired_.clear();
 }
 
 void AddInHost::LoadAtStartup() {
@@ -124,6 +134,8 @@ void AddInHost::Disconnect(size_t index, DisconnectMode mode) {
             continue;
         std::unique_ptr<Loaded> l = std::move(*it);
         loaded_.erase(it);
+        l->disconnected = true;
+        ++calling_;
         try {
             l->addIn->OnDisconnection(mode);
         } catch (const std::exception& e) {
@@ -133,6 +145,11 @@ void AddInHost::Disconnect(size_t index, DisconnectMode mode) {
         }
         if (index < app_->addIns.size())
             app_->addIns[index].connected = false;
+        // Deleted (and its library closed) once no call into an add-in is
+        // under way: it may be disconnecting itself from inside one.
+        retired_.push_back(std::move(l));
+        if (--calling_ == 0)
+            retired_.clear();
         return;
     }
 }

@@ -64,6 +64,9 @@ private:
     std::shared_ptr<Automation::Transport> transport_;
     std::ostream& errors_;
     std::vector<std::unique_ptr<Loaded>> loaded_;
+    // Calls into add-ins under way, and the add-ins disconnected meanwhile.
+    int calling_ = 0;
+    std::vector<std::unique_ptr<Loaded>> retired_;
 };
 
 } // namespace Office

@@ -3,6 +3,7 @@
 // keys through the X test extension, the picture applied and the saved deck
 // read back by a new host process.
 #include "Platform/registry/RegistryStore.h"
+#include "Platform/testing/VirtualDisplay.h"
 #include "Platform/ui/XMessageBox.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/app/CDmApp.h"
@@ -11,13 +12,7 @@
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/StringTable.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
 
 #include <optional>
 #include <regex>
@@ -28,140 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An Xvfb server for one test, on the first free display.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        // One server starts at a time: two starting together can both take
-        // the same display's socket.
-        const int lock = open("/tmp/dioramix-xvfb-start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-        if (lock >= 0)
-            flock(lock, LOCK_EX);
-        Start();
-        if (lock >= 0)
-            close(lock);
-    }
-    void Start() {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The read end is closed first: it may be descriptor 3 itself.
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
-                                      "1280x1024x24",  "-nolisten",  "tcp"};
-        std::vector<char*> args;
-        for (auto& a : argv)
-            args.push_back(a.data());
-        args.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        close(fds[0]);
-        if (!number.empty())
-            name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        if (display_)
-            XCloseDisplay(display_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            HostTest::WaitExit(pid_, 10000);
-        }
-    }
-    const std::string& Name() const { return name_; }
-    Display* Connection() {
-        if (!display_ && !name_.empty())
-            display_ = XOpenDisplay(name_.c_str());
-        return display_;
-    }
-    void Key(KeySym sym, bool down) {
-        XTestFakeKeyEvent(Connection(), XKeysymToKeycode(Connection(), sym), down ? True : False,
-                          CurrentTime);
-        XFlush(Connection());
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    // Types a key, with a modifier held when given.
-    void Press(KeySym sym, KeySym modifier = NoSymbol) {
-        if (modifier != NoSymbol)
-            Key(modifier, true);
-        Key(sym, true);
-        Key(sym, false);
-        if (modifier != NoSymbol)
-            Key(modifier, false);
-        // Menus open and commands run in the editor's own time; on a loaded
-        // machine that can take most of a second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    }
-    void Click(int x, int y, unsigned button = 1) {
-        XTestFakeMotionEvent(Connection(), -1, x, y, CurrentTime);
-        XTestFakeButtonEvent(Connection(), button, True, CurrentTime);
-        XTestFakeButtonEvent(Connection(), button, False, CurrentTime);
-        XFlush(Connection());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-
-    // Presses the left button at the start, holds it past the editor's
-    // drag delay and moves to the end in small steps before letting go;
-    // slowly enough for an editor built with the sanitizers.
-    void Drag(int x0, int y0, int x1, int y1) {
-        XTestFakeMotionEvent(Connection(), -1, x0, y0, CurrentTime);
-        XTestFakeButtonEvent(Connection(), 1, True, CurrentTime);
-        XFlush(Connection());
-        std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-        constexpr int steps = 12;
-        for (int i = 1; i <= steps; ++i) {
-            XTestFakeMotionEvent(Connection(), -1, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps,
-                                 CurrentTime);
-            XFlush(Connection());
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        XTestFakeButtonEvent(Connection(), 1, False, CurrentTime);
-        XFlush(Connection());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    }
-    // The centre of the screen's pixels of the colour: rows that hold at
-    // least a few of them count (a lone matching pixel in a toolbar does
-    // not); none when no row does.
-    template <class Colour> std::optional<std::pair<int, int>> FindColour(Colour matches) {
-        Display* d = Connection();
-        const Window root = DefaultRootWindow(d);
-        XWindowAttributes attributes;
-        XGetWindowAttributes(d, root, &attributes);
-        XImage* image = XGetImage(d, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        if (!image)
-            return std::nullopt;
-        long sumX = 0, sumY = 0, count = 0;
-        for (int y = 0; y < attributes.height; ++y) {
-            std::vector<int> row;
-            for (int x = 0; x < attributes.width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                if (matches((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff))
-                    row.push_back(x);
-            }
-            if (row.size() < 20)
-                continue;
-            for (int x : row)
-                sumX += x, sumY += y, ++count;
-        }
-        XDestroyImage(image);
-        if (count == 0)
-            return std::nullopt;
-        return std::pair<int, int>(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
-    }
-
-private:
-    pid_t pid_ = 0;
-    std::string name_;
-    Display* display_ = nullptr;
-};
+// Menus open and commands run in the editor's own time; on a loaded machine
+// that can take most of a second.
+constexpr int kSettleMs = 1200;
 
 // The first number of the position attribute of the description's box.
 std::optional<double> BoxPositionX(const std::string& description) {
@@ -229,11 +93,8 @@ private:
     pid_t pid_ = 0;
 };
 
-template <class F> bool WaitFor(F condition, int ms = 30000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!condition() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return condition();
+bool WaitFor(const std::function<bool()>& condition, int ms = 30000) {
+    return Testing::WaitFor(condition, ms);
 }
 
 Windows::Handle EditorFrame() {
@@ -264,17 +125,27 @@ bool BoxBlue(unsigned r, unsigned g, unsigned b) {
 }
 
 struct EditorSession : HostDeckFixture {
-    std::optional<VirtualDisplay> display;
+    std::optional<Testing::VirtualDisplay> display;
+
+    // Types a key and gives the editor its time to act on it.
+    void Press(Testing::KeySymbol key, Testing::KeySymbol modifier = 0) {
+        display->Press(key, modifier, kSettleMs);
+    }
+    // Clicks and lets the editor take the click.
+    void Click(int x, int y, unsigned button = 1) {
+        display->Click(x, y, button);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
     std::optional<HostProcess> host;
 
     // The centre of the box once the editor has drawn it and the picture
     // has settled.
     std::pair<int, int> WaitForTheBox() {
         std::optional<std::pair<int, int>> box;
-        EXPECT_TRUE(WaitFor([&] { return (box = display->FindColour(BoxBlue)).has_value(); }))
+        EXPECT_TRUE(WaitFor([&] { return (box = display->FindColour(BoxBlue, 20)).has_value(); }))
             << "the box was not drawn";
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        box = display->FindColour(BoxBlue);
+        box = display->FindColour(BoxBlue, 20);
         return box.value_or(std::pair<int, int>(640, 512));
     }
 
@@ -340,11 +211,11 @@ TEST_F(EditorSession, EditRotateAndApplyPlacesTheNewPictureWithItsTags) {
 
     // The box's context menu: Rotate or Flip, its first entry Rotate Left
     // 90 Degrees; then Image, Apply Changes (Best Image Quality).
-    display->Click(box.first, box.second, 3);
-    display->Press(XK_r);
-    display->Press(XK_Return);
-    display->Press(XK_i, XK_Alt_L);
-    display->Press(XK_Return);
+    Click(box.first, box.second, 3);
+    Press(XK_r);
+    Press(XK_Return);
+    Press(XK_i, XK_Alt_L);
+    Press(XK_Return);
     ASSERT_TRUE(WaitFor([] { return !EditorShown(); }, 60000)) << "the edit did not end";
     Deck().Save();
 
@@ -376,17 +247,20 @@ TEST_F(EditorSession, DraggingTheBoxWithTheMouseMovesItInTheAppliedPicture) {
 
     // The box is selected at the start; a drag to the right moves it. The
     // drag takes the box by its face, away from the handle at its centre.
-    display->Drag(box.first - 25, box.second + 12, box.first + 95, box.second + 12);
+    // Held past the editor's drag delay and moved in slow steps: slowly
+    // enough for an editor built with the sanitizers.
+    display->Drag(box.first - 25, box.second + 12, box.first + 95, box.second + 12, 3000, 12, 400);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     std::optional<std::pair<int, int>> moved;
     EXPECT_TRUE(WaitFor(
         [&] {
-            moved = display->FindColour(BoxBlue);
+            moved = display->FindColour(BoxBlue, 20);
             return moved && moved->first > box.first + 60;
         },
         10000))
         << "the box did not follow the pointer";
-    display->Press(XK_i, XK_Alt_L);
-    display->Press(XK_Return);
+    Press(XK_i, XK_Alt_L);
+    Press(XK_Return);
     ASSERT_TRUE(WaitFor([] { return !EditorShown(); }, 60000)) << "the edit did not end";
     Deck().Save();
 
@@ -428,8 +302,8 @@ TEST_F(EditorSession, TheViewStandsOverThePictureAndFollowsTheHost) {
 
     // Applied, then edited again at another zoom: the next start hands over
     // to the resident editor and moves it over the slide's new place.
-    display->Press(XK_i, XK_Alt_L);
-    display->Press(XK_Return);
+    Press(XK_i, XK_Alt_L);
+    Press(XK_Return);
     ASSERT_TRUE(WaitFor([] { return !EditorShown(); }, 60000)) << "the edit did not end";
     PlaceSlide(0, 0, 100);
     EditorProcess second(display->Name(), {"/Edit"});
@@ -447,8 +321,8 @@ TEST_F(EditorSession, ADamagedDescriptionDoesNotStartTheEditAndLeavesTheDeck) {
     EditorProcess editor(display->Name(), {"/Edit"});
     std::this_thread::sleep_for(std::chrono::seconds(6));
     // The reader's message waits for its OK.
-    display->Click(640, 512);
-    display->Press(XK_Return);
+    Click(640, 512);
+    Press(XK_Return);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_FALSE(EditorShown());
     EXPECT_EQ(PPHelper::GetLongTag(Shape(2, "Damaged"), PPHelper::TagData), before);
@@ -467,8 +341,8 @@ TEST_F(EditorSession, TheEditEndsWhenTheHostGoes) {
     // On a loaded machine the message may come late: answered until then.
     int status = -1;
     for (int attempt = 0; attempt < 10 && status < 0; ++attempt) {
-        display->Click(640, 512);
-        display->Press(XK_Return);
+        Click(640, 512);
+        Press(XK_Return);
         status = editor.Exited(2000);
     }
     EXPECT_GE(status, 0);

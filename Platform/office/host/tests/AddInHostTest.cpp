@@ -66,6 +66,7 @@ struct AddInFixture : ::testing::Test {
     void TearDown() override {
         unsetenv("DM_TEST_ADDIN_LOG");
         unsetenv("DM_TEST_ADDIN_CANCEL");
+        unsetenv("DM_TEST_ADDIN_SELF_DISCONNECT");
         if (savedRegistry.empty())
             unsetenv("DIORAMIX_REGISTRY");
         else
@@ -162,6 +163,23 @@ TEST_F(AddInFixture, ConnectedAndDisconnectedThroughItsComAddInEntry) {
     EXPECT_FALSE(entry.Get("Connect").ToBool());
     // Connected after start, then unloaded by the user.
     EXPECT_EQ((std::vector<std::string>{"connect 0 Test.Recorder 16.0", "disconnect 1"}), Lines(log));
+}
+
+TEST_F(AddInFixture, AnAddInThatDisconnectsItselfInAnEventLivesUntilTheEventReturns) {
+    Register("Test.Recorder", DM_TEST_ADDIN);
+    setenv("DM_TEST_ADDIN_SELF_DISCONNECT", "1", 1);
+    HostProcess host({}, false);
+    host.Start({"--offscreen", deck.string()});
+    fs::remove(log);
+    Control({"click", "RecB"});
+    EXPECT_EQ((std::vector<std::string>{"click RecB Record RecB", "disconnect 1",
+                                        "returned from disconnecting RecB", "deleted"}),
+              Lines(log))
+        << Joined(Lines(log));
+    // The host goes on without it.
+    EXPECT_EQ("Test.Recorder\tnot connected\n", Control({"addins"}));
+    Control({"click", "RecA"});
+    EXPECT_EQ(4u, Lines(log).size()) << Joined(Lines(log));
 }
 
 TEST_F(AddInFixture, RegistrationsThatCannotLoadAreReportedAndSkipped) {

@@ -5,24 +5,15 @@
 // add-in holds back.
 #include "Platform/office/host/tests/HostProcess.h"
 #include "Platform/registry/RegistryStore.h"
+#include "Platform/testing/VirtualDisplay.h"
 #include "Platform/windows/WindowFunctions.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <sys/file.h>
-
-// Last: Xlib's macros (Status, None...) clash with Qt and GoogleTest.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 using Automation::Dispatch;
 using Automation::Variant;
@@ -31,141 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An Xvfb server for one test, on the first free display.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        // One server starts at a time: two starting together can take the same display.
-        const int lock = open("/tmp/dioramix-xvfb-start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-        if (lock >= 0)
-            flock(lock, LOCK_EX);
-        int fds[2];
-        if (pipe(fds) == 0) {
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addclose(&actions, fds[0]);
-            posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-            std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
-                                          "1280x1024x24",  "-nolisten",  "tcp"};
-            std::vector<char*> args;
-            for (auto& a : argv)
-                args.push_back(a.data());
-            args.push_back(nullptr);
-            const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-            posix_spawn_file_actions_destroy(&actions);
-            close(fds[1]);
-            std::string number;
-            char c;
-            while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-                number.push_back(c);
-            close(fds[0]);
-            if (!number.empty())
-                name_ = ":" + number;
-        }
-        if (lock >= 0)
-            close(lock);
-        if (!name_.empty())
-            display_ = XOpenDisplay(name_.c_str());
-    }
-    ~VirtualDisplay() {
-        if (display_)
-            XCloseDisplay(display_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            HostTest::WaitExit(pid_, 10000);
-        }
-    }
-    const std::string& Name() const { return name_; }
-    Display* X() const { return display_; }
-
-    void Click(int x, int y, bool twice = false, bool shift = false) {
-        XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-        const KeyCode shiftKey = XKeysymToKeycode(display_, XK_Shift_L);
-        if (shift)
-            XTestFakeKeyEvent(display_, shiftKey, True, CurrentTime);
-        for (int i = 0; i < (twice ? 2 : 1); ++i) {
-            XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-            XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-        }
-        if (shift)
-            XTestFakeKeyEvent(display_, shiftKey, False, CurrentTime);
-        XFlush(display_);
-    }
-    // The screen's pixel.
-    std::optional<std::uint32_t> Pixel(int x, int y) {
-        XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return std::nullopt;
-        const std::uint32_t p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xffffff;
-        XDestroyImage(image);
-        return p;
-    }
-    // The centre of the screen's pixels of exactly this colour; none when there are none.
-    std::optional<std::pair<int, int>> Find(std::uint32_t rgb) {
-        const Window root = DefaultRootWindow(display_);
-        XWindowAttributes a;
-        XGetWindowAttributes(display_, root, &a);
-        XImage* image = XGetImage(display_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-        if (!image)
-            return std::nullopt;
-        long sx = 0, sy = 0, n = 0;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                if ((XGetPixel(image, x, y) & 0xffffff) == rgb)
-                    sx += x, sy += y, ++n;
-        XDestroyImage(image);
-        if (n == 0)
-            return std::nullopt;
-        return std::pair<int, int>(static_cast<int>(sx / n), static_cast<int>(sy / n));
-    }
-    // The top-level window with this title.
-    Window Named(const std::string& title) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                XTextProperty p;
-                if (XGetTextProperty(display_, children[i], &p,
-                                     XInternAtom(display_, "_NET_WM_NAME", False)) &&
-                    p.value) {
-                    if (title == reinterpret_cast<const char*>(p.value))
-                        found = children[i];
-                    XFree(p.value);
-                }
-            }
-            XFree(children);
-        }
-        return found;
-    }
-    // What a window manager sends when the user clicks the close button.
-    void AskToClose(Window w) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, w, False, NoEventMask, &e);
-        XFlush(display_);
-    }
-
-private:
-    pid_t pid_ = 0;
-    std::string name_;
-    Display* display_ = nullptr;
-};
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
+using Testing::WaitFor;
 
 std::vector<std::string> Lines(const fs::path& file) {
     std::ifstream in(file);
@@ -176,10 +33,12 @@ std::vector<std::string> Lines(const fs::path& file) {
 }
 
 bool Logged(const fs::path& file, const std::string& line) {
-    return WaitFor([&] {
-        const auto lines = Lines(file);
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    });
+    return WaitFor(
+        [&] {
+            const auto lines = Lines(file);
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        },
+        10000);
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -209,8 +68,8 @@ std::pair<int, int> CentreOf(const Dispatch& app, const Dispatch& window, const 
 } // namespace
 
 TEST(HostWindowXvfb, TheFrameWindowDrivenByMouseReachesTheAddIn) {
-    VirtualDisplay x;
-    ASSERT_NE(nullptr, x.X()) << "Xvfb did not start";
+    Testing::VirtualDisplay x;
+    ASSERT_NE(nullptr, x.Connection()) << "Xvfb did not start";
     const fs::path work = fs::temp_directory_path() / "pphost-window-xvfb";
     fs::remove_all(work);
     fs::create_directories(work);
@@ -237,13 +96,11 @@ TEST(HostWindowXvfb, TheFrameWindowDrivenByMouseReachesTheAddIn) {
     setenv("DM_TEST_ADDIN_CANCEL", "1", 1);
     setenv("DM_TEST_ADDIN_VETO", "Close,StartSizing", 1);
     setenv("DISPLAY", x.Name().c_str(), 1);
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string savedPlatform = platform ? platform : "";
-    unsetenv("QT_QPA_PLATFORM");
     HostProcess host({}, false);
-    host.Start({deck.string()});
-    if (!savedPlatform.empty())
-        setenv("QT_QPA_PLATFORM", savedPlatform.c_str(), 1);
+    {
+        const Testing::ScopedEnv onScreen("QT_QPA_PLATFORM", std::nullopt);
+        host.Start({deck.string()});
+    }
     Dispatch app = HostProcess::Attach();
     ASSERT_FALSE(app.IsEmpty());
     ASSERT_EQ(0, HostProcess::Control({"goto", "2"}));
@@ -263,7 +120,7 @@ TEST(HostWindowXvfb, TheFrameWindowDrivenByMouseReachesTheAddIn) {
     x.Click(box.first, box.second);
     EXPECT_TRUE(Logged(log, "selection 2 Box")) << Joined(Lines(log));
     const auto oval = CentreOf(app, window, "Oval");
-    x.Click(oval.first, oval.second, false, true);
+    x.Click(oval.first, oval.second, 1, 1, true);
     EXPECT_TRUE(Logged(log, "selection 2 Box Oval")) << Joined(Lines(log));
     const auto nothing = OnScreen(window, 700, 20);
     x.Click(nothing.first, nothing.second);
@@ -271,7 +128,7 @@ TEST(HostWindowXvfb, TheFrameWindowDrivenByMouseReachesTheAddIn) {
 
     // A double-click selects and asks the add-in, which cancels.
     const auto diamond = CentreOf(app, window, "Diamond");
-    x.Click(diamond.first, diamond.second, true);
+    x.DoubleClick(diamond.first, diamond.second);
     EXPECT_TRUE(Logged(log, "dblclick 1 cancel")) << Joined(Lines(log));
     EXPECT_EQ(
         "Diamond",
@@ -304,10 +161,9 @@ TEST(HostWindowXvfb, TheFrameWindowDrivenByMouseReachesTheAddIn) {
     EXPECT_EQ(before.second + 120 - moved.top, after.second);
 
     // The user drags it (as a window manager moves it): held back by the filter.
-    const Window frameWindow = x.Named("deck.pptx - Presentation Host");
+    const Testing::XWindowId frameWindow = x.Named("deck.pptx - Presentation Host");
     ASSERT_NE(0u, frameWindow);
-    XMoveWindow(x.X(), frameWindow, 400, 300);
-    XFlush(x.X());
+    x.MoveWindow(frameWindow, 400, 300);
     EXPECT_TRUE(Logged(log, "frame StartSizing")) << Joined(Lines(log));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Windows::GetWindowRect(frame, rect));

@@ -2,7 +2,10 @@
 // entry, and writes a line for everything that reaches it into the file
 // $DM_TEST_ADDIN_LOG. $DM_TEST_ADDIN_CANCEL set: it cancels double-clicks;
 // $DM_TEST_ADDIN_VETO lists frame messages it holds back (e.g. "Close,StartSizing");
-// $DM_TEST_ADDIN_FACE names a picture for the first button's face.
+// $DM_TEST_ADDIN_FACE names a picture for the first button's face;
+// $DM_TEST_ADDIN_SELF_DISCONNECT set: a click on RecB disconnects it through
+// its own COM add-in entry, and it writes a line after that call returns and
+// when it is deleted.
 #include "Platform/office/host/AddInInterface.h"
 #include "Platform/windows/WindowFunctions.h"
 
@@ -44,9 +47,14 @@ std::string Env(const char* name) {
 
 class RecordingAddIn : public Office::AddIn {
 public:
+    ~RecordingAddIn() override {
+        if (!Env("DM_TEST_ADDIN_SELF_DISCONNECT").empty())
+            Log("deleted");
+    }
     void OnConnection(const Dispatch& application, Office::ConnectMode mode,
                       const Dispatch& instance) override {
         app_ = application;
+        instance_ = instance;
         Log("connect " + std::to_string(static_cast<int>(mode)) + " " + instance.Get("ProgId").ToText() +
             " " + app_.Get("Version").ToText());
         Dispatch bars = app_.Wrap(app_.Get("CommandBars"));
@@ -70,6 +78,7 @@ public:
     void OnDisconnection(Office::DisconnectMode mode) override {
         Log("disconnect " + std::to_string(static_cast<int>(mode)));
         app_ = Dispatch();
+        instance_ = Dispatch();
     }
     void OnStartupComplete() override { Log("startup-complete"); }
     void WindowActivate(const Dispatch& presentation, const Dispatch&) override {
@@ -99,7 +108,13 @@ public:
         Log("dblclick " + std::to_string(count) + (cancel ? " cancel" : ""));
     }
     void ButtonClick(const Dispatch& control, bool&) override {
-        Log("click " + control.Get("Tag").ToText() + " " + control.Get("Caption").ToText());
+        const std::string tag = control.Get("Tag").ToText();
+        Log("click " + tag + " " + control.Get("Caption").ToText());
+        if (tag == "RecB" && !Env("DM_TEST_ADDIN_SELF_DISCONNECT").empty()) {
+            Dispatch instance = instance_;
+            instance.Put("Connect", Variant::Bool(false));
+            Log("returned from disconnecting " + tag);
+        }
     }
     bool FilterFrameMessage(Office::FrameMessage message) override {
         std::string line = std::string("frame ") + Name(message);
@@ -119,6 +134,7 @@ private:
         std::ofstream(Env("DM_TEST_ADDIN_LOG"), std::ios::app) << line << std::endl;
     }
     Dispatch app_;
+    Dispatch instance_;
 };
 
 } // namespace
