@@ -5,6 +5,7 @@
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/app/CDmApp.h"
 #include "Server/app/ChartCommands.h"
+#include "Server/app/HeadlessMessageBoxService.h"
 #include "Server/editor/DmDoc.h"
 #include "Server/editor/DmViewWindow.h"
 #include "Server/editor/EndSignalWatcher.h"
@@ -122,13 +123,18 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
             } else if (m->message == Windows::WM_CLOSE) {
                 // The add-in closes the editor as the host quits: the host
                 // may be gone before the edit has put the picture back.
+                // Nobody is left to answer a box: what fails goes to stderr.
                 closing = true;
                 if (target->isVisible()) {
+                    MessageBoxService& boxes = GetMessageBoxService();
+                    HeadlessMessageBoxService unattended;
+                    SetMessageBoxService(&unattended);
                     try {
                         target->GetView().DiscardChanges();
                     } catch (const Automation::Exception& e) {
                         DmData::TraceException(e);
                     }
+                    SetMessageBoxService(&boxes);
                 }
                 // Not quit(): a frame still shown would hold that back.
                 QApplication::exit(0);
