@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
             // changed: no question); the editor stays resident.
             x.AskToClose(x.Named(std::string(ProgramSignals::EditorTitle)));
             Testing::WaitFor([] { return !EditorShown(); }, 20000);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // The splash of the first edit stands over the picture for 2.5 s.
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
             const EditTimes resident = TimeDoubleClick(x, panel, *at);
             residentSetUp.values.push_back(resident.setUp);
             residentSettled.values.push_back(resident.settled);
