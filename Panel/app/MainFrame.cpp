@@ -88,6 +88,15 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
                                 this);
     layout->addWidget(library_, 1);
     connect(bar_, &ExplorerBar::LinkClicked, this, &MainFrame::OnLink);
+    // The chart task's galleries sit below the groups of their panes.
+    charts_ = new ChartWizard(
+        this, *this, [this](int pane) { ShowPane(pane); },
+        [this](const std::string&) {
+            NotAvailable();
+            return false;
+        },
+        ChartWizard::ProgramChartsFolder());
+    layout->addWidget(charts_->GalleryArea(), 2);
 
     // The chart steps' strips lie over the bar, below the single group of
     // their panes.
@@ -129,7 +138,10 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     actions_.SetAction(ActionDispatcher::RemoveUnusedPictures,
                        [this] { EditorStart("/CompressData", true, nullptr); });
     actions_.SetAction(ActionDispatcher::DeleteDataSlide, [this] { DeleteDataSlide(); });
-    for (const int code : {12, 13, 14, 19, 20, 21, 22, 26})
+    actions_.SetAction(20, [this] { charts_->FromPowerPointTable(); });
+    actions_.SetAction(21, [this] { charts_->FromExcelCells(); });
+    actions_.SetAction(22, [this] { charts_->FromTypedValues(); });
+    for (const int code : {12, 13, 14, 19, 26})
         actions_.SetAction(code, [this] { NotAvailable(); });
     // The online library.
     actions_.SetAction(3, [this] { library_->UpdateLibraryImages(); });
@@ -367,6 +379,7 @@ void MainFrame::ShowPane(int pane) {
     currentPane_ = pane;
     UpdatePaneControls();
     library_->ShowFor(pane, libraryFilter_);
+    charts_->OnPaneShown(pane);
     const int index = pane - 101;
     if (index >= 0 && index < paneBox_->count())
         paneBox_->setCurrentIndex(index);
@@ -468,6 +481,10 @@ void MainFrame::OnLink(int group, int command) {
             }
         } else if (command == 1069) {
             ShowPane(previousPane_);
+        } else if (command == 1050) {
+            charts_->UseSampleValues();
+        } else if (command == 1056) {
+            charts_->GoBack(currentPane_);
         } else if (library_->OnCommand(command)) {
         } else {
             NotAvailable();

@@ -1,5 +1,6 @@
 #pragma once
 #include "Panel/app/CThumbNailControl.h"
+#include "Panel/app/ChartWizard.h"
 #include "Panel/app/ExplorerBar.h"
 #include "Panel/app/LibraryPanes.h"
 #include "Panel/core/ActionDispatcher.h"
@@ -53,6 +54,7 @@ public:
     void RelayoutPaneControls();
     // Placeholders, new images and list conversion.
     PlaceholderSteps& Placeholders() { return placeholders_; }
+    ChartWizard& Charts() { return *charts_; }
     Windows::Handle Handle() const { return registered_ ? registered_->GetHandle() : 0; }
     bool PowerPointReady() const { return pptReady_; }
     // The installer's start asked for the guide: it starts once, when the
@@ -136,6 +138,7 @@ private:
     ExplorerBar* bar_ = nullptr;
     LibraryPanes* library_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    ChartWizard* charts_ = nullptr;
     QComboBox* paneBox_ = nullptr;
     QAction* keepVisible_ = nullptr;
     ExplorerBar* editingBar_ = nullptr;

@@ -111,10 +111,35 @@ std::locale UserLocale() {
 } // namespace
 
 std::string ChartDataMessage(int id) {
-    if (id == ChartDataSource::NotRecognizedId)
+    switch (id) {
+    case 60005:
+        return "No table is selected.";
+    case 60006:
+        return "The selected shape is not a table.";
+    case 60007:
+        return "There was a problem accessing the table.";
+    case 60008:
+        return "No range of cells is selected.";
+    case ChartDataSource::NotRecognizedId:
         return "The data format is not recognized. The data must\nbe organized in rows and 2 or more "
                "columns.";
-    return {};
+    case 60010:
+        return "The selected cells do not all have the same number of rows.";
+    case 60108:
+        return "Unable to connect to PowerPoint.";
+    case 60119:
+        return "Unable to connect to Excel.\nPlease ensure that Excel is open.";
+    case 60120:
+        return "Select PowerPoint Table";
+    case 60121:
+        return "Select a table from any PowerPoint presentation, then click Continue.";
+    case 60122:
+        return "Select Excel Cells";
+    case 60123:
+        return "Select a range of cells from any Excel workbook, then click Continue.";
+    default:
+        return {};
+    }
 }
 
 void ChartDataSource::SetErrorId(int id) {

@@ -71,7 +71,8 @@ public:
     bool IsSample() const override { return true; }
 };
 
-// The messages of the chart data table by string number; empty for others.
+// The messages of the chart data table, its readers and the import dialog
+// by string number; empty for others.
 std::string ChartDataMessage(int id);
 
 // Text for an XML attribute in single or double quotes: & < > ' " become

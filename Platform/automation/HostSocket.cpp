@@ -1,5 +1,6 @@
 #include "Platform/automation/HostSocket.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -61,6 +62,15 @@ std::string RuntimeFolder() {
 
 std::string Path() {
     return RuntimeFolder() + "/dioramix-host.socket";
+}
+
+std::string ProgramPath(std::string_view progId) {
+    std::string name;
+    for (char c : progId)
+        name += std::isalnum(static_cast<unsigned char>(c))
+                    ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
+                    : '-';
+    return RuntimeFolder() + "/dioramix-" + name + ".socket";
 }
 
 long PeerUid(int fd) {

@@ -29,6 +29,9 @@ constexpr std::uint32_t MaxFrame = 64u << 20;
 std::string RuntimeFolder();
 // The socket's path in that folder.
 std::string Path();
+// The socket of a program served by a process of its own rather than the
+// host ("Excel.Application" -> dioramix-excel-application.socket).
+std::string ProgramPath(std::string_view progId);
 
 // Connects to the host's socket; -1 when no host answers there or the peer
 // is not the same user.

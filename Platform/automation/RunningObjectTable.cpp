@@ -88,7 +88,9 @@ Dispatch RunningObjectTable::GetActiveObject(std::string_view progId) {
                 return it->object;
     }
     try {
-        return SocketTransport::Attach(progId, HostSocket::Path());
+        if (Dispatch d = SocketTransport::Attach(progId, HostSocket::Path()))
+            return d;
+        return SocketTransport::Attach(progId, HostSocket::ProgramPath(progId));
     } catch (const std::exception&) {
         return {}; // no usable runtime folder: nothing can be running
     }

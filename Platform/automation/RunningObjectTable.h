@@ -9,7 +9,8 @@ namespace Automation {
 // The running instances of automation servers, found by program identifier
 // ("Powerpoint.Application"); identifiers compare without regard to case.
 // Servers in this process register here; the presentation host serves the
-// others over its socket. Nothing is ever started.
+// others over its socket, and a program with a process of its own over a
+// socket named after it (HostSocket::ProgramPath). Nothing is ever started.
 class RunningObjectTable {
 public:
     // Keeps a registration until it is destroyed or revoked.

@@ -74,6 +74,9 @@ std::shared_ptr<ServerObject> MakeBackgroundObject(std::shared_ptr<SlideBase> sl
 std::shared_ptr<ServerObject> MakeFillObject(FormatTarget target);
 std::shared_ptr<ServerObject> MakeColorObject(ColorSlot slot);
 std::shared_ptr<ServerObject> MakeTextFrameObject(std::shared_ptr<Shape> shape);
+// The table of a table frame: its rows, columns and the text of its cells
+// (read only).
+std::shared_ptr<ServerObject> MakeTableObject(std::shared_ptr<Shape> shape);
 std::shared_ptr<ServerObject> MakeTextRangeObject(TextRange range);
 // The tags of a shape, slide or presentation.
 std::shared_ptr<ServerObject> MakeTagsObject(std::function<TagList()> store);

@@ -182,7 +182,13 @@ bool ShapeObject::Invoke(const Call& c, Variant& r) {
         r = c.Object(MakeFillObject(FormatTarget{s_, nullptr}));
     else if (c.Get("HasTextFrame"))
         r = Bool(s.HasTextFrame());
-    else if (c.Get("TextFrame")) {
+    else if (c.Get("HasTable"))
+        r = Bool(s.Type() == ShapeType::Table);
+    else if (c.Get("Table")) {
+        if (s.Type() != ShapeType::Table)
+            Fail("This shape is not a table.");
+        r = c.Object(MakeTableObject(s_));
+    } else if (c.Get("TextFrame")) {
         if (!s.HasTextFrame())
             Fail("This shape has no text frame.");
         r = c.Object(MakeTextFrameObject(s_));

@@ -1,6 +1,8 @@
 // Chart templates on the sample table, drawn by the editor's program:
 // the panel's description must be one the editor loads and draws.
 #include "Panel/core/ChartTemplate.h"
+#include "Panel/core/ExcelRangeSource.h"
+#include "Platform/sheet/tests/SheetProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -95,5 +97,33 @@ TEST(PanelChartRenderGL, EachStyleOnTheSampleIsDrawnByTheEditor) {
             }
         }
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(PanelChartRenderGL, ACellRangeReadFromTheSpreadsheetIsDrawnByTheEditor) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("panel-sheet-chart-" + std::to_string(::getpid()));
+    ASSERT_EQ("", SheetTest::MakeWorkbooks(folder));
+    SheetTest::SheetProcess sheet({(folder / "regions.xlsx").string()});
+    std::string out;
+    ASSERT_EQ(0, SheetTest::SheetProcess::Control({"select", "A1:C5,E1:E5"}, &out)) << out;
+    ExcelRangeSource cells;
+    ASSERT_TRUE(cells.Read(SheetTest::SheetProcess::Attach())) << cells.GetErrorText();
+    std::vector<ChartTemplate> families;
+    BuildBarChartFamilies(families, cells);
+    std::vector<ChartTemplate> styles, charts;
+    families.front().AppendStyles(styles);
+    styles.front().AppendCharts(charts);
+    const std::filesystem::path xml = folder / "chart.xml", bmp = folder / "chart.bmp";
+    std::ofstream(xml) << "<Dioramix majorVersion='1' minorVersion='300'>" << charts.front().ToXml(cells)
+                       << "</Dioramix>";
+    const std::string command = std::string("'") + DM_DIORAMIX1 + "' --render '" + xml.string() + "' '" +
+                                bmp.string() + "' --size 160x120 --draft 2>/dev/null";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    const auto [drawn, colours] = Coverage(ReadFile(bmp));
+    // Nine bars of three series with labels and walls: as for the sample
+    // table, far more than 5% of the picture and five colours and more.
+    EXPECT_GT(drawn, 0.05);
+    EXPECT_GE(colours, 5u);
     std::filesystem::remove_all(folder);
 }
