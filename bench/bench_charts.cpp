@@ -123,7 +123,13 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(DM_CHARTS_FOLDER) + "/";
     int buttons = 0;
     const Bench::Spread galleries = ShowGalleries(folder, buttons);
-    std::printf("chart galleries: %zu panes, %d thumbnails from %s; per pane median %.1f ms, max %.1f ms\n",
-                galleries.values.size(), buttons, folder.c_str(), galleries.Median(), galleries.Max());
+    // The first pane also loads the picture reader and the fonts.
+    Bench::Spread warm;
+    warm.values.assign(galleries.values.begin() + 1, galleries.values.end());
+    std::printf(
+        "chart galleries: %zu panes, %d thumbnails from %s; first pane %.1f ms, the others median %.1f ms, "
+        "max %.1f ms\n",
+        galleries.values.size(), buttons, folder.c_str(), galleries.values.front(), warm.Median(),
+        warm.Max());
     return RangeRead(1000, 50);
 }

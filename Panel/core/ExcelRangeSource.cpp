@@ -3,6 +3,7 @@
 #include "Platform/automation/DispatchException.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace DioramixPanel {
@@ -144,8 +145,9 @@ bool ExcelRangeSource::Read(const Dispatch& app) {
         rowIsEmpty_.assign(static_cast<size_t>(rows_), true);
         cells_.assign(static_cast<size_t>(rows_), std::vector<CellData>(static_cast<size_t>(columns_)));
         for (size_t v = 0; v < areas_.size(); ++v)
-            for (int k = 1; k <= areaColumnCounts_[v]; ++k)
-                ScanColumn(static_cast<int>(v) + 1, k);
+            if (!ReadBlocks(static_cast<int>(v) + 1))
+                for (int k = 1; k <= areaColumnCounts_[v]; ++k)
+                    ScanColumn(static_cast<int>(v) + 1, k);
 
         rows_ -= static_cast<int>(std::count(rowIsEmpty_.begin(), rowIsEmpty_.end(), true));
         columns_ -= static_cast<int>(std::count(columnIsEmpty_.begin(), columnIsEmpty_.end(), true));
@@ -183,6 +185,62 @@ ExcelRangeSource::CellData ExcelRangeSource::FetchCell(const Area& area, int row
             out.value = value.ToDouble();
     }
     return out;
+}
+
+bool ExcelRangeSource::ReadBlocks(int area) {
+    const Area& a = areas_[static_cast<size_t>(area - 1)];
+    int first = 0; // physical column before the area's first
+    for (int v = 1; v < area; ++v)
+        first += areaColumnCounts_[static_cast<size_t>(v - 1)];
+    const int rows = static_cast<int>(rowIsEmpty_.size());
+    // Blocks of whole rows, of at most this many cells each.
+    const int perBlock = std::max(1, 100000 / std::max(1, a.columns));
+    std::vector<bool> filled(static_cast<size_t>(a.columns), false);
+    for (int top = 1; top <= rows; top += perBlock) {
+        const int count = std::min(perBlock, rows - top + 1);
+        Variant block;
+        try {
+            block =
+                a.range.Call("CellTable", {Variant::Long(a.firstRow + top - 1), Variant::Long(a.firstColumn),
+                                           Variant::Long(count), Variant::Long(a.columns)});
+        } catch (const Automation::DispatchException& e) {
+            if (e.GetCode() == Automation::Status::MemberNotFound && top == 1)
+                return false; // a program without blocks: cell by cell
+            throw;
+        }
+        const std::string text = block.ToText();
+        size_t at = 0;
+        for (int r = 0; r < count; ++r)
+            for (int c = 0; c < a.columns; ++c) {
+                // kind TAB number TAB shown text (escaped) LF
+                const size_t tab1 = text.find('\t', at), tab2 = text.find('\t', tab1 + 1);
+                const size_t end = text.find('\n', tab2 + 1);
+                if (tab1 == std::string::npos || tab2 == std::string::npos || end == std::string::npos)
+                    throw Automation::DispatchException("The program gave back a malformed block of cells.");
+                CellData cell;
+                for (size_t i = tab2 + 1; i < end; ++i) {
+                    char ch = text[i];
+                    if (ch == '\\' && i + 1 < end) {
+                        const char e = text[++i];
+                        ch = e == 't' ? '\t' : e == 'n' ? '\n' : e == 'r' ? '\r' : e;
+                    }
+                    cell.text += ch;
+                }
+                // A number (a date as its day number) counts; text, truth
+                // values and errors give 0, as does a cell that shows nothing.
+                if (text[at] == '1' && !cell.text.empty())
+                    cell.value = std::strtod(text.c_str() + tab1 + 1, nullptr);
+                if (!cell.text.empty()) {
+                    rowIsEmpty_[static_cast<size_t>(top - 1 + r)] = false;
+                    filled[static_cast<size_t>(c)] = true;
+                }
+                cells_[static_cast<size_t>(top - 1 + r)][static_cast<size_t>(first + c)] = std::move(cell);
+                at = end + 1;
+            }
+    }
+    for (int c = 0; c < a.columns; ++c)
+        columnIsEmpty_.push_back(!filled[static_cast<size_t>(c)]);
+    return true;
 }
 
 void ExcelRangeSource::ScanColumn(int area, int column) {

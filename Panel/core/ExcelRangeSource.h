@@ -47,6 +47,10 @@ private:
     // The text and number of a cell of an area (row and column from 1 in
     // the rows and columns read).
     CellData FetchCell(const Area& area, int row, int column);
+    // Reads the rows and columns read of an area in blocks, where the
+    // program offers whole blocks ("CellTable"); false when it does not,
+    // and the cells are fetched one by one.
+    bool ReadBlocks(int area);
     void Fail(const std::string& text);
 
     std::vector<Area> areas_;

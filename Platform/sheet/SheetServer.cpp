@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 
 namespace Sheet {
@@ -15,6 +16,9 @@ using Automation::Reply;
 using Automation::Request;
 using Automation::Variant;
 namespace Status = Automation::Status;
+
+// Cells given back by one block call at most.
+constexpr long long MaxTableCells = 250000;
 
 namespace {
 
@@ -309,7 +313,10 @@ private:
                     const int i = Arg(r, 0).ToLong() - 1, w = first.Columns();
                     out = CellAt(ref, i / w + 1, i % w + 1);
                 }
-            } else if (Get(r, "Text"))
+            } else if (Get(r, "CellTable"))
+                out = CellTable(ref, Arg(r, 0).ToLong(), Arg(r, 1).ToLong(), Arg(r, 2).ToLong(),
+                                Arg(r, 3).ToLong());
+            else if (Get(r, "Text"))
                 out = Text(ref);
             else if (Get(r, "Value") || Get(r, "Value2"))
                 out = Value(ref);
@@ -334,6 +341,51 @@ private:
                 return false;
             return true;
         });
+    }
+
+    // A block of the first area's cells at once (row, column from 1 in the
+    // area; rows and columns counted): one line per cell, row by row, of
+    // kind, number and shown text separated by tabs, with backslash, tab,
+    // line feed and carriage return written \\, \t, \n and \r. Kinds: 0 empty,
+    // 1 number, 2 text, 3 truth value, 4 error.
+    Variant CellTable(const RangeRef& ref, int row, int column, int rows, int columns) {
+        const CellRect& a = ref.areas.front();
+        const long long top = a.top + static_cast<long long>(row) - 1,
+                        left = a.left + static_cast<long long>(column) - 1;
+        if (row < 1 || column < 1 || rows < 0 || columns < 0 || top + rows - 1 > MaxRows ||
+            left + columns - 1 > MaxColumns || static_cast<long long>(rows) * columns > MaxTableCells)
+            Refuse("The block of cells is out of range or too large.");
+        std::string out;
+        char number[32];
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const Cell& cell = ref.sheet->At(static_cast<int>(top) + r, static_cast<int>(left) + c);
+                out += static_cast<char>('0' + static_cast<int>(cell.kind));
+                out += '\t';
+                std::snprintf(number, sizeof number, "%.17g", cell.number);
+                out += number;
+                out += '\t';
+                for (char ch : cell.shown) {
+                    switch (ch) {
+                    case '\\':
+                        out += "\\\\";
+                        break;
+                    case '\t':
+                        out += "\\t";
+                        break;
+                    case '\n':
+                        out += "\\n";
+                        break;
+                    case '\r':
+                        out += "\\r";
+                        break;
+                    default:
+                        out += ch;
+                    }
+                }
+                out += '\n';
+            }
+        return Variant::Text(std::move(out));
     }
 
     static bool OneCell(const RangeRef& ref) {
