@@ -3,11 +3,15 @@
 // by the presentation program in this process.
 #include "Panel/core/ExcelRangeSource.h"
 #include "Panel/core/PowerPointTableSource.h"
+#include "Platform/automation/InProcessTransport.h"
 #include "Platform/automation/SocketTransport.h"
+#include "Platform/sheet/SheetServer.h"
 #include "Platform/office/AutomationServer.h"
 #include "Platform/sheet/tests/SheetProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace DioramixPanel;
 using Automation::Dispatch;
@@ -187,4 +191,52 @@ TEST_F(PowerPointTableTest, RefusesWhatIsNoSingleTable) {
         EXPECT_FALSE(source.Read(app_));
         EXPECT_EQ(c.error, source.GetErrorText());
     }
+}
+
+namespace {
+
+// The spreadsheet's object model in this process, with or without blocks of
+// cells in one call.
+class CellByCellServer : public Automation::ObjectServer {
+public:
+    explicit CellByCellServer(std::shared_ptr<Sheet::SheetServer> inner) : inner_(std::move(inner)) {}
+    Automation::Reply Invoke(const Automation::Request& request) override {
+        if (request.member == "CellTable")
+            return Automation::Reply::Error(Automation::Status::MemberNotFound, "No such member.");
+        return inner_->Invoke(request);
+    }
+    void AddRef(Automation::ObjectId id) override { inner_->AddRef(id); }
+    void Release(Automation::ObjectId id) override { inner_->Release(id); }
+
+private:
+    std::shared_ptr<Sheet::SheetServer> inner_;
+};
+
+} // namespace
+
+TEST(ExcelRangeCells, CellByCellAndInBlocksReadTheSameTable) {
+    const fs::path csv = fs::temp_directory_path() / ("cells-" + std::to_string(getpid()) + ".csv");
+    std::ofstream(csv) << ",North,,South\nJan,1.5,,\"a\\tb\"\n,,,\nFeb,\"2,5\",,-3\nMar,7%,,x\\y\n";
+    auto app = std::make_shared<Sheet::SheetApp>();
+    app->Open(csv.string());
+    app->selection = {{1, 1, 5, 2}, {1, 3, 5, 4}};
+    auto server = std::make_shared<Sheet::SheetServer>(app);
+    std::string xml[2];
+    for (int blocks = 0; blocks < 2; ++blocks) {
+        std::shared_ptr<Automation::ObjectServer> s = server;
+        if (!blocks)
+            s = std::make_shared<CellByCellServer>(server);
+        auto transport = std::make_shared<Automation::InProcessTransport>(s);
+        const Dispatch excel(transport, server->RootId(), true);
+        ExcelRangeSource source;
+        ASSERT_TRUE(source.Read(excel)) << source.GetErrorText();
+        EXPECT_EQ(3, source.GetRows());
+        EXPECT_EQ(2, source.GetColumns());
+        EXPECT_EQ("x\\y", source.GetValueText(2, 1));
+        EXPECT_EQ("a\\tb", source.GetValueText(0, 1));
+        EXPECT_DOUBLE_EQ(0.07, source.GetValue(2, 0));
+        xml[blocks] = source.ToXml();
+    }
+    EXPECT_EQ(xml[0], xml[1]);
+    fs::remove(csv);
 }
