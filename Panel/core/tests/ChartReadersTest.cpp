@@ -3,10 +3,11 @@
 // by the presentation program in this process.
 #include "Panel/core/ExcelRangeSource.h"
 #include "Panel/core/PowerPointTableSource.h"
+#include "Platform/automation/DispatchException.h"
 #include "Platform/automation/InProcessTransport.h"
 #include "Platform/automation/SocketTransport.h"
-#include "Platform/sheet/SheetServer.h"
 #include "Platform/office/AutomationServer.h"
+#include "Platform/sheet/SheetServer.h"
 #include "Platform/sheet/tests/SheetProcess.h"
 
 #include <gtest/gtest.h>
