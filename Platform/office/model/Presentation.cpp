@@ -495,7 +495,7 @@ std::shared_ptr<SlideBase> Presentation::AddSlide(int index, const std::shared_p
     return slide;
 }
 
-std::string Presentation::CopyPartForSlide(const std::string& part) {
+std::string Presentation::CopyPartForSlide(const std::string& part, bool copyTags) {
     const std::string dir = Dir(part);
     const std::string file = part.substr(dir.size() + 1);
     const std::string stem = file.substr(0, file.find_first_of("0123456789."));
@@ -521,8 +521,8 @@ std::string Presentation::CopyPartForSlide(const std::string& part) {
             continue;
         }
         std::string target = Package::ResolveTarget(part, r.target);
-        if (r.type == RelType::Tags && package_.Has(target))
-            target = CopyPartForSlide(target);
+        if (copyTags && r.type == RelType::Tags && package_.Has(target))
+            target = CopyPartForSlide(target, false);
         const std::string rels = Package::RelsName(copy);
         if (!package_.Has(rels))
             package_.CreateXml(

@@ -110,9 +110,10 @@ public:
     // The media part holding exactly these bytes under that extension, or "".
     std::string FindMedia(const std::string& bytes, const std::string& extension);
 
-    // Copies a part and, recursively, its relationship targets that belong
-    // to it alone (tags), returning the new part's name.
-    std::string CopyPartForSlide(const std::string& part);
+    // Copies a part and its relationship targets that belong to it alone
+    // (its tags parts, one level: tags of tags are not followed), returning
+    // the new part's name.
+    std::string CopyPartForSlide(const std::string& part, bool copyTags = true);
     // Removes a relationship of the part; its target goes too (with what
     // only it used) when no relationship points at it any longer.
     void RemoveRelationshipAndUnusedTarget(const std::string& source, const std::string& id);

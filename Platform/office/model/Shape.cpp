@@ -437,10 +437,18 @@ void Shape::ZOrder(int command) {
 }
 
 void Shape::ForgetSubtree(pugi::xml_node node) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
-        if (IsShapeElement(c))
-            ForgetSubtree(c);
-    owner_->Forget(node);
+    // Forgetting this shape clears owner_: keep the slide. A stack rather
+    // than recursion, however deep the groups nest.
+    SlideBase* owner = owner_;
+    std::vector<pugi::xml_node> pending{node};
+    while (!pending.empty()) {
+        const pugi::xml_node n = pending.back();
+        pending.pop_back();
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (IsShapeElement(c))
+                pending.push_back(c);
+        owner->Forget(n);
+    }
 }
 
 void Shape::Delete() {
@@ -463,14 +471,13 @@ void Shape::Delete() {
         if (std::string_view(a.attribute().name()).starts_with("r:") && *a.attribute().value())
             rids.insert(a.attribute().value());
     RemoveShapeAnimation(slide.Root(), Id());
-    pugi::xml_node parent = n.parent();
     slide.Changed();
     SlideBase* owner = owner_;
     Presentation& pres = Pres();
     const std::string slidePart = slide.PartName();
     pugi::xml_node root = slide.Root();
     ForgetSubtree(n); // kills this shape too
-    parent.remove_child(n);
+    RemoveNode(n);
     (void)owner;
     for (const std::string& rid : rids) {
         bool used = false;

@@ -17,13 +17,23 @@ bool Is(pugi::xml_node n, const char* name) {
 }
 
 // Effects below a time node list: the p:par whose time node has a preset class.
+// In document order, with a stack of the lists still to finish rather than
+// recursion, however deep the nodes nest.
 void Collect(pugi::xml_node list, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node n = FirstElement(list); n; n = NextElement(n)) {
-        pugi::xml_node cTn = n.child("p:cTn");
-        if (Is(n, "p:par") && cTn.attribute("presetClass"))
-            out.push_back(n);
-        else
-            Collect(cTn.child("p:childTnLst"), out);
+    std::vector<pugi::xml_node> resume{FirstElement(list)};
+    while (!resume.empty()) {
+        pugi::xml_node n = resume.back();
+        resume.pop_back();
+        for (; n; n = NextElement(n)) {
+            pugi::xml_node cTn = n.child("p:cTn");
+            if (Is(n, "p:par") && cTn.attribute("presetClass")) {
+                out.push_back(n);
+                continue;
+            }
+            resume.push_back(NextElement(n));
+            resume.push_back(FirstElement(cTn.child("p:childTnLst")));
+            break;
+        }
     }
 }
 
@@ -256,7 +266,7 @@ void MainSequence::Remove(pugi::xml_node effect) {
     if (IndexOf(effect) == 0)
         throw Error("The effect is not in this sequence.");
     pugi::xml_node list = effect.parent();
-    list.remove_child(effect);
+    RemoveNode(effect);
     PruneEmptyGroups(list);
     slide_->Changed();
 }
@@ -272,7 +282,7 @@ void RemoveShapeAnimation(pugi::xml_node slideRoot, long long shapeId) {
         if (id != effect.select_node(".//p:spTgt").node().attribute("spid").value())
             continue;
         pugi::xml_node list = effect.parent();
-        list.remove_child(effect);
+        RemoveNode(effect);
         PruneEmptyGroups(list);
     }
     for (pugi::xpath_node build : timing.select_nodes(".//p:bldP"))

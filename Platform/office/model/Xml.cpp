@@ -88,6 +88,21 @@ pugi::xml_node EnsureChild(pugi::xml_node parent, const char* name,
     return parent.append_child(name);
 }
 
+void RemoveNode(pugi::xml_node node) {
+    const pugi::xml_node top = node.parent();
+    if (!node || !top)
+        return;
+    for (pugi::xml_node n = node; n != top;) {
+        if (pugi::xml_node child = n.first_child()) {
+            n = child;
+            continue;
+        }
+        pugi::xml_node parent = n.parent();
+        parent.remove_child(n);
+        n = parent;
+    }
+}
+
 void RemoveChildren(pugi::xml_node parent, std::initializer_list<const char*> names) {
     for (const char* n : names)
         while (pugi::xml_node c = parent.child(n))

@@ -60,6 +60,10 @@ inline double EmuToPoints(long long emu) {
 // The child `name` of `parent`, created when missing at its place in the
 // schema's child order `order` (names before it stay before it).
 pugi::xml_node EnsureChild(pugi::xml_node parent, const char* name, std::initializer_list<const char*> order);
+// Removes a node with everything below it. The XML library frees a subtree
+// recursively; this removes the deepest nodes first, so however deep it
+// nests no removal goes deeper than one level.
+void RemoveNode(pugi::xml_node node);
 // Removes every child of the given names.
 void RemoveChildren(pugi::xml_node parent, std::initializer_list<const char*> names);
 // The first child of any of the given names.

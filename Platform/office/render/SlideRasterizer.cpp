@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace Office {
 
@@ -62,15 +64,40 @@ public:
         }
     }
 
+    // Groups are walked with a stack of their members still to draw, back
+    // to front, so that however deep they nest the walk takes no call stack.
     void DrawShape(Shape& shape) {
-        pugi::xml_node n = shape.Node();
         if (!shape.Visible())
             return;
-        if (Is(n, "p:grpSp")) {
-            for (const auto& child : shape.GroupItems())
-                DrawShape(*child);
+        if (!Is(shape.Node(), "p:grpSp")) {
+            DrawLeaf(shape);
             return;
         }
+        struct Level {
+            std::vector<std::shared_ptr<Shape>> members;
+            size_t next = 0;
+        };
+        std::vector<Level> levels;
+        levels.push_back({shape.GroupItems()});
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            if (level.next == level.members.size()) {
+                levels.pop_back();
+                continue;
+            }
+            const std::shared_ptr<Shape> member = level.members[level.next++];
+            if (!member->Visible())
+                continue;
+            if (Is(member->Node(), "p:grpSp"))
+                levels.push_back({member->GroupItems()});
+            else
+                DrawLeaf(*member);
+        }
+    }
+
+private:
+    void DrawLeaf(Shape& shape) {
+        pugi::xml_node n = shape.Node();
         const Box b = shape.GetBox();
         const QRectF box(0, 0, b.width * sx_, b.height * sy_);
         p_.save();
