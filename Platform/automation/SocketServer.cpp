@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -23,8 +24,27 @@ namespace Kind = HostSocket::Kind;
 
 namespace {
 
-// Output a client may leave unread before it is given up.
-constexpr size_t MaxPendingOutput = 256u << 20;
+// Buffers emptied keep no more than this of their memory.
+constexpr size_t KeptCapacity = 64u << 10;
+
+size_t Held(const std::string& buffer) {
+    return buffer.capacity();
+}
+
+void Release(std::string& buffer) {
+    if (buffer.capacity() > KeptCapacity)
+        std::string().swap(buffer);
+}
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int OpenReserve() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 
 bool SameId(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -43,7 +63,7 @@ unsigned long long InodeOf(const std::string& path) {
 
 } // namespace
 
-SocketServer::SocketServer(std::string path) : path_(std::move(path)) {
+SocketServer::SocketServer(std::string path, Limits limits) : path_(std::move(path)), limits_(limits) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path_.size() >= sizeof addr.sun_path)
@@ -75,6 +95,7 @@ SocketServer::SocketServer(std::string path) : path_(std::move(path)) {
         Failed("The host socket " + path_ + " cannot be opened");
     }
     inode_ = InodeOf(path_);
+    reserve_ = OpenReserve();
 }
 
 SocketServer::~SocketServer() {
@@ -83,6 +104,8 @@ SocketServer::~SocketServer() {
             ::close(c.fd);
     if (listener_ >= 0)
         ::close(listener_);
+    if (reserve_ >= 0)
+        ::close(reserve_);
     if (inode_ != 0 && InodeOf(path_) == inode_)
         ::unlink(path_.c_str());
 }
@@ -98,6 +121,14 @@ void SocketServer::AddService(Service* service) {
 size_t SocketServer::ConnectionCount() const {
     return static_cast<size_t>(std::count_if(connections_.begin(), connections_.end(),
                                              [](const auto& e) { return !e.second.dead; }));
+}
+
+size_t SocketServer::BufferedBytes() const {
+    size_t total = 0;
+    for (const auto& [id, c] : connections_)
+        if (!c.dead)
+            total += Held(c.in) + Held(c.out);
+    return total;
 }
 
 bool SocketServer::IsConnected(ConnectionId connection) const {
@@ -120,7 +151,12 @@ std::vector<std::pair<int, short>> SocketServer::Descriptors() const {
 void SocketServer::Poll(int timeoutMs) {
     std::vector<pollfd> fds;
     std::vector<ConnectionId> ids;
-    fds.push_back({listener_, POLLIN, 0});
+    const bool listen = listenerRestsUntilMs_ == 0 || NowMs() >= listenerRestsUntilMs_;
+    if (listen)
+        listenerRestsUntilMs_ = 0;
+    else
+        timeoutMs = timeoutMs < 0 ? 50 : std::min(timeoutMs, 50);
+    fds.push_back({listen ? listener_ : -1, POLLIN, 0});
     for (const auto& [id, c] : connections_) {
         short events = POLLIN;
         if (c.out.size() > c.outDone)
@@ -147,16 +183,66 @@ void SocketServer::Poll(int timeoutMs) {
 void SocketServer::Accept() {
     for (;;) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if ((errno == EMFILE || errno == ENFILE) && AcceptIntoReserve())
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                listenerRestsUntilMs_ = NowMs() + 100; // no spinning on a listener we cannot take from
             return;
-        if (HostSocket::PeerUid(fd) != static_cast<long>(::getuid())) {
-            ::close(fd); // only the user's own processes may drive the host
+        }
+        const long pid = HostSocket::PeerPid(fd);
+        if (HostSocket::PeerUid(fd) != static_cast<long>(::getuid()) || !AcceptsFrom(pid)) {
+            ::close(fd); // another user, or one client too many
             continue;
         }
         Connection c;
         c.fd = fd;
-        c.pid = HostSocket::PeerPid(fd);
+        c.pid = pid;
         connections_.emplace(next_++, std::move(c));
+    }
+}
+
+bool SocketServer::AcceptIntoReserve() {
+    if (reserve_ < 0)
+        reserve_ = OpenReserve();
+    if (reserve_ < 0)
+        return false;
+    ::close(reserve_);
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int err = errno;
+    if (fd >= 0)
+        ::close(fd);
+    reserve_ = OpenReserve();
+    errno = err;
+    return fd >= 0;
+}
+
+bool SocketServer::AcceptsFrom(long pid) const {
+    size_t all = 0, own = 0;
+    for (const auto& [id, c] : connections_)
+        if (!c.dead) {
+            ++all;
+            own += c.pid == pid;
+        }
+    return all < limits_.connections && own < limits_.connectionsPerProcess;
+}
+
+void SocketServer::LimitBuffers() {
+    // The buffers go when the connection is swept: a frame being handled
+    // may still be read from them.
+    auto held = [](const Connection& c) { return Held(c.in) + Held(c.out); };
+    size_t total = BufferedBytes();
+    while (total > limits_.bufferedBytes) {
+        Connection* biggest = nullptr;
+        for (auto& [id, c] : connections_)
+            if (!c.dead && (!biggest || held(c) > held(*biggest)))
+                biggest = &c;
+        if (!biggest)
+            return;
+        total -= held(*biggest);
+        biggest->dead = true;
     }
 }
 
@@ -172,7 +258,19 @@ void SocketServer::Read(ConnectionId id, Connection& c) {
             c.dead = true;
             return;
         }
+        if (c.in.size() < 4 && c.in.size() + static_cast<size_t>(n) >= 4) {
+            // A frame's length is known: room for the whole frame, no more.
+            std::string head = c.in + std::string(buffer, 4 - c.in.size());
+            const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+            const std::uint32_t length =
+                h[0] | h[1] << 8 | h[2] << 16 | static_cast<std::uint32_t>(h[3]) << 24;
+            if (length <= HostSocket::MaxFrame)
+                c.in.reserve(std::max<size_t>(4 + length, static_cast<size_t>(n)));
+        }
         c.in.append(buffer, static_cast<size_t>(n));
+        LimitBuffers();
+        if (c.dead)
+            return;
         if (static_cast<size_t>(n) < sizeof buffer)
             break;
     }
@@ -201,7 +299,11 @@ void SocketServer::Read(ConnectionId id, Connection& c) {
             return;
         }
     }
+    if (c.dead)
+        return;
     c.in.erase(0, pos);
+    if (c.in.empty())
+        Release(c.in);
 }
 
 bool SocketServer::Handle(ConnectionId id, Connection& c, std::uint8_t kind, std::string_view payload) {
@@ -299,12 +401,14 @@ void SocketServer::Send(ConnectionId connection, std::uint8_t kind, std::string_
     if (it == connections_.end() || it->second.dead)
         return;
     Connection& c = it->second;
-    if (payload.size() + 1 > HostSocket::MaxFrame || c.out.size() - c.outDone > MaxPendingOutput) {
+    if (payload.size() + 1 > HostSocket::MaxFrame) {
         c.dead = true;
         return;
     }
     c.out += HostSocket::Frame(kind, payload);
     Flush(c);
+    if (c.out.size() > c.outDone)
+        LimitBuffers();
 }
 
 void SocketServer::Flush(Connection& c) {
@@ -322,6 +426,7 @@ void SocketServer::Flush(Connection& c) {
     }
     c.out.clear();
     c.outDone = 0;
+    Release(c.out);
 }
 
 void SocketServer::Disconnect(ConnectionId connection) {

@@ -11,15 +11,33 @@
 
 namespace Automation {
 
+// What the host's socket holds at most (see SocketServer).
+struct SocketServerLimits {
+    size_t connectionsPerProcess = 64;
+    size_t connections = 512;
+    size_t bufferedBytes = size_t(256) << 20;
+};
+
 // The host side of the socket: accepts clients of the same user, serves
 // their automation calls on the published servers, and hands frames of
 // other kinds to the services. Runs on one thread: Poll serves whatever is
 // ready. A client that sends a malformed frame is disconnected; when a
 // client goes, the references it held are released. A client reaches only
 // the objects handed to it.
+//
+// Clients cannot lock each other out: a process holds at most
+// connectionsPerProcess connections and all clients together (all of the
+// user's own) at most `connections`; a client beyond either is accepted and
+// closed at once. When the process runs out of descriptors, a descriptor
+// held in reserve accepts and closes the waiting client, so the listener is
+// not left ready with nothing taken. The bytes buffered for all clients
+// (frames half received, answers not yet read) stay under bufferedBytes:
+// beyond it the client holding the most is disconnected.
 class SocketServer {
 public:
     using ConnectionId = std::uint64_t;
+
+    using Limits = SocketServerLimits;
 
     class Service {
     public:
@@ -32,7 +50,7 @@ public:
 
     // Makes the socket at `path`, owner-only. Raises std::runtime_error when
     // a host already answers there or the socket cannot be made.
-    explicit SocketServer(std::string path);
+    explicit SocketServer(std::string path, Limits limits = {});
     ~SocketServer();
     SocketServer(const SocketServer&) = delete;
     SocketServer& operator=(const SocketServer&) = delete;
@@ -56,6 +74,8 @@ public:
     bool IsConnected(ConnectionId connection) const;
     long PeerPid(ConnectionId connection) const;
     size_t ConnectionCount() const;
+    // Bytes held for all clients' frames in and out.
+    size_t BufferedBytes() const;
     const std::string& GetPath() const { return path_; }
 
 private:
@@ -81,6 +101,12 @@ private:
     Reply Refused(const Connection& c, const Request& request) const;
     bool ProcessHolds(const Connection& c, ObjectId object) const;
     void Accept();
+    // Takes and closes a waiting client with the reserve descriptor; false
+    // when there is none.
+    bool AcceptIntoReserve();
+    bool AcceptsFrom(long pid) const;
+    // Disconnects the clients holding the most until the buffered bytes fit.
+    void LimitBuffers();
     void Read(ConnectionId id, Connection& c);
     bool Handle(ConnectionId id, Connection& c, std::uint8_t kind, std::string_view payload);
     void Flush(Connection& c);
@@ -88,7 +114,11 @@ private:
     void Sweep();
 
     std::string path_;
+    Limits limits_;
     int listener_ = -1;
+    int reserve_ = -1;
+    // When out of descriptors with no reserve, the listener rests until then.
+    std::int64_t listenerRestsUntilMs_ = 0;
     unsigned long long inode_ = 0;
     std::vector<Published> published_;
     std::vector<Service*> services_;

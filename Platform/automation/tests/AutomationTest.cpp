@@ -1,5 +1,6 @@
 #include "Platform/automation/Dispatch.h"
 #include "Platform/automation/DispatchException.h"
+#include "Platform/automation/HostSocket.h"
 #include "Platform/automation/InProcessTransport.h"
 #include "Platform/automation/RunningObjectTable.h"
 #include "Platform/automation/SocketServer.h"
@@ -8,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -398,4 +403,176 @@ TEST(SocketTransport, PostedCallsOfAGroupAreAnsweredTogetherAndTheirFailureShows
     EXPECT_EQ(8u, app.Get("Text").ToText().size());
     served.Stop();
     EXPECT_EQ(1u, served.counters->Live()) << "only the root stays";
+}
+
+namespace {
+
+// A folder with the path of a socket in it, removed at the end.
+struct SocketFolder {
+    std::string folder = [] {
+        std::string f = (std::filesystem::temp_directory_path() / "socket-limits.XXXXXX").string();
+        if (!mkdtemp(f.data()))
+            throw std::runtime_error("no temporary folder");
+        return f;
+    }();
+    std::string path = folder + "/host.socket";
+    ~SocketFolder() { std::filesystem::remove_all(folder); }
+};
+
+// Whether the other end has closed the connection (without waiting).
+bool ClosedByPeer(int fd) {
+    char c;
+    return recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+// Serves the socket while a child process runs `client`; the child's exit code.
+template <typename Client> int ServeChild(SocketServer& server, Client client) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(client());
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0)
+        server.Poll(10);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// A process that opens connections without end, or all of them together,
+// cannot lock other clients out: beyond the caps a client is closed at once.
+TEST(SocketServer, ClientsBeyondTheCapsAreClosedAndOthersStillAttach) {
+    SocketFolder f;
+    auto counters = std::make_shared<CounterServer>();
+    SocketServer server(f.path, {.connectionsPerProcess = 8, .connections = 12});
+    server.Publish("Counter.Application", counters, counters->Publish(1));
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i) {
+        idle.push_back(HostSocket::Connect(f.path));
+        ASSERT_GE(idle.back(), 0);
+        server.Poll(0);
+    }
+    server.Poll(10);
+    EXPECT_EQ(8u, server.ConnectionCount()) << "one process's share";
+    EXPECT_EQ(12, std::count_if(idle.begin(), idle.end(), ClosedByPeer));
+
+    // Another process: 6 more connections, of which the user's cap keeps 4;
+    // when it lets them go, it attaches.
+    const int code = ServeChild(server, [&] {
+        std::vector<int> more;
+        for (int i = 0; i < 6; ++i)
+            more.push_back(HostSocket::Connect(f.path));
+        int closed = 0;
+        for (int tries = 0; tries < 200 && closed < 2; ++tries) {
+            usleep(10000);
+            closed = static_cast<int>(std::count_if(more.begin(), more.end(), ClosedByPeer));
+        }
+        for (int fd : more)
+            close(fd);
+        if (closed != 2)
+            return 1;
+        Dispatch app;
+        for (int tries = 0; tries < 200 && app.IsEmpty(); ++tries) {
+            app = SocketTransport::Attach("counter.application", f.path);
+            usleep(10000); // until the server has seen the others go
+        }
+        return !app.IsEmpty() && app.Get("Value").ToLong() == 1 ? 0 : 2;
+    });
+    EXPECT_EQ(0, code);
+    for (int fd : idle)
+        close(fd);
+}
+
+// Out of descriptors, the host takes each waiting client with the one it
+// holds in reserve and closes it, rather than leaving the listener ready and
+// spinning on it while the client waits for ever.
+TEST(SocketServer, OutOfDescriptorsWaitingClientsAreClosedWithoutSpinning) {
+    SocketFolder f;
+    SocketServer server(f.path);
+    int ready[2];
+    ASSERT_EQ(0, pipe(ready));
+    rlimit old{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &old));
+    // Room for about three clients (the listing's own descriptor is counted).
+    const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(open + 2);
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &tight));
+    const pid_t child = fork();
+    if (child == 0) {
+        setrlimit(RLIMIT_NOFILE, &old);
+        std::vector<int> clients;
+        for (int i = 0; i < 10; ++i)
+            clients.push_back(HostSocket::Connect(f.path));
+        (void)!write(ready[1], "x", 1);
+        usleep(1000000);
+        _exit(static_cast<int>(std::count_if(clients.begin(), clients.end(), ClosedByPeer)));
+    }
+    char x;
+    ASSERT_EQ(1, read(ready[0], &x, 1));
+    int status = 0, polls = 0;
+    size_t served = 0; // before the child goes and its clients with it
+    const auto start = std::chrono::steady_clock::now();
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        server.Poll(50);
+        ++polls;
+        served = std::max(served, server.ConnectionCount());
+    }
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(10u, served + WEXITSTATUS(status)) << "every client is either served or closed";
+    EXPECT_GE(WEXITSTATUS(status), 6);
+    // A poll waits for up to 50 ms; spinning makes thousands of them.
+    EXPECT_LT(polls, 40 * seconds + 10) << polls << " polls in " << seconds << " s";
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// Answers a client leaves unread count against one budget for all clients:
+// beyond it the client holding the most is disconnected, and a client that
+// reads its answers is still served.
+TEST(SocketServer, BufferedBytesOfAllClientsStayUnderTheLimit) {
+    constexpr size_t Answer = 1u << 20;
+    struct BigAnswers : SocketServer::Service {
+        SocketServer* server = nullptr;
+        bool OnFrame(SocketServer::ConnectionId id, std::uint8_t kind, std::string_view) override {
+            if (kind != 40)
+                return false;
+            server->Send(id, 41, std::string(Answer, 'x'));
+            return true;
+        }
+        void OnDisconnect(SocketServer::ConnectionId) override {}
+    } answers;
+    SocketFolder f;
+    SocketServer server(f.path, {.bufferedBytes = 4 * Answer});
+    answers.server = &server;
+    server.AddService(&answers);
+    std::vector<int> slow;
+    for (int i = 0; i < 3; ++i) {
+        slow.push_back(HostSocket::Connect(f.path));
+        for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(HostSocket::Send(slow.back(), 40, ""));
+        for (int k = 0; k < 5; ++k) {
+            server.Poll(10);
+            EXPECT_LE(server.BufferedBytes(), 4 * Answer);
+        }
+    }
+    EXPECT_LT(server.ConnectionCount(), 3u) << "a slow reader was let go";
+
+    std::atomic<bool> done = false;
+    std::string got;
+    std::thread reader([&] {
+        const int fd = HostSocket::Connect(f.path);
+        std::uint8_t kind = 0;
+        if (HostSocket::Send(fd, 40, ""))
+            HostSocket::Receive(fd, kind, got);
+        close(fd);
+        done = true;
+    });
+    while (!done)
+        server.Poll(10);
+    reader.join();
+    EXPECT_EQ(Answer, got.size());
+    for (int fd : slow)
+        close(fd);
 }
