@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Office {
@@ -21,7 +24,11 @@ namespace Office {
 namespace {
 
 constexpr zip_int64_t MaxEntries = 20000;
+// Pictures and films may be large; XML parts are parsed into trees several
+// times their size, so they are held far lower.
 constexpr zip_uint64_t MaxPartSize = 256ull << 20;
+constexpr zip_uint64_t MaxXmlPartSize = 64ull << 20;
+constexpr zip_uint64_t MaxXmlTotalSize = 256ull << 20;
 constexpr zip_uint64_t MaxTotalSize = 1ull << 30;
 
 const char* const ContentTypesName = "[Content_Types].xml";
@@ -56,6 +63,87 @@ bool SafePartName(std::string_view name) {
 std::string Dir(std::string_view part) {
     const size_t slash = part.rfind('/');
     return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash));
+}
+
+bool IsXmlName(std::string_view name) {
+    const std::string lower = Lower(name);
+    return lower.ends_with(".xml") || lower.ends_with(".rels");
+}
+
+std::string MegaBytes(zip_uint64_t bytes) {
+    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
+}
+
+// The start time of a running process (clock ticks after boot), or 0 when
+// no process has that id.
+unsigned long long ProcessStart(long pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line))
+        return 0;
+    // The name in field 2 may hold blanks and parentheses: count from its end.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22; ++i)
+        if (!(fields >> field))
+            return 0;
+    return std::strtoull(field.c_str(), nullptr, 10);
+}
+
+// A save writes into ".~NAME.PID-START.XXXXXX" beside the deck (the zip
+// library adds its own ".XXXXXX" while writing), so that what a killed save
+// leaves can be told from the file of a save still running.
+std::string TemporaryPrefix(const std::string& folder, const std::string& base) {
+    return folder + "/.~" + base + ".";
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    std::string folder = Dir(path);
+    const std::string base = path.substr(folder.empty() ? 0 : folder.size() + 1);
+    if (folder.empty())
+        folder = ".";
+    const std::string prefix = ".~" + base + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix))
+            continue;
+        // PID-START.XXXXXX[.XXXXXX]
+        const std::string rest(name.substr(prefix.size()));
+        long pid = 0;
+        unsigned long long start = 0;
+        int used = 0;
+        if (std::sscanf(rest.c_str(), "%ld-%llu.%n", &pid, &start, &used) != 2 || used == 0 || pid <= 0)
+            continue;
+        if (ProcessStart(pid) == start)
+            continue; // a save still running
+        const std::string file = folder + "/" + std::string(name);
+        struct stat st;
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(file.c_str());
+    }
+    ::closedir(dir);
+}
+
+bool IsFullDisk(int err) {
+    return err == ENOSPC || err == EDQUOT;
+}
+
+// Why writing the archive failed, in words: a full disk is named as such
+// rather than as the step that met it.
+std::string WriteFailure(zip_t* za, const std::string& folder) {
+    zip_error_t* ze = zip_get_error(za);
+    const int sys = zip_error_system_type(ze) == ZIP_ET_SYS ? zip_error_code_system(ze) : 0;
+    struct statvfs fs;
+    if (IsFullDisk(sys) || IsFullDisk(errno) ||
+        (::statvfs(folder.c_str(), &fs) == 0 && fs.f_bavail * fs.f_frsize < (1u << 20)))
+        return "the disk is full";
+    return zip_strerror(za);
 }
 
 } // namespace
@@ -108,6 +196,10 @@ std::string SerializeXml(const pugi::xml_document& doc) {
 // Reads the central directory only: parts are unpacked when first used, so a
 // file that is no presentation is refused before its parts cost anything.
 Package Package::Open(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw Error("Cannot open " + path + ": it is a folder, not a presentation file.");
+    RemoveStaleTemporaries(path);
     int err = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!za) {
@@ -128,7 +220,7 @@ Package Package::Open(const std::string& path) {
     if (n < 0 || n > MaxEntries)
         throw Error(path + " holds too many parts to be a presentation.");
     std::set<std::string> seen;
-    zip_uint64_t total = 0;
+    zip_uint64_t total = 0, xmlTotal = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -145,6 +237,10 @@ Package Package::Open(const std::string& path) {
         if (st.size > MaxPartSize || (total += st.size) > MaxTotalSize)
             throw Error(path + " is too large: the part " + name + " would unpack to " +
                         std::to_string(st.size) + " bytes.");
+        if (IsXmlName(name) && (st.size > MaxXmlPartSize || (xmlTotal += st.size) > MaxXmlTotalSize))
+            throw Error(path + " is too large: the XML part " + name + " would unpack to " +
+                        std::to_string(st.size) + " bytes (at most " + MegaBytes(MaxXmlPartSize) +
+                        " a part and " + MegaBytes(MaxXmlTotalSize) + " in all).");
         auto part = std::make_unique<Part>();
         part->name = name;
         part->packed = true;
@@ -230,6 +326,9 @@ std::uint64_t Package::Size(std::string_view name) const {
 pugi::xml_document& Package::Xml(std::string_view name) {
     Part& p = Get(name);
     if (!p.doc) {
+        if (p.packed && p.size > MaxXmlPartSize)
+            throw Error("The part " + p.name + " is too large to be read as XML (" + std::to_string(p.size) +
+                        " bytes, at most " + MegaBytes(MaxXmlPartSize) + ").");
         Unpack(p);
         auto doc = std::make_unique<pugi::xml_document>();
         ParseXml(*doc, p.bytes, p.name);
@@ -319,10 +418,18 @@ void Package::Save(const std::string& path) {
 
     std::string dir = Dir(path);
     const std::string base = path.substr(dir.empty() ? 0 : dir.size() + 1);
-    std::string tmpl = (dir.empty() ? std::string(".") : dir) + "/.~" + base + ".XXXXXX";
+    const std::string folder = dir.empty() ? std::string(".") : dir;
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
+        throw Error("Cannot write " + path + ": it is a folder.");
+    RemoveStaleTemporaries(path);
+    const long pid = ::getpid();
+    std::string tmpl = TemporaryPrefix(folder, base) + std::to_string(pid) + "-" +
+                       std::to_string(ProcessStart(pid)) + ".XXXXXX";
     const int fd = mkstemp(tmpl.data());
     if (fd < 0)
-        throw Error("Cannot write " + path + ": " + std::strerror(errno) + ".");
+        throw Error("Cannot write " + path + ": " +
+                    (IsFullDisk(errno) ? "the disk is full" : std::strerror(errno)) + ".");
     close(fd);
     const std::string tmp = tmpl;
     auto fail = [&](const std::string& why) -> void {
@@ -367,15 +474,19 @@ void Package::Save(const std::string& path) {
         }
     }
     if (zip_close(za) != 0) {
-        const std::string why = zip_strerror(za);
+        const std::string why = WriteFailure(za, folder);
         zip_discard(za);
         fail(why);
     }
+    // What the disk could not take may show only now.
     const int wfd = open(tmp.c_str(), O_RDONLY);
-    if (wfd >= 0) {
-        fsync(wfd);
-        close(wfd);
+    if (wfd < 0 || fsync(wfd) != 0) {
+        const int err = errno;
+        if (wfd >= 0)
+            close(wfd);
+        fail(IsFullDisk(err) ? "the disk is full" : std::strerror(err));
     }
+    close(wfd);
     struct stat st;
     const mode_t mask = umask(0);
     umask(mask);
