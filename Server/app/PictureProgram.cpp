@@ -8,6 +8,7 @@
 #include "Server/app/HostTraffic.h"
 #include "Server/app/PictureServices.h"
 #include "Server/link/BatchPicture.h"
+#include "Server/model/DescriptionLimits.h"
 #include "Server/model/FileVersion.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/render/picture/DescriptionPicture.h"
@@ -46,7 +47,8 @@ int Usage(std::FILE* out = stderr) {
                  "format, or, when the scene is animated, an animated picture in the GIF format.\n"
                  "PICTURE is written under the name given, whatever its extension; a note on\n"
                  "stderr says so when the extension does not match the format.\n"
-                 "  --size WxH      the picture's size in pixels (default 800x600)\n"
+                 "  --size WxH      the picture's size in pixels (default 800x600; at most 8192\n"
+                 "                  a side and 32 million pixels in all)\n"
                  "  --quality N     0 a quick draft without anti-aliasing, 1 and 2 smoothed in 4\n"
                  "                  passes, 3 the best, in 16 passes (default 2)\n"
                  "  --draft         the same as --quality 0\n"
@@ -89,6 +91,16 @@ int Render(int argc, char** argv) {
         } else {
             return Usage();
         }
+    }
+    // A size refused here is the only message: nothing is drawn or loaded.
+    if (const std::string problem = DmData::PictureSizeProblem(job.width, job.height); !problem.empty()) {
+        std::fprintf(stderr, "Dioramix1: %s\n", problem.c_str());
+        return 2;
+    }
+    if (job.width < 4 || job.height < 1) {
+        std::fprintf(stderr, "Dioramix1: the picture size %dx%d is too small: at least 4x1 pixels\n",
+                     job.width, job.height);
+        return 2;
     }
     // The memory the picture will take is brought in while the driver loads.
     Gl::PrefaultLargePageHeap(DmRenderer::PictureHeapBytes(job));

@@ -2,6 +2,7 @@
 
 #include "Platform/automation/DispatchException.h"
 #include "Server/model/Context.h"
+#include "Server/model/DescriptionLimits.h"
 #include "Server/model/Reporter.h"
 #include "Server/model/Scene.h"
 #include "Server/model/UserOptions.h"
@@ -55,6 +56,10 @@ bool Dioramix::LoadXmlText(std::string_view text, int listShapeIndex) {
     Reset();
     bool failed = true;
     bool result = false;
+    if (const std::string problem = DescriptionSizeProblem(text.size()); !problem.empty()) {
+        ShowDescriptionLimitMessage(problem);
+        return false;
+    }
     XmlDocument document;
     const XmlElement root =
         !text.empty() && LoadXmlIntoDocument(document, text) ? document.DocumentElement() : XmlElement();
@@ -69,9 +74,12 @@ bool Dioramix::LoadXmlText(std::string_view text, int listShapeIndex) {
         }
         libraryFrameWidth_ = GetAttributeDouble(root, LibraryFrameWidthAttr, 0.0);
         libraryFrameHeight_ = GetAttributeDouble(root, LibraryFrameHeightAttr, 0.0);
-        majorVersion_ = GetAttributeInt(root, MajorVersionAttr, -1);
+        const std::optional<int> major = ReadMajorVersion(root);
+        majorVersion_ = major.value_or(-1);
         minorVersion_ = GetAttributeInt(root, MinorVersionAttr, -1);
-        if (majorVersion_ >= 2) {
+        if (!major) {
+            failed = false;
+        } else if (majorVersion_ >= 2) {
             ShowDescriptionMessage(MsgLaterMajorVersion);
             failed = false;
         } else if (majorVersion_ <= 0) {
@@ -91,7 +99,18 @@ bool Dioramix::LoadXmlText(std::string_view text, int listShapeIndex) {
             }
             result = !variations_.empty() || !charts_.empty();
             failed = false;
+            for (const auto& variation : variations_)
+                if (const std::string problem = SceneLimitProblem(variation->GetElement());
+                    !problem.empty()) {
+                    ShowDescriptionLimitMessage(problem);
+                    result = false;
+                    break;
+                }
         }
+    }
+    if (!result && !failed) {
+        variations_.clear();
+        charts_.clear();
     }
     listShapeIndex_ = listShapeIndex;
     if (failed)

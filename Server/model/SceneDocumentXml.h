@@ -1,6 +1,7 @@
 #pragma once
 #include "Server/model/base/XmlDocument.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ inline constexpr unsigned MsgElementsKept = 2028;
 inline constexpr unsigned MsgUnresolvedConnectorEnds = 2070;
 // Connectors or freeform paths were incomplete or unusable; kept as read.
 inline constexpr unsigned MsgDamagedPaths = 2071;
+// The description is beyond what may be loaded (DescriptionLimits.h).
+inline constexpr unsigned MsgDescriptionTooLarge = 2080;
+// The major version is no number.
+inline constexpr unsigned MsgVersionNotANumber = 2081;
 
 // The picture's frame on its slide, in points; has is false when there is
 // none.
@@ -53,5 +58,9 @@ bool GetAutosizeFromXml(std::string_view text);
 
 // Shows a loader message (2020 to 2023) in an OK box.
 void ShowDescriptionMessage(unsigned id);
+// The root's major version: -1 when it is missing; the largest int when it
+// is a whole number too large for one (a later version); nothing when it is
+// no number at all (message 2081 is shown).
+std::optional<int> ReadMajorVersion(const XmlElement& root);
 
 } // namespace DmData

@@ -1,6 +1,7 @@
 // The scene's description text: writing, loading and reading one Scene
 // element.
 #include "Server/model/Context.h"
+#include "Server/model/DescriptionLimits.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/Group.h"
 #include "Server/model/ItemReaderRegistry.h"
@@ -21,6 +22,8 @@
 #include "Server/shapes/TextBox.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +134,22 @@ bool GetAutosizeFromXml(std::string_view text) {
 
 void ShowDescriptionMessage(unsigned id) {
     DmControl::GetMessageBoxService().ShowMessage(DmControl::LoadResourceString(id), DmControl::MbOk);
+}
+
+std::optional<int> ReadMajorVersion(const XmlElement& root) {
+    const std::optional<std::string_view> text = root.GetAttribute(MajorVersionAttr);
+    if (!text)
+        return -1;
+    if (const std::optional<int> major = XmlTextToInt(*text))
+        return major;
+    // A number too large for one: far later, or far earlier.
+    if (const std::optional<double> number = XmlTextToDouble(*text); number && std::isfinite(*number))
+        return *number > 0 ? INT_MAX : INT_MIN;
+    std::string message = DmControl::LoadResourceString(MsgVersionNotANumber);
+    if (const std::size_t at = message.find("%s"); at != std::string::npos)
+        message.replace(at, 2, text->substr(0, 40));
+    DmControl::GetMessageBoxService().ShowMessage(message, DmControl::MbOk);
+    return std::nullopt;
 }
 
 // ---- lights ----
@@ -252,13 +271,27 @@ bool Scene::LoadDocumentXml(std::string_view text, double targetWidth, double ta
     WaitCursor wait(context_);
     bool failed = true;
     bool loaded = false;
+    if (const std::string problem = DescriptionSizeProblem(text.size()); !problem.empty()) {
+        Reset();
+        ShowDescriptionLimitMessage(problem);
+        return false;
+    }
     try {
         Reset();
         XmlDocument document;
         const XmlElement root =
             !text.empty() && LoadXmlIntoDocument(document, text) ? document.DocumentElement() : XmlElement();
-        if (root && root.NameIsNoCase(RootElementName)) {
-            const int major = GetAttributeInt(root, MajorVersionAttr, -1);
+        const XmlElement sceneElement = root ? root.FirstChild(SceneElementName) : XmlElement();
+        std::string problem;
+        std::optional<int> version;
+        if (root && root.NameIsNoCase(RootElementName) && !(version = ReadMajorVersion(root))) {
+            failed = false;
+        } else if (root && root.NameIsNoCase(RootElementName) && *version == 1 && sceneElement &&
+                   !(problem = SceneLimitProblem(sceneElement)).empty()) {
+            ShowDescriptionLimitMessage(problem);
+            failed = false;
+        } else if (root && root.NameIsNoCase(RootElementName)) {
+            const int major = *version;
             const int minor = GetAttributeInt(root, MinorVersionAttr, -1);
             if (major >= 2) {
                 ShowDescriptionMessage(MsgLaterMajorVersion);
@@ -270,9 +303,9 @@ bool Scene::LoadDocumentXml(std::string_view text, double targetWidth, double ta
                 if (minor > DescriptionMinorVersion)
                     ShowDescriptionMessage(MsgLaterMinorVersion);
                 Reset();
-                if (const XmlElement scene = root.FirstChild(SceneElementName)) {
+                if (sceneElement) {
                     bool schemeColorsChanged = false;
-                    ReadXml(scene, major, minor, schemeColorsChanged, TargetFrame{}, 0.0, 0.0);
+                    ReadXml(sceneElement, major, minor, schemeColorsChanged, TargetFrame{}, 0.0, 0.0);
                 }
                 if (const XmlElement chartElement = root.FirstChild(ChartElementName)) {
                     chart_.reset();

@@ -179,13 +179,19 @@ void TextBlock::Layout(std::string_view rtf, double newWidth) {
     int fontPos = -1;
     int fontIndex = 0;
     double descentRatio = 0;
+    // The paragraph of position `counted`: lines come in order, so the
+    // paragraph marks are counted once over the whole text.
+    int paragraph = 0;
+    int counted = 0;
 
     for (int i = 0; i < n; ++i) {
         LineLayout& line = lines[i];
         const int first = box.LineIndex(i);
         const int t = box.LineLength(first);
 
-        const ParaFormat& pf = doc.ParaFormatOf(doc.ParagraphOf(first));
+        for (; counted < first; ++counted)
+            paragraph += doc.At(counted) == ParagraphMark;
+        const ParaFormat& pf = doc.ParaFormatOf(paragraph);
         line.alignment = (pf.dwMask & PFM_ALIGNMENT) ? static_cast<short>(pf.wAlignment) : 1;
         line.indent = HangingIndent((pf.dwMask & PFM_OFFSET) != 0, pf.dxOffset);
         line.x = static_cast<double>(box.PosFromChar(first).x * 72 / *dpi);

@@ -68,11 +68,12 @@ constexpr Entry kStrings[] = {
     {1807, "Portable Network Graphics (*.png)"},
     {1808, "Tag Image File Format (*.tif;*.tiff)"},
     {2000, "Do you want to keep the changes you made to this 3D image?"},
-    {2002, "Movement keys:\n\n    Space\t\t\t\tToggle Camera Movement Mode\n\nCamera Movement Mode ON\n    "
-           "Left/Right   \t\t\tTurn left / right\n    Up/Down   \t\t\tMove forward / backward\n    A/D   or   "
-           "Shift + Left/Right   \tMove left / right\n    W/S   or   Shift + Up/Down   \tMove up / down\n    Q/E   "
-           "or   Control + Left/Right   \tRoll counter-clockwise / clockwise\n    R/F   or   Control + Up/Down   "
-           "\tLook up / down\n\nCamera Movement Mode OFF\n    Left/Right/Up/Down   \t\tToggle side views"},
+    {2002,
+     "Movement keys:\n\n    Space\t\t\t\tToggle Camera Movement Mode\n\nCamera Movement Mode ON\n    "
+     "Left/Right   \t\t\tTurn left / right\n    Up/Down   \t\t\tMove forward / backward\n    A/D   or   "
+     "Shift + Left/Right   \tMove left / right\n    W/S   or   Shift + Up/Down   \tMove up / down\n    Q/E   "
+     "or   Control + Left/Right   \tRoll counter-clockwise / clockwise\n    R/F   or   Control + Up/Down   "
+     "\tLook up / down\n\nCamera Movement Mode OFF\n    Left/Right/Up/Down   \t\tToggle side views"},
     {2003, "Dioramix is not running optimally. The following problems have been found."},
     {2004, "Would you like to resolve these problems now?"},
     {2005, "Your display settings are fine for Dioramix.\n\nIf pictures draw slowly or look wrong, try the "
@@ -122,9 +123,10 @@ constexpr Entry kStrings[] = {
            "like to continue?"},
     {2046, "Manual positioning has now been switched on. To turn this off, choose Image -> Allow Manual Size "
            "and Position."},
-    {2051, "The top of the Dioramix window might not be visible because \nthere is not enough room to show all of "
-           "the toolbars.\n\nWould you like to undock the Standard, Formatting and Text \ntoolbars to make "
-           "room?\n\nYou can undo this later by dragging the toolbar grippers."},
+    {2051,
+     "The top of the Dioramix window might not be visible because \nthere is not enough room to show all of "
+     "the toolbars.\n\nWould you like to undock the Standard, Formatting and Text \ntoolbars to make "
+     "room?\n\nYou can undo this later by dragging the toolbar grippers."},
     {2052, "There was an error saving the image as a picture file (unable to open intermediate file)."},
     {2053, "There was an error saving the image as a picture file (error during resize)."},
     {2054, "There was an error saving the image as a picture file."},
@@ -142,6 +144,8 @@ constexpr Entry kStrings[] = {
     {2071,
      "Some connectors or freeform shapes of this image are incomplete or hold unusable coordinates. They "
      "were kept as they were saved."},
+    {2080, "This Dioramix image cannot be loaded: %s."},
+    {2081, "This Dioramix image cannot be loaded: its version \"%s\" is not a version number."},
     {3000, "Fill Color"},
     {3001, "Line Color"},
     {3002, "Font Color"},

@@ -28,9 +28,13 @@ protected:
     std::vector<unsigned> Shown() const {
         std::vector<unsigned> ids;
         for (const std::string& text : boxes.shown)
-            for (unsigned id : {2020u, 2021u, 2022u, 2023u})
-                if (text == DmControl::LoadResourceString(id))
+            for (unsigned id : {2020u, 2021u, 2022u, 2023u, 2081u}) {
+                std::string expected = DmControl::LoadResourceString(id);
+                if (const size_t at = expected.find("%s"); at != std::string::npos)
+                    expected.replace(at, 2, "one");
+                if (text == expected)
                     ids.push_back(id);
+            }
         return ids;
     }
 
@@ -84,7 +88,7 @@ TEST_F(DescriptionTest, VersionRulesAndUnreadableTextsGiveTheirMessages) {
         {"<Dioramix majorVersion='2' minorVersion='0'><Scene>" + item + "</Dioramix>", {2020}, false},
         {"<Dioramix minorVersion='500'><Scene>" + item + "</Dioramix>", {2021}, false},
         {"<Dioramix majorVersion='0' minorVersion='900'><Scene/></Dioramix>", {2021}, false},
-        {"<Dioramix majorVersion='one' minorVersion='500'><Scene/></Dioramix>", {2021}, false},
+        {"<Dioramix majorVersion='one' minorVersion='500'><Scene/></Dioramix>", {2081}, false},
         {"<Picture majorVersion='1' minorVersion='500'><Scene/></Picture>", {2023}, false},
         {"", {2023}, false},
         {"not a description", {2023}, false},

@@ -3,6 +3,7 @@
 #include "Platform/desktop/Geometry.h"
 #include "Platform/gl/PixelFormatDescriptor.h"
 #include "Server/model/Context.h"
+#include "Server/model/DescriptionLimits.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Reporter.h"
@@ -101,6 +102,10 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
                               bool* complete) {
     if (job.width < 4 || job.height < 1) {
         error = "The picture size is too small.";
+        return false;
+    }
+    if (const std::string problem = DmData::PictureSizeProblem(job.width, job.height); !problem.empty()) {
+        error = "The picture cannot be made: " + problem + ".";
         return false;
     }
     DmControl::Context& context = DmControl::Context::Instance();
@@ -208,6 +213,8 @@ std::size_t PictureHeapBytes(const DescriptionPictureJob& job) {
     // copies of the target (28) and rounding.
     constexpr std::size_t kFixed = std::size_t(16) << 20;
     const std::size_t perPixel = job.antialiasLevel > 0 ? 44 : 13;
+    if (!DmData::PictureSizeProblem(job.width, job.height).empty())
+        return kFixed; // refused before anything is drawn
     const std::size_t pixels = static_cast<std::size_t>(std::max(job.width, 0)) * std::max(job.height, 0);
     // The driver's lists of each item's geometry: about 160 KB an item
     // with outlines; the first twenty fit in the fixed part.
