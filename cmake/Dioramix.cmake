@@ -32,7 +32,8 @@ endfunction()
 
 # dm_add_tests(<dir> LIBS <libs...>): one GoogleTest executable for the tests
 # of <dir>/tests, registered with ctest and labelled by directory. The test
-# data folder is passed as DM_TESTDATA.
+# data folder is passed as DM_TESTDATA. With DIORAMIX_TESTS_IN_ALL off the
+# program is built only when asked for by name.
 function(dm_add_tests dir)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB tsrcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
@@ -43,6 +44,9 @@ function(dm_add_tests dir)
   string(REPLACE "/" "_" tname "${rel}")
   string(TOLOWER "${tname}_tests" tname)
   add_executable(${tname} ${tsrcs})
+  if(NOT DIORAMIX_TESTS_IN_ALL)
+    set_target_properties(${tname} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   target_link_libraries(${tname} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${tname} PRIVATE DM_TESTDATA="${dir}/tests/testdata"
                                               DM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -53,16 +57,20 @@ endfunction()
 # dm_link_whole(<library>...): links each library whole into a shared object
 # of its own with nothing left undefined, so that code calling what only a
 # layer above defines fails the build. (Not with the sanitizers, whose
-# runtimes are left to the programs.)
+# runtimes are left to the programs.) The target link_checks builds them all.
 function(dm_link_whole)
   if(DIORAMIX_SANITIZE OR DIORAMIX_TSAN OR DIORAMIX_FUZZ)
     return()
   endif()
   set(probe ${PROJECT_BINARY_DIR}/generated/LinkWhole.cpp)
   file(CONFIGURE OUTPUT ${probe} CONTENT "// Nothing: the libraries linked whole are the content.\n")
+  if(NOT TARGET link_checks)
+    add_custom_target(link_checks)
+  endif()
   foreach(lib ${ARGN})
     add_library(${lib}_whole SHARED ${probe})
     target_link_libraries(${lib}_whole PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
     target_link_options(${lib}_whole PRIVATE LINKER:--no-undefined)
+    add_dependencies(link_checks ${lib}_whole)
   endforeach()
 endfunction()
