@@ -416,6 +416,26 @@ TEST_F(DescriptionPicture, WithoutAnOpenGlContextTheCommandLineFailsAndSaysWhy) 
     EXPECT_NE(std::string::npos, ReadFile(err).find("No OpenGL context is available")) << ReadFile(err);
 }
 
+// A size beyond the limits is refused on its own: no other message follows
+// and nothing is written.
+TEST_F(DescriptionPicture, ARefusedSizeIsTheOnlyMessage) {
+    for (const char* size : {"16384x16384", "9000x100", "2x2"}) {
+        SCOPED_TRACE(size);
+        const std::string out = scratch.Folder() + "none.bmp";
+        const std::string err = scratch.Folder() + "stderr.txt";
+        const std::string command = std::string("'") + DM_DIORAMIX1 + "' --render '" + DM_SOURCE_DIR +
+                                    "/samples/process-shapes.xml' '" + out + "' --size " + size +
+                                    " >/dev/null 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(0, WEXITSTATUS(status));
+        EXPECT_FALSE(std::filesystem::exists(out));
+        const std::string said = ReadFile(err);
+        EXPECT_NE(std::string::npos, said.find(std::string("the picture size ") + size + " is too")) << said;
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    }
+}
+
 // A picture fill comes from the scene's picture store: a linked picture
 // covers its shape's face; a link whose file is missing leaves its shape in
 // its fill colour and says so.
