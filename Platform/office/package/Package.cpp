@@ -25,9 +25,11 @@ namespace {
 
 constexpr zip_int64_t MaxEntries = 20000;
 // Pictures and films may be large; XML parts are parsed into trees several
-// times their size, so they are held far lower.
+// times their size, so they are held far lower in all. One part may still be
+// larger than one answer of the host (a tag another program wrote): the deck
+// opens and only that tag cannot be fetched whole.
 constexpr zip_uint64_t MaxPartSize = 256ull << 20;
-constexpr zip_uint64_t MaxXmlPartSize = 64ull << 20;
+constexpr zip_uint64_t MaxXmlPartSize = 128ull << 20;
 constexpr zip_uint64_t MaxXmlTotalSize = 256ull << 20;
 constexpr zip_uint64_t MaxTotalSize = 1ull << 30;
 

@@ -130,7 +130,7 @@ TEST(HostileDeck, XmlPartsAreCappedFarBelowMedia) {
         std::vector<std::pair<std::string, uint32_t>> parts;
         bool opens;
     } cases[] = {
-        {"a slide of 65 MB", {{"ppt/slides/slide1.xml", 65 * MB}}, false},
+        {"a slide of 130 MB", {{"ppt/slides/slide1.xml", 130 * MB}}, false},
         {"five parts of 60 MB",
          {{"ppt/a1.xml", 60 * MB},
           {"ppt/a2.xml", 60 * MB},
