@@ -13,6 +13,17 @@ function(dm_warnings target)
   endif()
 endfunction()
 
+# dm_program_flags(<target>): DIORAMIX_PROGRAM_FLAGS on the own sources of a
+# test or benchmark program (CI builds them unoptimized: the code they test
+# or time lives in the libraries, which keep the build's optimization).
+set(DIORAMIX_PROGRAM_FLAGS "" CACHE STRING "Extra compile flags for the sources of test and benchmark programs")
+function(dm_program_flags target)
+  if(DIORAMIX_PROGRAM_FLAGS)
+    separate_arguments(flags UNIX_COMMAND "${DIORAMIX_PROGRAM_FLAGS}")
+    target_compile_options(${target} PRIVATE ${flags})
+  endif()
+endfunction()
+
 # dm_sources(<out-var> <dir>): the .cpp files of a directory (not its tests).
 function(dm_sources out dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -51,15 +62,17 @@ function(dm_add_tests dir)
   target_compile_definitions(${tname} PRIVATE DM_TESTDATA="${dir}/tests/testdata"
                                               DM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   dm_warnings(${tname})
+  dm_program_flags(${tname})
   gtest_discover_tests(${tname} PROPERTIES LABELS "${rel}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # dm_link_whole(<library>...): links each library whole into a shared object
 # of its own with nothing left undefined, so that code calling what only a
-# layer above defines fails the build. (Not with the sanitizers, whose
-# runtimes are left to the programs.) The target link_checks builds them all.
+# layer above defines fails the build. The target link_checks builds them all;
+# with AddressSanitizer (whose runtime each shared object then names) only
+# when asked for. Not in the ThreadSanitizer or fuzzing builds.
 function(dm_link_whole)
-  if(DIORAMIX_SANITIZE OR DIORAMIX_TSAN OR DIORAMIX_FUZZ)
+  if(DIORAMIX_TSAN OR DIORAMIX_FUZZ)
     return()
   endif()
   set(probe ${PROJECT_BINARY_DIR}/generated/LinkWhole.cpp)
@@ -69,6 +82,9 @@ function(dm_link_whole)
   endif()
   foreach(lib ${ARGN})
     add_library(${lib}_whole SHARED ${probe})
+    if(DIORAMIX_SANITIZE)
+      set_target_properties(${lib}_whole PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
     target_link_libraries(${lib}_whole PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
     target_link_options(${lib}_whole PRIVATE LINKER:--no-undefined)
     add_dependencies(link_checks ${lib}_whole)
