@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -20,6 +21,19 @@ QColor FromRgb(unsigned rgb) {
 }
 
 } // namespace
+
+namespace {
+
+std::function<QIcon(int)>& ImageSource() {
+    static std::function<QIcon(int)> source;
+    return source;
+}
+
+} // namespace
+
+void PropertyGrid::SetImageSource(std::function<QIcon(int image)> source) {
+    ImageSource() = std::move(source);
+}
 
 struct PropertyGrid::Row {
     PropertyItem item;
@@ -108,8 +122,10 @@ void PropertyGrid::SetContents(const PropertyGridContents& contents) {
                 if (!item.intField)
                     break;
                 r->combo = new QComboBox();
-                for (const PropertyChoice& choice : r->ComboChoices())
-                    r->combo->addItem(QString::fromStdString(choice.text), choice.value);
+                for (const PropertyChoice& choice : r->ComboChoices()) {
+                    const QIcon image = choice.image && ImageSource() ? ImageSource()(choice.image) : QIcon();
+                    r->combo->addItem(image, QString::fromStdString(choice.text), choice.value);
+                }
                 connect(r->combo, &QComboBox::currentIndexChanged, this, [this, r](int index) {
                     if (showing_ || index < 0)
                         return;

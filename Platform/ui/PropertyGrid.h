@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QIcon;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -31,6 +32,10 @@ public:
         unsigned itemBackground = 0xFFFFFF;
         unsigned text = 0x000000;
     };
+
+    // Where the pictures of choices come from: a choice's image id to its
+    // picture. Without a source, choices show their texts alone.
+    static void SetImageSource(std::function<QIcon(int image)> source);
 
     explicit PropertyGrid(QWidget* parent = nullptr);
     ~PropertyGrid() override;

@@ -14,6 +14,9 @@ enum class PropertyKind {
 struct PropertyChoice {
     std::string text;
     int value = 0;
+    // The picture shown beside the text (an image id of the program's, see
+    // PropertyGrid::SetImageSource); 0 for none.
+    int image = 0;
 };
 
 // One item of a property grid, bound to the field it shows. Choice, Bool

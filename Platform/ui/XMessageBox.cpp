@@ -36,7 +36,13 @@ MessageBoxAnswer AskWithQt(const MessageBoxRequest& request) {
     // Owned by the active window, so that it stays above a topmost one.
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(request.caption));
-    box.setText(QString::fromStdString(request.text));
+    if (const std::string table = MessageTextTable(request.text); !table.empty()) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(QString::fromStdString(table));
+    } else {
+        box.setTextFormat(Qt::PlainText);
+        box.setText(QString::fromStdString(request.text));
+    }
     switch (request.style & 0xF0) {
     case MbIconError:
         box.setIcon(QMessageBox::Critical);
@@ -97,6 +103,50 @@ MessageBoxAnswer AskWithQt(const MessageBoxRequest& request) {
 }
 
 } // namespace
+
+std::string MessageTextTable(const std::string& text) {
+    if (text.find('\t') == std::string::npos)
+        return {};
+    const auto escaped = [](const std::string& part) {
+        return QString::fromStdString(part).toHtmlEscaped().toStdString();
+    };
+    std::string html = "<table cellspacing=\"0\" cellpadding=\"0\">";
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // Leading spaces indent the row.
+        std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos)
+            indent = line.size();
+        std::string nbsp;
+        for (std::size_t i = 0; i < indent; ++i)
+            nbsp += "&nbsp;";
+        line = line.substr(indent);
+        const std::size_t tab = line.find('\t');
+        html += "<tr>";
+        if (tab == std::string::npos) {
+            html += "<td colspan=\"2\">" + nbsp + (line.empty() ? "&nbsp;" : escaped(line)) + "</td>";
+        } else {
+            std::string left = line.substr(0, tab);
+            while (!left.empty() && left.back() == ' ')
+                left.pop_back();
+            const std::size_t right = line.find_first_not_of("\t ", tab);
+            // Runs of spaces inside a column are kept, as the text has them.
+            QString key = QString::fromStdString(escaped(left));
+            key.replace(" ", "&nbsp;");
+            html += "<td style=\"padding-right: 24px\">" + nbsp + key.toStdString() + "</td><td>" +
+                    (right == std::string::npos ? std::string() : escaped(line.substr(right))) + "</td>";
+        }
+        html += "</tr>";
+        start = end + 1;
+    }
+    return html + "</table>";
+}
 
 XMessageBox::XMessageBox(std::string rememberKey, Registry::Store* store)
     : store_(store ? *store : Registry::CurrentUser()), rememberKey_(std::move(rememberKey)) {}

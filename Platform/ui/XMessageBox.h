@@ -43,6 +43,12 @@ struct MessageBoxAnswer {
     bool dontShowAgain = false;
 };
 
+// A message's text as the box shows it: plain text as it is; text that
+// lines up columns with tabs as an HTML table, the part of each line before
+// its tabs in the first column and the rest in the second (leading spaces
+// indent, a line without tabs spans both columns). Empty for plain text.
+std::string MessageTextTable(const std::string& text);
+
 // Asks the user; the default shows a modal Qt message box.
 using MessageBoxPrompter = std::function<MessageBoxAnswer(const MessageBoxRequest&)>;
 

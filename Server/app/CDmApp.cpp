@@ -3,6 +3,7 @@
 #include "Platform/automation/DispatchException.h"
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/editor/EditorWindowRect.h"
+#include "Server/editor/SelectFrameDlg.h"
 #include "Server/link/BatchProgress.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
@@ -12,6 +13,8 @@
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/powerpoint/PPHelperSelection.h"
 #include "Server/powerpoint/PPHelperSlides.h"
+
+#include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +77,20 @@ std::string ProgramPath() {
     return exe.string();
 }
 
+// The picture chooser: the user picks one of the slide's pictures.
+std::optional<long> ChooseWithDialog(const std::map<long, std::string>& pictures) {
+    const std::map<int, std::string> images(pictures.begin(), pictures.end());
+    DmData::SelectFrameDlg dialog(images, Context::Instance().GetUserOptions());
+    if (dialog.exec() != QDialog::Accepted || dialog.GetChosenIndex() < 0)
+        return std::nullopt;
+    return dialog.GetChosenIndex();
+}
+
+void RemoveOwnTempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(DmData::GetTempFolder(), ignored);
+}
+
 } // namespace
 
 void CDmApp::SetInteractiveStart(InteractiveStart start) {
@@ -83,11 +100,17 @@ void CDmApp::SetInteractiveStart(InteractiveStart start) {
 int CDmApp::Run(const std::vector<std::string>& args) {
     CDmCommandLineInfo info;
     info.ParseCommandLine(args);
+    const StartJob job = ChooseStartJob(info);
+    // Every start removes what processes that died left in the temporary
+    // folders; a batch job's own folder goes when it ends.
+    if (job != StartJob::Interactive)
+        DmData::ClearTempFolder();
     if (!PPHelper::GetApplication()) {
         Show(LoadResourceString(2040));
+        if (job != StartJob::Interactive)
+            RemoveOwnTempFolder();
         return ExitFailed;
     }
-    const StartJob job = ChooseStartJob(info);
     if (job != StartJob::Interactive) {
         int code = ExitFailed;
         {
@@ -99,8 +122,7 @@ int CDmApp::Run(const std::vector<std::string>& args) {
         }
         NoteHostTraffic();
         // A batch job's temporary pictures are gone; so is its folder.
-        std::error_code ignored;
-        std::filesystem::remove_all(DmData::GetTempFolder(), ignored);
+        RemoveOwnTempFolder();
         return code;
     }
     if (info.edit && !PrepareEditSelection())
@@ -127,6 +149,12 @@ int CDmApp::RunUpdate(const CDmCommandLineInfo& info, DmRenderer::LinkRenderer& 
     if (const std::string program = ProgramPath(); !program.empty())
         renderer.SetPictureProcessCommand({program, "--picture-process"});
     const bool all = ChooseStartJob(info) == StartJob::UpdateAll;
+    if (!all && !DmRenderer::FindSelectedImageShape()) {
+        Show("No Dioramix picture is selected on the slide shown: nothing was renewed. Select the pictures "
+             "to renew, or use the switches that renew every picture.",
+             MbOk | MbIconInformation);
+        return ExitDone;
+    }
     const int result = all ? renderer.UpdateAllImages(info.Improve(), info.Update())
                            : renderer.UpdateSelectedImages(info.Improve(), info.Update());
     renderer.SetBatchObserver(nullptr);
@@ -155,11 +183,11 @@ bool CDmApp::PrepareEditSelection() {
     }
     long index = pictures.begin()->first;
     if (pictures.size() > 1) {
-        if (!chooser_) {
+        if (!chooser_ && !QApplication::instance()) {
             Show("Several Dioramix images are on this slide: select the one to edit.");
             return false;
         }
-        const std::optional<long> chosen = chooser_(pictures);
+        const std::optional<long> chosen = chooser_ ? chooser_(pictures) : ChooseWithDialog(pictures);
         if (!chosen)
             return false;
         index = *chosen;

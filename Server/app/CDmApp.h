@@ -34,7 +34,8 @@ public:
     // The interactive editor, supplied by the editor window; the exit code.
     using InteractiveStart = std::function<int(const CDmCommandLineInfo&)>;
     // Lets the user pick one of several pictures (position to name); the
-    // position chosen, nothing when cancelled.
+    // position chosen, nothing when cancelled. Without one, the picture
+    // chooser dialog asks when there is a display.
     using FrameChooser = std::function<std::optional<long>(const std::map<long, std::string>&)>;
 
     static void SetInteractiveStart(InteractiveStart start);

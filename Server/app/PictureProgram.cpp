@@ -166,7 +166,12 @@ int RunPictureProgram(int argc, char** argv) {
     Gl::UseLargePageHeap();
     Gl::Display::OpenInBackground();
     InstallPictureServices();
+    // What processes that died left in the temporary folders goes first;
+    // this process's own folder goes at its end.
+    DmData::ClearTempFolder();
     const int code = Render(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(DmData::GetTempFolder(), ignored);
     Gl::Display::FinishBackground();
     std::at_quick_exit([] {
         DmRenderer::MarkPicturePhase("exit");

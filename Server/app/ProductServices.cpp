@@ -1,8 +1,11 @@
 #include "Server/app/ProductServices.h"
+
 #include "Server/app/ContextRendererHost.h"
 #include "Server/charting/ChartReader.h"
 
 #include "Platform/desktop/qt/QtDesktopBackend.h"
+#include "Platform/ui/PropertyGrid.h"
+#include "Server/editor/BarIcons.h"
 #include "Server/editor/EditTextState.h"
 #include "Server/editor/EditorSelectionCommands.h"
 #include "Server/editor/EditorServices.h"
@@ -38,6 +41,8 @@ void InstallProductServices() {
     Context::SetProductServicesMaker(MakeProductServices);
     DmView::InstallSelectionCommands();
     DmView::InstallTextEditing();
+    // Property grids show the pictures of the editor's commands.
+    Ui::PropertyGrid::SetImageSource([](int command) { return DmView::CommandIcon(command); });
 }
 
 } // namespace DmControl

@@ -228,6 +228,9 @@ Ui::PropertyGridContents ChartBar::GetPropertyGridContents() {
                                     {5212, 63},
                                     {5213, 59},
                                     {5214, 6}}));
+    // Each kind with the picture of its insert command.
+    for (Ui::PropertyChoice& choice : type.back().choices)
+        choice.image = ShapeTypes::GetInstance().GetInsertCommand(choice.value);
     AddChartViewCategory(grid, &p.xPosition, &p.yPosition, &p.swivel, &p.tilt);
     auto& sizes = category(5100);
     sizes.push_back(ChartNumberItem(5101, &p.barWidth, pt));

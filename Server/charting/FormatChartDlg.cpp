@@ -1,5 +1,6 @@
 #include "Server/charting/FormatChartDlg.h"
 
+#include "Platform/desktop/Window.h"
 #include "Platform/ui/PropertyGrid.h"
 #include "Server/charting/Chart.h"
 #include "Server/charting/ChartFormatActions.h"
@@ -7,6 +8,7 @@
 #include "Server/charting/ChartValuesDlg.h"
 #include "Server/model/Context.h"
 #include "Server/model/UserOptions.h"
+#include "Server/model/base/WindowHelpers.h"
 #include "Server/model/services/CommandHistory.h"
 
 #include <QCloseEvent>
@@ -25,6 +27,20 @@ constexpr unsigned LightYellow = 0xFFFFE5; // red 255, green 255, blue 229
 DmData::Rect FromQRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
+
+// A dialog as the desktop helpers see a window: its frame on the screen.
+class QtWindow : public Desktop::Window {
+public:
+    explicit QtWindow(QWidget& widget) : widget_(widget) {}
+    Desktop::Rect ScreenRect() const override {
+        const QRect r = widget_.frameGeometry();
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    void MoveTo(Desktop::Point topLeft) override { widget_.move(topLeft.x, topLeft.y); }
+
+private:
+    QWidget& widget_;
+};
 
 } // namespace
 
@@ -72,6 +88,9 @@ FormatChartDlg* FormatChartDlg::ShowFor(QWidget* parent, DmData::Chart* chart, S
     if (!open)
         open = new FormatChartDlg(parent, chart, std::move(setup));
     open->show();
+    // Wherever it was stored, the dialog is moved into its monitor's work area.
+    QtWindow window(*open);
+    DmData::KeepWindowOnScreen(window);
     open->raise();
     open->activateWindow();
     return open;

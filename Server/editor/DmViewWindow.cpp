@@ -424,8 +424,8 @@ void DmViewWindow::UpdateViewport() {
     const double scaleY = scene->GetScaleY() > 0.0 ? scene->GetScaleY() : 1.0;
     dc_.SetSize(w, h);
     renderer->SetViewport(scene, static_cast<float>(w / scaleX), static_cast<float>(h / scaleY), w, h);
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
-    renderer->SetScreenOffset(origin.x(), origin.y());
+    const Desktop::Point origin = PlaceOrigin();
+    renderer->SetScreenOffset(origin.x, origin.y);
 }
 
 void DmViewWindow::UpdateRendererBackground() {
@@ -461,10 +461,18 @@ void DmViewWindow::resizeEvent(QResizeEvent*) {
     Invalidate();
 }
 
+Desktop::Point DmViewWindow::PlaceOrigin() const {
+    // Screen positions stand for places on the slide: a frame moved to keep
+    // its bars on the screen does not move them.
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const Desktop::Point shift = frame_ ? frame_->GetPlaceShift() : Desktop::Point{0, 0};
+    return {origin.x() - shift.x, origin.y() - shift.y};
+}
+
 void DmViewWindow::moveEvent(QMoveEvent*) {
     if (DmRenderer::Renderer* renderer = context_.GetRenderer()) {
-        const QPoint origin = mapToGlobal(QPoint(0, 0));
-        renderer->SetScreenOffset(origin.x(), origin.y());
+        const Desktop::Point origin = PlaceOrigin();
+        renderer->SetScreenOffset(origin.x, origin.y);
     }
 }
 

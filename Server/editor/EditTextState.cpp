@@ -38,6 +38,9 @@ constexpr unsigned kCutText = 3034;
 constexpr unsigned kPasteText = 3035;
 constexpr unsigned kFontColorText = 3002;
 constexpr unsigned kEditProblemText = 2043;
+constexpr unsigned kEscapeKey = 0x1B;
+constexpr int kCopyFormatCommand = 40327;
+constexpr int kPasteFormatCommand = 40328;
 constexpr int kIBeamCursor = 32513;
 // Commands disabled while text is edited: Discard, Apply, Apply draft.
 constexpr int kBusyCommands[] = {40131, 40160, 40260};
@@ -566,6 +569,17 @@ bool EditTextState::HasChanges() {
 void EditTextState::OnWindowKeyDown(unsigned key, bool control, bool shift) {
     if (!window_)
         return;
+    // Without the frame's accelerators (a window of its own) Esc still ends
+    // the editing, and the format keys still reach the view's commands.
+    if (key == kEscapeKey && !control) {
+        OnEscape(0);
+        return;
+    }
+    if (control && shift && (key == 'C' || key == 'V')) {
+        if (DmView::EditorView* view = Ctx().GetView())
+            view->PostCommand(key == 'C' ? kCopyFormatCommand : kPasteFormatCommand);
+        return;
+    }
     if (control) {
         switch (key) {
         case 'Z':

@@ -343,16 +343,24 @@ QWidget* EditorBars::MakeUndoList(int id, QToolBar& bar) {
                 redo ? state->OnRedo() : state->OnUndo();
         commands_.UpdateAll();
     });
-    QObject::connect(menu, &QMenu::aboutToShow, list, [list, redo] {
+    QObject::connect(menu, &QMenu::aboutToShow, list, [list, redo, menu, popup] {
         list->clear();
         list->setProperty("steps", 0);
         if (CommandHistory* history = DmControl::Context::Instance().GetHistory())
             for (const std::string& name : history->GetNames(redo))
                 list->addItem(QString::fromStdString(name));
         list->setFixedWidth(160);
+        // Up to ten whole rows, as tall as the list draws them.
         const int lines = std::clamp(list->count(), 1, 10);
-        list->setFixedHeight(lines * list->fontMetrics().height() + 2 * list->frameWidth() + lines);
+        const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
+        list->setFixedHeight(lines * row + 2 * list->frameWidth());
         SetCommandBarListText(*list, ListCaption(redo, 0), 160);
+        // The popup takes its new size: the menu lays its items out again.
+        popup->adjustSize();
+        for (QAction* action : menu->actions())
+            if (auto* holder = qobject_cast<QWidgetAction*>(action);
+                holder && holder->defaultWidget() == popup)
+                holder->setText(QString::number(list->count()));
     });
     button->setMenu(menu);
     return button;

@@ -181,6 +181,18 @@ QAction* EditorCommands::Action(int id) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
+QString EditorCommands::Name(int id) const {
+    const auto it = entries_.find(id);
+    if (it == entries_.end())
+        return {};
+    QString name = QString::fromStdString(it->second.text).section('\t', 0, 0);
+    // "&&" stands for "&"; a single "&" marks the access key.
+    name.replace("&&", QString(QChar(0xE000)));
+    name.remove('&');
+    name.replace(QChar(0xE000), '&');
+    return name;
+}
+
 void EditorCommands::Add(int id, std::string text, std::vector<std::string> keys, std::function<void()> run,
                          std::function<void(QAction&)> update, bool checkable) {
     Entry entry{id, std::move(text), std::move(keys), std::move(run), std::move(update), checkable};

@@ -37,6 +37,10 @@ public:
 
     // The action of a command number; null for an unknown one.
     QAction* Action(int id) const;
+    // A command's own name, without its access key and shortcut, whatever
+    // its menu item says now ("Undo" while the item says "Can't Undo");
+    // empty for an unknown one.
+    QString Name(int id) const;
     // Runs every update rule (the idle update of the menus and bars).
     void UpdateAll();
     // Triggers a command as its menu item would; false when it is unknown or

@@ -11,8 +11,13 @@ public:
     virtual void HideFrame() = 0;
     virtual void ShowFrame() = 0;
     // The picture area in screen pixels: the frame less its caption,
-    // borders and docked toolbars.
+    // borders and docked toolbars, where it stands for the picture's place
+    // (see GetPlaceShift).
     virtual Desktop::Rect GetInnerWindowRect() const = 0;
+    // How far the frame stands from the picture's place to keep its menus
+    // and bars on the screen; the picture area on the screen is the inner
+    // window rectangle moved by it.
+    virtual Desktop::Point GetPlaceShift() const { return {0, 0}; }
     virtual void SetSessionActive(bool active) = 0;
     virtual bool IsSessionActive() const = 0;
     // The frame forgets that it was shown and is ready for the next edit.

@@ -284,8 +284,10 @@ std::unique_ptr<Ui::CustomizeDialog> MainFrame::MakeCustomizeDialog() {
 }
 
 Ui::CommandLook MainFrame::CommandLook(int command) const {
+    if (const QString name = commands_->Name(command); !name.isEmpty())
+        return {name, CommandIcon(command)};
     if (QAction* action = commands_->Action(command))
-        return {action->text().remove('&'), CommandIcon(command)};
+        return {action->text().section('\t', 0, 0).remove('&'), CommandIcon(command)};
     // Popups of the bars carry their captions.
     if (auto* button = findChild<QToolButton*>(QString::number(command)))
         return {button->text().remove('&'), CommandIcon(command)};
@@ -313,8 +315,33 @@ bool MainFrame::ApplyLayoutText(const std::string& text) {
 }
 
 Desktop::Rect MainFrame::GetInnerWindowRect() const {
-    const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = view_->mapToGlobal(QPoint(0, 0)) - shift_;
     return {origin.x(), origin.y(), origin.x() + view_->width(), origin.y() + view_->height()};
+}
+
+QPoint MainFrame::ShiftOntoScreen(const QRect& outer) const {
+    const QPoint centre = outer.center();
+    const QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect work = screen->availableGeometry();
+    // The window manager's caption and borders lie outside the geometry.
+    const QRect frame = frameGeometry(), inner = geometry();
+    const int left = inner.left() - frame.left(), top = inner.top() - frame.top();
+    const int right = frame.right() - inner.right(), bottom = frame.bottom() - inner.bottom();
+    const QRect whole = outer.adjusted(-left, -top, right, bottom);
+    int dx = 0, dy = 0;
+    if (whole.right() > work.right())
+        dx = work.right() - whole.right();
+    if (whole.left() + dx < work.left())
+        dx = work.left() - whole.left();
+    if (whole.bottom() > work.bottom())
+        dy = work.bottom() - whole.bottom();
+    if (whole.top() + dy < work.top())
+        dy = work.top() - whole.top();
+    return {dx, dy};
 }
 
 void MainFrame::PlaceOver(const Desktop::Rect& rect) {
@@ -345,9 +372,13 @@ void MainFrame::FitWindowToBorders() {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // Twice: the bars lay out anew at the new width, which may change the
     // room they take.
+    // The menus and bars stay reachable: a frame that would reach off the
+    // screen stands within it, the picture's place kept (GetPlaceShift).
     for (int pass = 0; pass < 2; ++pass) {
         const Desktop::Rect outer = InflateByBordersAndCaption(placed_);
-        setGeometry(outer.left, outer.top, outer.Width(), outer.Height());
+        const QRect rect(outer.left, outer.top, outer.Width(), outer.Height());
+        shift_ = ShiftOntoScreen(rect);
+        setGeometry(rect.translated(shift_));
         if (pass == 0)
             KeepApplyBarWhole();
     }
@@ -433,6 +464,8 @@ void MainFrame::UserMovedFrame() {
     const Desktop::Rect inner = GetInnerWindowRect();
     if (inner == placed_ && now == placedGeometry_)
         return;
+    // Moved by the user: the picture goes where the view is now.
+    shift_ = {};
     placed_ = inner;
     // Bars laid out anew move the view inside a frame that stayed where it
     // was: the picture keeps its place.
@@ -695,9 +728,10 @@ void MainFrame::moveEvent(QMoveEvent* event) {
     // A picture sized by its content stays where it is: the frame goes back.
     if (autoSized_ && shown_ && !placing_ && isVisible() && placed_.Width() > 0) {
         const Desktop::Rect outer = InflateByBordersAndCaption(placed_);
-        if (geometry().topLeft() != QPoint(outer.left, outer.top)) {
+        const QPoint at = QPoint(outer.left, outer.top) + shift_;
+        if (geometry().topLeft() != at) {
             placing_ = true;
-            setGeometry(outer.left, outer.top, width(), height());
+            setGeometry(at.x(), at.y(), width(), height());
             placing_ = false;
         }
         return;

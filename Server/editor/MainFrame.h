@@ -73,6 +73,7 @@ public:
     void HideFrame() override { hide(); }
     void ShowFrame() override { show(); }
     Desktop::Rect GetInnerWindowRect() const override;
+    Desktop::Point GetPlaceShift() const override { return {shift_.x(), shift_.y()}; }
     void SetSessionActive(bool active) override { sessionActive_ = active; }
     bool IsSessionActive() const override { return sessionActive_; }
     void BeginSession() override;
@@ -99,6 +100,10 @@ private:
     void BuildMenus();
     void BuildToolbars();
     void FitWindowToBorders();
+    // The shift that brings the outer rectangle (with the window manager's
+    // caption and borders) inside the screen's work area, its top-left
+    // corner first.
+    QPoint ShiftOntoScreen(const QRect& outer) const;
     // Gives the Apply Changes bar a row of its own when it does not fit
     // beside the View bar, and takes the row back when it does.
     void KeepApplyBarWhole();
@@ -131,8 +136,11 @@ private:
     enum Edge { kLeftEdge = 1, kRightEdge = 2, kTopEdge = 4, kBottomEdge = 8 };
     int sizingEdges_ = 0;
     QPoint lastSizingPoint_;
-    // The picture area the view covers once the frame is shown.
+    // The picture area the view covers once the frame is shown (where it
+    // stands for the picture, see GetPlaceShift), and how far the frame was
+    // moved from there to keep its menus and bars on the screen.
     Desktop::Rect placed_;
+    QPoint shift_;
     // The frame's own geometry when it was last placed, sized or moved.
     QRect placedGeometry_;
     // Where the slide stood on the screen when the picture area was last

@@ -268,11 +268,16 @@ bool RichEditWindow::event(QEvent* event) {
                              k == Qt::Key_End || k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up ||
                              k == Qt::Key_Down || k == Qt::Key_Return || k == Qt::Key_Enter ||
                              k == Qt::Key_Tab;
+        // Ctrl+Shift+C and Ctrl+Shift+V stay Copy Format and Paste Format.
+        const bool shift = key->modifiers() & Qt::ShiftModifier;
+        const bool clipboard = k == Qt::Key_C || k == Qt::Key_V;
         const bool shortcut =
-            control && (k == Qt::Key_Z || k == Qt::Key_Y || k == Qt::Key_X || k == Qt::Key_C ||
-                        k == Qt::Key_V || k == Qt::Key_A || k == Qt::Key_B || k == Qt::Key_I ||
-                        k == Qt::Key_U || k == Qt::Key_L || k == Qt::Key_E || k == Qt::Key_R);
-        if (editing || shortcut || (!control && !key->text().isEmpty())) {
+            control && (k == Qt::Key_Z || k == Qt::Key_Y || k == Qt::Key_X || (clipboard && !shift) ||
+                        k == Qt::Key_A || k == Qt::Key_B || k == Qt::Key_I || k == Qt::Key_U ||
+                        k == Qt::Key_L || k == Qt::Key_E || k == Qt::Key_R);
+        // Esc is the view's: it ends the editing.
+        const bool typed = !control && k != Qt::Key_Escape && !key->text().isEmpty();
+        if (editing || shortcut || typed) {
             event->accept();
             return true;
         }

@@ -1,6 +1,7 @@
 #include "Server/editor/SelectSlideDlg.h"
 
 #include "Platform/automation/DispatchException.h"
+#include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/base/FileHelpers.h"
@@ -133,6 +134,7 @@ SelectSlideDlg::SelectSlideDlg(DmControl::UserOptions* options, bool inList, lon
     connect(includeBackground_, &QCheckBox::clicked, this, [this] { OnIncludeBackground(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &SelectSlideDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { DmView::OpenHelpTopic("select_slide"); });
 }
 
 SelectSlideDlg::~SelectSlideDlg() = default;

@@ -201,11 +201,7 @@ std::string TourTopic(int id) {
 
 std::string TourPage(int id) {
     const std::string topic = TourTopic(id);
-    if (topic.empty())
-        return "";
-    const QString page =
-        QCoreApplication::applicationDirPath() + "/videos/" + QString::fromStdString(topic) + ".html";
-    return QUrl::fromLocalFile(page).toString().toStdString();
+    return topic.empty() ? "" : "videos/" + topic + ".html";
 }
 
 void AddHelpCommands(EditorCommands& commands) {
@@ -214,7 +210,7 @@ void AddHelpCommands(EditorCommands& commands) {
                            "Properties",     "Picture Fills", "Resizing",   "Drawing Connectors",
                            "Animation",      "Lighting",      "Side Views", "The Whole Tour"};
     for (int i = 0; i < 12; ++i)
-        commands.Add(39001 + i, tours[i], {}, [id = 39001 + i] { OpenInBrowser(TourPage(id)); });
+        commands.Add(39001 + i, tours[i], {}, [id = 39001 + i] { OpenProgramPage(TourPage(id)); });
     commands.Add(40305, "&Dioramix Online", {},
                  [] { OpenInBrowser(Setting("DIORAMIX_WEB_SITE", "https://dioramix.example/")); });
     commands.Add(40306, "Get Help &Online", {}, [] {

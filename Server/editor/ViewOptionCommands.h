@@ -19,7 +19,7 @@ void AddHelpCommands(EditorCommands& commands);
 
 // The tour topic of a tour command (39001 to 39012); empty for any other.
 std::string TourTopic(int id);
-// The page a tour command opens: videos/<topic>.html beside the program.
+// The page a tour command opens, under the program's folder: videos/<topic>.html.
 std::string TourPage(int id);
 
 } // namespace DmView

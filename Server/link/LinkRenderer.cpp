@@ -475,6 +475,7 @@ bool LinkRenderer::WriteImageFile(const std::string& file, int viewWidth, int vi
         PPHelper::GetSlideSize(app, slideWidth, slideHeight);
         job.slideWidth = slideWidth;
         job.slideHeight = slideHeight;
+        job.background = GetBackgroundColor(false);
     }
     std::string error;
     if (RenderDescriptionPicture(job, error))
@@ -543,10 +544,13 @@ bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& sli
         job.slideWidth = slideWidth;
         job.slideHeight = slideHeight;
         job.outputFile = DmData::MakeTempFileName();
+        job.improving = improving;
+        // Made on the colour of the slide it goes on, so that its edges
+        // blend with the slide.
+        job.background = TargetBackground(slide, master);
         std::string error;
         int pictureType = 0;
         bool complete = false;
-        (void)improving;
         if (!RenderDescriptionPicture(job, error, &pictureType, &complete)) {
             ShowImageFailure(error);
         } else {
@@ -675,6 +679,18 @@ bool LinkRenderer::PlacePicture(PptShape& newShape, const PptSlide& slide, const
         }
         return false;
     }
+}
+
+DmData::COLORREF LinkRenderer::TargetBackground(const PptSlide& slide, const PptMaster& master) {
+    try {
+        if (slide)
+            return PPHelper::GetSlideBackgroundColor(slide);
+        if (master)
+            return PPHelper::GetMasterBackgroundColor(master);
+    } catch (const Automation::Exception&) {
+        // The window's white, as without a slide.
+    }
+    return White;
 }
 
 void LinkRenderer::CopyShapeProperties(const PptShape& oldShape, const PptShape& newShape,

@@ -136,6 +136,8 @@ public:
     // The same once the new shape stands where the old one did.
     void CopyShapePropertiesAfterOrder(const PptShape& oldShape, const PptShape& newShape,
                                        const PptSlide& slide, const PptMaster& master);
+    // The background of the slide (or master) a picture goes on.
+    virtual DmData::COLORREF TargetBackground(const PptSlide& slide, const PptMaster& master);
 
     // Where the picture goes, in points: the edited picture's bounds while
     // it is being replaced, else the window rectangle on the slide.

@@ -19,6 +19,7 @@
 #include "Server/model/base/StringTable.h"
 #include "Server/model/base/XmlHelpers.h"
 #include "Server/model/services/ComponentFactory.h"
+#include "Server/model/services/PPTRenderer.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/powerpoint/DrawingSurface.h"
 #include "Server/powerpoint/PPHelperApplication.h"
@@ -912,10 +913,22 @@ void Slide::UpdateGeometry() {
     const Vertex br = renderer->UnprojectAtDefaultDepth(at(right, bottom));
     const Vertex tl = renderer->UnprojectAtDefaultDepth(at(left, top));
     const Vertex center = (bl + tr) / 2.0;
-    // The axes keep the lengths of the view's edges: the window-to-slide
-    // scale of the presentation's window is not known here.
-    const Vertex r = (tr + br) / 2.0 - center;
-    const Vertex u = (tr + tl) / 2.0 - center;
+    // The axes run to the middles of the edges. With the presentation's
+    // window they take the lengths of the view surface's axes scaled to the
+    // slide, as a placed layout's: the slide gets its own size beside the
+    // picture, not the view's; without it they keep the edges' lengths.
+    Vertex r = (tr + br) / 2.0 - center;
+    Vertex u = (tr + tl) / 2.0 - center;
+    const DrawingSurface surface = renderer->GetDrawingSurface();
+    Vertex a, b;
+    double sx = 0.0, sy = 0.0;
+    DmControl::Context* context = scene_->GetContext();
+    DmRenderer::PPTRenderer* presentation = context ? context->GetPPTRenderer() : nullptr;
+    if (presentation && presentation->GetWindowToSlideScale(sx, sy) &&
+        surface.ScaleAxesToSlide(sx, sy, a, b)) {
+        r = r.WithLength(a.Length());
+        u = u.WithLength(b.Length());
+    }
     Position p = position_;
     p.SetCenter(center);
     p.SetRightOffset(r);

@@ -69,7 +69,8 @@ bool RenderShapeFill(const PptPresentation& presentation, const PptSlide& slide,
         Guarded([&] { copy.GetLine().SetVisible(0); });
     if (type == AutoShapeType && (autoShapeType < FirstActionButton || autoShapeType > LastActionButton))
         Guarded([&] { pasted.SetAutoShapeType(RectangleAutoShape); });
-    // A freeform keeps its outline: its fill shows inside it only.
+    if (type == FreeformType)
+        RebuildFreeformNodes(copy);
     Guarded([&] { copy.SetRotation(0.0f); });
     double w = 0, h = 0;
     Guarded([&] {
@@ -127,6 +128,15 @@ bool ExportShapeFillImage(const PptPresentation& presentation, const PptSlide& s
                           const PptShape& shape, bool keepLine, const std::string& fileName,
                           const std::string& filterName) {
     return RenderShapeFill(presentation, slide, shapes, shape, 2.0, true, keepLine, fileName, filterName);
+}
+
+void RebuildFreeformNodes(const PptShape& shape) {
+    // The presentation stand-in edits no freeform nodes: the outline becomes
+    // the box by the shape's geometry, which keeps its place and size.
+    Guarded([&] {
+        if (shape.GetType() == FreeformType)
+            shape.SetAutoShapeType(RectangleAutoShape);
+    });
 }
 
 } // namespace PPHelper

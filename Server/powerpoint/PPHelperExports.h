@@ -15,6 +15,9 @@ namespace PPHelper {
 bool RenderShapeFill(const PptPresentation& presentation, const PptSlide& slide, const PptShapes& shapes,
                      const PptShape& shape, double scale, bool relativeToOriginal, bool keepLine,
                      const std::string& fileName, const std::string& filterName);
+// Reshapes a freeform into the outline of its bounding box, so that its
+// fill shows over the whole box; other shapes are left alone.
+void RebuildFreeformNodes(const PptShape& shape);
 // RenderShapeFill at scale 2, relative to the original size.
 bool ExportShapeFillImage(const PptPresentation& presentation, const PptSlide& slide, const PptShapes& shapes,
                           const PptShape& shape, bool keepLine, const std::string& fileName,

@@ -210,6 +210,11 @@ long PptShape::GetAutoShapeType() const {
     return Invoke("AutoShapeType", Automation::CallKind::Get, {}).ToLong();
 }
 
+void PptShape::SetAutoShapeType(long arg1) const {
+    Invoke("AutoShapeType", Automation::CallKind::Put,
+           {Automation::Variant::Long(static_cast<std::int32_t>(arg1))});
+}
+
 long PptShape::GetConnector() const {
     return Invoke("Connector", Automation::CallKind::Get, {}).ToLong();
 }

@@ -97,6 +97,7 @@ public:
     PptShapeRange Ungroup() const;
     void ChangeZOrder(long arg1) const;
     long GetAutoShapeType() const;
+    void SetAutoShapeType(long arg1) const;
     long GetConnector() const;
     PptConnectorFormat GetConnectorFormat() const;
     PptFillFormat GetFill() const;

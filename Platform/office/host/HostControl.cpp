@@ -3,7 +3,9 @@
 #include "Platform/automation/DispatchException.h"
 #include "Platform/automation/RunningObjectTable.h"
 
+#include <charconv>
 #include <filesystem>
+#include <stdexcept>
 
 namespace Office {
 
@@ -11,6 +13,77 @@ namespace {
 
 using Automation::Dispatch;
 using Automation::Variant;
+
+// A command line the host is never asked about.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A slide number: the whole text a number from 1 on.
+long SlideNumber(const std::string& command, const std::string& text) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, value);
+    if (fault != std::errc() || stop != end || value < 1)
+        throw UsageError(command + ": \"" + text + "\" is not a slide number (1, 2, ...)");
+    return value;
+}
+
+// A number of pixels: the whole text a whole number.
+long Pixels(const std::string& command, const std::string& text) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, value);
+    if (fault != std::errc() || stop != end)
+        throw UsageError(command + ": \"" + text + "\" is not a number of pixels");
+    return value;
+}
+
+// Checks the arguments of a command before the host is asked.
+void CheckArguments(const std::vector<std::string>& args) {
+    const std::string& command = args[0];
+    struct Shape {
+        const char* name;
+        size_t least;
+        size_t most; // of the arguments after the command
+        const char* what;
+    };
+    static const Shape shapes[] = {
+        {"open", 1, 1, "FILE"},
+        {"slides", 0, 0, ""},
+        {"shapes", 0, 1, "[SLIDE]"},
+        {"goto", 1, 1, "SLIDE"},
+        {"select", 1, SIZE_MAX, "NAME..."},
+        {"view", 1, 1, "slide|normal|master"},
+        {"click", 1, 1, "TAG"},
+        {"dblclick", 1, SIZE_MAX, "NAME..."},
+        {"move", 2, 4, "LEFT TOP [WIDTH HEIGHT]"},
+        {"addins", 0, 0, ""},
+        {"save", 0, 0, ""},
+        {"saveas", 1, 1, "FILE"},
+        {"export", 1, 1, "FOLDER"},
+        {"close", 0, 0, ""},
+        {"quit", 0, 0, ""},
+    };
+    for (const Shape& shape : shapes) {
+        if (command != shape.name)
+            continue;
+        const size_t given = args.size() - 1;
+        if (given < shape.least || given > shape.most)
+            throw UsageError(
+                command + (given < shape.least ? ": missing argument" : ": too many arguments") +
+                (*shape.what ? std::string(" (") + command + " " + shape.what + ")" : std::string()));
+        if ((command == "goto" || command == "shapes") && given == 1)
+            SlideNumber(command, args[1]);
+        if (command == "view" && args[1] != "slide" && args[1] != "normal" && args[1] != "master")
+            throw UsageError("view: \"" + args[1] + "\" is none of slide, normal, master");
+        if (command == "move")
+            for (size_t i = 1; i < args.size(); ++i)
+                Pixels(command, args[i]);
+        return;
+    }
+    throw UsageError("unknown command \"" + command + "\"");
+}
 
 Dispatch Obj(const Dispatch& d, const char* member, std::vector<Variant> args = {}) {
     return d.Wrap(d.Get(member, std::move(args)));
@@ -33,7 +106,7 @@ void ListSlides(const Dispatch& app, std::ostream& out) {
 
 void ListShapes(const Dispatch& app, const std::vector<std::string>& args, std::ostream& out) {
     Dispatch slide = args.size() > 1 ? Obj(Obj(Obj(app, "ActivePresentation"), "Slides"), "Item",
-                                           {Variant::Long(std::stoi(args[1]))})
+                                           {Variant::Long(SlideNumber(args[0], args[1]))})
                                      : Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide");
     Dispatch shapes = Obj(slide, "Shapes");
     const int count = shapes.Get("Count").ToLong();
@@ -102,50 +175,44 @@ const char* ControlUsage() {
 }
 
 int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        err << ControlUsage();
-        return 3;
+    // A wrong command line is refused before the host is asked.
+    try {
+        if (args.empty())
+            throw UsageError("no command given");
+        CheckArguments(args);
+    } catch (const UsageError& e) {
+        err << "pphost: " << e.what() << "\n" << ControlUsage();
+        return 1;
     }
     const std::string& command = args[0];
-    const auto need = [&](size_t n) {
-        if (args.size() < n + 1)
-            throw std::invalid_argument(command + " needs " + std::to_string(n) + " argument(s)");
-    };
     try {
         Dispatch app = Automation::RunningObjectTable::GetActiveObject("Powerpoint.Application");
         if (app.IsEmpty()) {
             err << "pphost: no presentation host is running\n";
             return 2;
         }
-        if (command == "open") {
-            need(1);
+        if (command == "open")
             Obj(app, "Presentations").Call("Open", {Variant::Text(Absolute(args[1]))});
-        } else if (command == "slides")
+        else if (command == "slides")
             ListSlides(app, out);
         else if (command == "shapes")
             ListShapes(app, args, out);
-        else if (command == "goto") {
-            need(1);
-            Obj(Obj(app, "ActiveWindow"), "View").Call("GotoSlide", {Variant::Long(std::stoi(args[1]))});
-        } else if (command == "select") {
-            need(1);
+        else if (command == "goto")
+            Obj(Obj(app, "ActiveWindow"), "View")
+                .Call("GotoSlide", {Variant::Long(SlideNumber(command, args[1]))});
+        else if (command == "select") {
             Dispatch shapes = Obj(Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide"), "Shapes");
             for (size_t i = 1; i < args.size(); ++i)
                 Obj(shapes, "Item", {Variant::Text(args[i])})
                     .Call("Select", {Variant::Long(i == 1 ? -1 : 0)});
-        } else if (command == "view") {
-            need(1);
-            if (args[1] != "slide" && args[1] != "master" && args[1] != "normal")
-                throw std::invalid_argument("view is slide, normal or master");
+        } else if (command == "view")
             Obj(app, "ActiveWindow")
                 .Put("ViewType", Variant::Long(args[1] == "slide"    ? 1
                                                : args[1] == "normal" ? 9
                                                                      : 2));
-        } else if (command == "click") {
-            need(1);
+        else if (command == "click")
             Click(app, args[1]);
-        } else if (command == "dblclick") {
-            need(1);
+        else if (command == "dblclick") {
             Dispatch shapes = Obj(Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide"), "Shapes");
             for (size_t i = 1; i < args.size(); ++i)
                 Obj(shapes, "Item", {Variant::Text(args[i])})
@@ -153,27 +220,22 @@ int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ost
             if (Obj(app, "ActiveWindow").Call("DoubleClick").ToBool())
                 out << "cancelled\n";
         } else if (command == "move") {
-            need(2);
             // Pixels on the screen; the program's frame is placed in points.
             const char* members[] = {"Left", "Top", "Width", "Height"};
             for (size_t i = 1; i < args.size() && i <= 4; ++i)
-                app.Put(members[i - 1], Variant::Double(std::stod(args[i]) * 72.0 / 96.0));
+                app.Put(members[i - 1], Variant::Double(Pixels(command, args[i]) * 72.0 / 96.0));
         } else if (command == "addins")
             ListAddIns(app, out);
         else if (command == "save")
             Obj(app, "ActivePresentation").Call("Save");
-        else if (command == "saveas") {
-            need(1);
+        else if (command == "saveas")
             Obj(app, "ActivePresentation").Call("SaveAs", {Variant::Text(Absolute(args[1]))});
-        } else if (command == "export") {
-            need(1);
+        else if (command == "export")
             ExportSlides(app, args[1], out);
-        } else if (command == "close")
+        else if (command == "close")
             Obj(app, "ActivePresentation").Call("Close");
         else if (command == "quit")
             app.Call("Quit");
-        else
-            throw std::invalid_argument("unknown command " + command);
         return 0;
     } catch (const Automation::DispatchException& e) {
         err << "pphost: " << e.GetDescription() << "\n";
@@ -181,9 +243,10 @@ int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const Automation::Exception& e) {
         err << "pphost: " << e.what() << "\n";
         return 2;
-    } catch (const std::logic_error& e) {
-        err << "pphost: " << e.what() << "\n" << ControlUsage();
-        return 3;
+    } catch (const std::exception& e) {
+        // The host answered with something we could not use.
+        err << "pphost: " << command << ": " << e.what() << "\n";
+        return 1;
     }
 }
 

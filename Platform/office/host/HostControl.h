@@ -20,8 +20,9 @@ namespace Office {
 //   save | saveas FILE   save the active presentation
 //   close                close the active presentation without saving
 //   quit                 end the host
-// Returns the process exit status: 0 done, 1 refused by the host, 2 no host
-// running, 3 bad command line.
+// Returns the process exit status: 0 done, 1 refused (by the host, or a wrong
+// command line, checked before the host is asked; the reason on err), 2 no
+// host running.
 int RunControl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The usage text of the pphost command.

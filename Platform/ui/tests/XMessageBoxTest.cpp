@@ -1,9 +1,14 @@
 #include "Platform/ui/XMessageBox.h"
 #include "Platform/registry/RegistryStore.h"
 
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -81,3 +86,39 @@ TEST_F(XMessageBoxTest, ValueNamesAreStableAndDistinct) {
 }
 
 } // namespace
+
+// Text that lines up columns with tabs keeps its columns: what follows the
+// tabs stands in a second column of its own, whatever the tabs before it.
+TEST(MessageTextTable, TabbedLinesKeepTheirColumns) {
+    EXPECT_EQ("", Ui::MessageTextTable("No tabs here.\nTwo lines."));
+    const std::string text = "Keys:\n\n    Space\t\t\t\tToggle the mode\n    Left/Right   \t\t\tTurn <left>\n"
+                             "    A/D   or   Shift + Left/Right   \tMove & slide\nThe end";
+    int argc = 1;
+    char name[] = "table";
+    char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(Ui::MessageTextTable(text)));
+    document.setTextWidth(800);
+    const QString plain = document.toPlainText();
+    for (const char* shown : {"Keys:", "Toggle the mode", "Turn <left>", "Move & slide", "The end"})
+        EXPECT_TRUE(plain.contains(shown)) << shown;
+    // The column of the table cell a text stands in; -1 outside a table.
+    const auto column = [&document](const QString& what) {
+        const QTextCursor cursor = document.find(what);
+        const QTextTable* table = cursor.isNull() ? nullptr : cursor.currentTable();
+        return table ? table->cellAt(cursor).column() : -1;
+    };
+    for (const char* key : {"Space", "Left/Right", "Shift + Left/Right"})
+        EXPECT_EQ(0, column(key)) << key;
+    for (const char* meaning : {"Toggle the mode", "Turn <left>", "Move & slide"})
+        EXPECT_EQ(1, column(meaning)) << meaning;
+    // A line without tabs spans both columns.
+    const QTextCursor end = document.find("The end");
+    ASSERT_NE(nullptr, end.currentTable());
+    EXPECT_EQ(2, end.currentTable()->cellAt(end).columnSpan());
+}

@@ -138,3 +138,27 @@ TEST_F(CustomizeDialog, BarsAreShownHiddenAndResetFromTheToolbarsPage) {
     ASSERT_TRUE(frame->ApplyLayoutText(layout));
     EXPECT_FALSE(Ui::CommandBarsState::ToolTipsShown(*frame));
 }
+
+// The commands page lists commands by their own names, whole: Undo is
+// "Undo", never what its menu item says now, and no list cuts its texts.
+TEST_F(CustomizeDialog, CommandsAreListedWholeByTheirOwnNames) {
+    auto* commands = Find<QListWidget>("commands");
+    auto* categories = Find<QListWidget>("categories");
+    for (const QString category : {"Edit", "Standard", "All Commands"}) {
+        SCOPED_TRACE(category.toStdString());
+        dialog->SelectCommand(Category(category), 0);
+        Pump(20);
+        QStringList names;
+        for (int row = 0; row < commands->count(); ++row)
+            names << commands->item(row)->text();
+        EXPECT_TRUE(names.contains("Undo"));
+        EXPECT_TRUE(names.contains("Redo"));
+        for (const QString& name : names) {
+            EXPECT_FALSE(name.startsWith("Can't")) << name.toStdString();
+            EXPECT_FALSE(name.contains('\t')) << name.toStdString();
+        }
+        for (QListWidget* list : {commands, categories})
+            EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width())
+                << list->objectName().toStdString();
+    }
+}

@@ -3,13 +3,19 @@
 #include "Server/app/CDmApp.h"
 #include "Server/app/tests/ProductHostFixture.h"
 #include "Server/editor/LinkSession.h"
+#include "Server/editor/SelectFrameDlg.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
 #include "Server/model/base/SchemeColorTable.h"
+#include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperSelection.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
 
 namespace fs = std::filesystem;
 
@@ -89,6 +95,53 @@ TEST_F(EditFixture, EditPreparationSelectsThePictureToEdit) {
         if (c.tagged.size() == 2 && c.selectedBefore.empty()) {
             EXPECT_EQ((std::map<long, std::string>{{1, "Turned"}, {2, "Damaged"}}), offered) << c.what;
         }
+    }
+}
+
+// With a display and no chooser of the caller's, the picture chooser asks.
+TEST_F(EditFixture, SeveralPicturesAndNoneSelectedOpenThePictureChooser) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "dmtests";
+    char* argv[] = {name, nullptr};
+    QApplication qt(argc, argv);
+    App().GetActiveWindow().GetView().GotoSlide(2);
+    for (const char* picture : {"Turned", "Damaged"})
+        Tag(2, picture, LinkTest::Sample("solids.xml"));
+    PPHelper::ClearSelection();
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "Edit" : "Cancel");
+        std::vector<std::string> offered;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<DmData::SelectFrameDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(nullptr, dialog);
+            for (int i = 0; i < dialog->List()->count(); ++i)
+                offered.push_back(dialog->List()->item(i)->text().toStdString());
+            dialog->List()->setCurrentRow(1); // sorted: "Damaged", "Turned"
+            edit ? dialog->accept() : dialog->reject();
+        });
+        DmControl::CDmApp app;
+        EXPECT_EQ(edit, app.PrepareEditSelection());
+        EXPECT_EQ((std::vector<std::string>{"Damaged", "Turned"}), offered);
+        EXPECT_EQ(edit ? std::vector<std::string>{"Turned"} : std::vector<std::string>{}, Selected());
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+}
+
+// A job on the selected pictures with none selected says so.
+TEST_F(EditFixture, RenewingTheSelectedPicturesWithNoneSelectedSaysSo) {
+    Tag(1, "Cubes", LinkTest::Sample("solids.xml"), "2");
+    for (const char* job : {"/UpdateOne", "/ImproveQuality", "/UpdateAndImproveOne"}) {
+        SCOPED_TRACE(job);
+        PPHelper::ClearSelection();
+        PPHelper::SelectShape(Shape(1, "Front"), true); // not a picture of ours
+        boxes.texts.clear();
+        DmControl::CDmApp app;
+        EXPECT_EQ(DmControl::ExitDone, app.Run({job}));
+        ASSERT_EQ(1u, boxes.texts.size());
+        EXPECT_NE(std::string::npos, boxes.texts[0].find("No Dioramix picture is selected"))
+            << boxes.texts[0];
     }
 }
 
@@ -177,6 +230,35 @@ TEST_F(EditFixture, PlacingTheEditedPictureKeepsItsPlaceAndName) {
     EXPECT_EQ(2, placed.GetZOrderPosition());
     EXPECT_EQ("2", placed.GetTags().GetItem(PPHelper::TagQualityLevel)); // a draft
     EXPECT_EQ(3, Deck().GetSlides().GetItem(1).GetShapes().GetCount());  // the old one is gone
+}
+
+// Saved as a picture file, a scene without a colour of its own stands on
+// the slide's colour, not on white.
+TEST_F(EditFixture, SavingAsAPictureUsesTheSlidesColour) {
+    std::string description = LinkTest::Sample("process-shapes.xml");
+    const std::string own = "backgroundColor='#f0f4fa'";
+    ASSERT_NE(description.find(own), std::string::npos);
+    description.erase(description.find(own), own.size());
+    Tag(1, "Cubes", description, "2");
+    PPHelper::SetSlideBackgroundColor(Deck().GetSlides().GetItem(1), 0x402010); // dark blue
+    PPHelper::SelectShape(Shape(1, "Cubes"), true);
+    DmRenderer::LinkRenderer& renderer = Renderer();
+    renderer.CaptureTargetSlide();
+    ASSERT_TRUE(renderer.EditSelectedImage(true));
+    DmControl::Context::Instance().GetImageDescription()->Apply(-1);
+    const fs::path file = work / "saved.bmp";
+    ASSERT_TRUE(renderer.WriteImageFile(file.string(), 400, 300, 400, 300));
+    const std::string bytes = LinkTest::ReadText(file);
+    ASSERT_GT(bytes.size(), 54u);
+    // Pixels of the slide's colour (stored blue, green, red), and white ones.
+    std::size_t slide = 0, white = 0, pixels = 0;
+    for (std::size_t at = static_cast<unsigned char>(bytes[10]); at + 3 <= bytes.size(); at += 3, ++pixels) {
+        slide += bytes[at] == 0x40 && bytes[at + 1] == 0x20 && bytes[at + 2] == 0x10;
+        white += bytes.compare(at, 3, "\xff\xff\xff") == 0;
+    }
+    EXPECT_GT(slide, pixels / 2);
+    EXPECT_LT(white, pixels / 100);
+    renderer.RestoreEditedShape();
 }
 
 // A picture that cannot be made says so in one box, with the reason, and

@@ -3,6 +3,7 @@
 #include "Platform/ui/CommandBars.h"
 #include "Platform/ui/XMessageBox.h"
 #include "Server/app/ChartCommands.h"
+#include "Server/app/EditorShell.h"
 #include "Server/app/tests/EditorTestApp.h"
 #include "Server/charting/FormatChartDlg.h"
 #include "Server/editor/DmDoc.h"
@@ -29,27 +30,33 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplashScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -873,4 +880,189 @@ TEST_F(EditorFrame, SeeThroughBackgroundIsTakenWithTheFrameOutOfTheWay) {
     EXPECT_EQ(frameShownAtGrab, std::vector<bool>{false});
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->GetView().IsEditActive());
+}
+
+namespace {
+
+// Labels that would show a literal "&": a mnemonic without a buddy.
+std::vector<std::string> LiteralAmpersands(const QWidget& window) {
+    std::vector<std::string> found;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (label->buddy() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            continue;
+        QString single = text;
+        single.replace("&&", "");
+        if (single.contains('&'))
+            found.push_back(window.windowTitle().toStdString() + ": " + text.toStdString());
+    }
+    return found;
+}
+
+} // namespace
+
+// Every dialog the menus open, with all its pages, shows its labels'
+// access keys as keys, never as a literal "&".
+TEST_F(EditorFrame, NoDialogShowsALiteralAmpersandInItsLabels) {
+    link.file = DM_SOURCE_DIR "/samples/list-and-picture.xml";
+    StartEdit();
+    DmView::SetBrowserOpener([](const std::string&) {});
+    std::vector<std::string> problems;
+    std::set<std::string> seen;
+    // Each dialog that opens is looked at and closed.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || window == frame.get() || !window->isWindow() ||
+                qobject_cast<QMenu*>(window) || qobject_cast<QToolBar*>(window))
+                continue;
+            if (!qobject_cast<QDialog*>(window) && !window->isModal())
+                continue;
+            seen.insert(window->windowTitle().toStdString());
+            for (const std::string& problem : LiteralAmpersands(*window))
+                problems.push_back(problem);
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+            window->close();
+        }
+    });
+    watcher.start(30);
+    DmView::EditorCommands& commands = frame->GetCommands();
+    for (QAction* action : frame->findChildren<QAction*>()) {
+        const QString text = action->text().section('\t', 0, 0);
+        if (!text.endsWith("..."))
+            continue;
+        // Something to format: the first item of the scene.
+        Ctx().GetSelection()->Clear();
+        Ctx().GetSelection()->ToggleItem(TheBox());
+        commands.UpdateAll();
+        if (!action->isEnabled())
+            continue;
+        action->trigger();
+        Pump(60);
+    }
+    watcher.stop();
+    DmView::SetBrowserOpener({});
+    EXPECT_GE(seen.size(), 8u); // the walk reached the dialogs
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// A picture at the top-left of the screen: whether the top bars float or
+// not, the menu bar and every docked bar stay on the screen, and the view
+// still stands for the picture's place.
+TEST_F(EditorFrame, APictureAtTheScreensCornerKeepsTheMenusAndBarsOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const Desktop::Rect picture{screen.left(), screen.top(), screen.left() + 400, screen.top() + 300};
+    for (const int answer : {DmControl::IdNo, DmControl::IdYes}) {
+        SCOPED_TRACE(answer == DmControl::IdYes ? "bars floated" : "bars docked");
+        boxes.answers = {answer};
+        frame->BeginSession();
+        frame->PlaceOver(picture);
+        StartEdit();
+        Pump(50);
+        const QRect menu(frame->menuBar()->mapToGlobal(QPoint(0, 0)), frame->menuBar()->size());
+        EXPECT_TRUE(screen.contains(menu)) << menu.x() << "," << menu.y();
+        for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            const QRect at(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            EXPECT_TRUE(screen.intersects(at) && screen.contains(at.topLeft()))
+                << bar->windowTitle().toStdString() << " at " << at.x() << "," << at.y();
+        }
+        // Where the picture goes is where it was.
+        EXPECT_EQ(frame->GetInnerWindowRect(), picture);
+        EXPECT_EQ(frame->GetView().size(), QSize(400, 300));
+        frame->GetCommands().Run(40131); // Discard
+    }
+}
+
+// The splash screen shows a picture with the product's name and version,
+// painted as soon as it is shown.
+TEST_F(EditorFrame, TheSplashShowsItsPictureAndVersion) {
+    DmControl::ShowSplash();
+    QSplashScreen* splash = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<QSplashScreen*>(window); s && s->isVisible())
+            splash = s;
+    ASSERT_NE(splash, nullptr);
+    const QImage shown = splash->grab().toImage();
+    std::set<QRgb> colours;
+    int dark = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2) {
+            const QRgb c = shown.pixel(x, y);
+            colours.insert(c);
+            dark += qGray(c) < 80;
+        }
+    EXPECT_GT(colours.size(), 50u); // a picture, not a plain box
+    EXPECT_GT(dark, 200);           // and its text
+    splash->close();
+}
+
+// The undo list shows every step (up to ten rows) each time it opens,
+// with its caption under the rows, however many steps there were before.
+TEST_F(EditorFrame, TheUndoListGrowsWithTheSteps) {
+    link.file = DM_SOURCE_DIR "/Server/app/tests/testdata/one-box.xml";
+    StartEdit();
+    Ctx().GetSelection()->Clear();
+    Ctx().GetSelection()->ToggleItem(TheBox());
+    QToolButton* button = nullptr;
+    for (QToolButton* b : frame->findChildren<QToolButton*>("57643"))
+        if (b->menu())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    QListWidget* list = button->menu()->findChild<QListWidget*>("57643");
+    QLabel* caption = button->menu()->findChild<QLabel*>("57643");
+    ASSERT_TRUE(list && caption);
+    int steps = 0;
+    for (const int more : {2, 4, 8}) {
+        for (int i = 0; i < more; ++i, ++steps)
+            ASSERT_TRUE(frame->GetCommands().Run(40028)); // Bold, on and off
+        button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+        Pump(50);
+        SCOPED_TRACE(steps);
+        ASSERT_EQ(list->count(), steps);
+        const int rows = std::min(steps, 10);
+        EXPECT_GE(list->viewport()->height(), rows * list->sizeHintForRow(0));
+        EXPECT_GE(caption->geometry().top(), list->geometry().bottom());
+        EXPECT_TRUE(
+            button->menu()->rect().contains(caption->mapTo(button->menu(), caption->rect().bottomRight())));
+        button->menu()->close();
+        Pump(20);
+    }
+}
+
+// Every help entry opens a page that is installed beside the program; a
+// page that is missing says so in a box and opens nothing.
+TEST_F(EditorFrame, EveryHelpEntryOpensAnInstalledPage) {
+    StartEdit();
+    std::vector<std::string> opened;
+    DmView::SetBrowserOpener([&](const std::string& address) { opened.push_back(address); });
+    // The program's own folder, where the build puts the pages beside Dioramix1.
+    const std::string program = std::filesystem::path(DM_DIORAMIX1).parent_path().string();
+    DmView::SetProgramPageFolder(program);
+    std::vector<int> entries = {9, 40097, 40281};
+    for (int id = 39001; id <= 39012; ++id)
+        entries.push_back(id);
+    for (int id : entries)
+        EXPECT_TRUE(frame->GetCommands().Run(id)) << id;
+    for (const char* topic : {"performance_options", "select_slide", ""})
+        DmView::OpenHelpTopic(topic);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front();
+    ASSERT_EQ(opened.size(), entries.size() + 3);
+    for (const std::string& address : opened) {
+        const std::string file = QUrl(QString::fromStdString(address)).toLocalFile().toStdString();
+        EXPECT_EQ(file.rfind(program, 0), 0u) << file;
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    }
+
+    opened.clear();
+    DmView::SetProgramPageFolder(scratch.Folder()); // no pages there
+    frame->GetCommands().Run(9);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("help/index.htm is missing"), std::string::npos) << boxes.shown[0];
+    DmView::SetProgramPageFolder({});
+    DmView::SetBrowserOpener({});
 }

@@ -6,6 +6,7 @@
 #include "Server/app/ProductServices.h"
 #include "Server/link/BatchPicture.h"
 #include "Server/model/Context.h"
+#include "Server/model/base/FileHelpers.h"
 #include "Server/model/tests/ScratchFolder.h"
 #include "Server/render/picture/DescriptionPicture.h"
 
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 extern char** environ;
 
@@ -133,6 +135,34 @@ TEST(PictureProgram, AloneItRunsItsOwnCommandsAndSaysWhyTheEditorCannotStart) {
     int status = -1;
     ASSERT_EQ(pid, waitpid(pid, &status, 0));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Every start of a picture or a batch job removes the temporary folders of
+// processes that died, keeps those of running ones and leaves none of its own.
+TEST(PictureProgram, EveryStartRemovesTheTemporaryFoldersOfDeadProcesses) {
+    ScratchFolder scratch;
+    scratch.SetEnv("TMPDIR", scratch.Folder() + "tmp");
+    scratch.SetEnv("DIORAMIX_REGISTRY", scratch.Folder() + "registry.json");
+    const std::filesystem::path root = scratch.Folder() + "tmp/dioramix";
+    const int self = static_cast<int>(::getpid());
+    const std::string running =
+        std::to_string(self) + "-" + std::to_string(*DmData::GetProcessStartTime(self));
+    for (const std::string& run : {"--render '" + std::string(DM_TESTDATA) + "/one-box.xml' '" +
+                                       scratch.Folder() + "box.bmp' --size 40x30 --draft",
+                                   std::string("/UpdateAll"), std::string("/CompressData")}) {
+        SCOPED_TRACE(run);
+        std::filesystem::create_directories(root / running);
+        // This process's number with another start: a process that died.
+        const std::filesystem::path dead = root / (std::to_string(self) + "-1");
+        std::filesystem::create_directories(dead / "7");
+        std::ofstream(dead / "7" / "DIO1.tmp") << "left";
+        std::system(("'" DM_DIORAMIX1 "' " + run + " >/dev/null 2>&1").c_str());
+        EXPECT_FALSE(std::filesystem::exists(dead));
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{running});
+    }
 }
 
 } // namespace

@@ -13,8 +13,15 @@
 #include "Server/model/tests/support/ContextDoubles.h"
 #include "Server/shapes/ShapeObj.h"
 
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace DmData;
 using DmView::ChartFormatActions;
@@ -194,6 +201,40 @@ TEST_F(FormatChartDialog, ItemsFollowTheSeriesCountOfTheTableReadTheOtherWay) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(grid.HasItem(5104));
     EXPECT_EQ("Series in columns", grid.ItemText(5710));
+}
+
+// A place stored on a screen that is gone: the dialog opens on this one.
+TEST_F(FormatChartDialog, OpensInsideTheScreensWorkArea) {
+    options_->SetFormatChartDlgRect({4000, 3000, 4240, 3300});
+    FormatChartDlg& dialog = Open(PieDescription);
+    QCoreApplication::processEvents();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(work.contains(dialog.frameGeometry()))
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+    EXPECT_GE(dialog.width(), 150); // moved, not shrunk
+}
+
+// The Shape Type choice shows the picture of each kind beside its name.
+TEST_F(FormatChartDialog, TheShapeTypeChoicesShowTheirKindsPictures) {
+    std::vector<int> asked;
+    Ui::PropertyGrid::SetImageSource([&asked](int command) {
+        asked.push_back(command);
+        QPixmap picture(16, 16);
+        picture.fill(Qt::red);
+        return QIcon(picture);
+    });
+    FormatChartDlg& dialog = Open(BarDescription);
+    Ui::PropertyGrid::SetImageSource(nullptr);
+    QComboBox* shapes = nullptr;
+    for (QComboBox* box : dialog.findChildren<QComboBox*>())
+        if (box->findText("Cone") >= 0)
+            shapes = box;
+    ASSERT_NE(shapes, nullptr);
+    ASSERT_EQ(shapes->count(), 10);
+    for (int i = 0; i < shapes->count(); ++i)
+        EXPECT_FALSE(shapes->itemIcon(i).isNull()) << shapes->itemText(i).toStdString();
+    // One picture per kind, and a picture of each kind's own.
+    EXPECT_EQ(std::set<int>(asked.begin(), asked.end()).size(), 10u);
 }
 
 TEST_F(FormatChartDialog, StaysOpenOnEnterAndEscapeAndKeepsItsPlace) {

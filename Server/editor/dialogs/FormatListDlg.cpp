@@ -224,13 +224,15 @@ void FormatListDlg::Build() {
     directionGrid->addWidget(radio(direction_, kVertical, 0, "&Vertical list"), 0, 0);
     directionGrid->addWidget(radio(direction_, kHorizontal, 1, "&Horizontal list"), 0, 1);
     directionGrid->addWidget(radio(direction_, kCustom, 2, "&Custom"), 0, 2);
+    // Every field in one column, after the axis it is for: the X and Y
+    // labels of the offset share their cell, one shown at a time.
     directionGrid->addWidget(label(kSpaceLabel, "Space between list items:"), 1, 0);
-    directionGrid->addWidget(edit(FormatListFields::Space), 1, 1);
+    directionGrid->addWidget(edit(FormatListFields::Space), 1, 2);
     directionGrid->addWidget(label(kOffsetLabel, "Offset between list items:"), 2, 0);
     QLineEdit* offset = edit(FormatListFields::Offset);
     directionGrid->addWidget(label(kXLabel, "&X:", offset), 2, 1);
-    directionGrid->addWidget(label(kYLabel, "&Y:", offset), 2, 2);
-    directionGrid->addWidget(offset, 2, 3);
+    directionGrid->addWidget(label(kYLabel, "&Y:", offset), 2, 1);
+    directionGrid->addWidget(offset, 2, 2);
     directionGrid->addWidget(label(kCustomLabel, "Offset between list items:"), 3, 0);
     QLineEdit* customX = edit(FormatListFields::CustomX);
     directionGrid->addWidget(label(kCustomXLabel, "&X:", customX), 3, 1);

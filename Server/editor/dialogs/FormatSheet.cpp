@@ -52,6 +52,8 @@ FormatSheet::FormatSheet(DmData::SelectionHolder& selection, QWidget* parent)
     setWindowTitle("Format Shape");
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget;
+    // Every page's tab in sight: the sheet is as wide as its tabs need.
+    tabs_->setUsesScrollButtons(false);
     layout->addWidget(tabs_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -101,8 +101,9 @@ void ApplyAnimationEffect(DmData::Scene& scene, const DmData::AnimationEffect& e
     DmControl::Context& context = DmControl::Context::Instance();
     if (effect.IsActive() != current.IsActive()) {
         DmData::WaitCursor wait(&context);
-        for (const auto& [id, item] : scene.GetTopLevelItems())
-            if (auto* slide = dynamic_cast<DmData::Slide*>(item))
+        // Every slide, also those inside groups, is drawn again.
+        for (const auto& [id, item] : scene.GetActiveItems())
+            if (auto* slide = dynamic_cast<DmData::Slide*>(item.get()))
                 slide->ClearLinkedPicture();
         context.UpdateAllViews();
     }

@@ -28,7 +28,11 @@ void AddRow(QFormLayout* form, const char* label, const SpinEdit& s) {
     row->setSpacing(0);
     row->addWidget(s.edit);
     row->addWidget(s.spin);
-    form->addRow(label, row);
+    // The label's key goes to the edit; a row of two widgets has no buddy
+    // of its own.
+    auto* text = new QLabel(label);
+    text->setBuddy(s.edit);
+    form->addRow(text, row);
 }
 
 // A heading and three rows of spin edits (low to 20000), one per axis.

@@ -242,7 +242,11 @@ TEST_F(EditText, EditingKeysStayInTheWindowAndAltKeysGoToTheMenus) {
         {Qt::Key_O, Qt::AltModifier, "o", false}, // a menu's mnemonic
         {Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, "E", false},
         {Qt::Key_Backspace, Qt::AltModifier, {}, false},
-        {Qt::Key_T, Qt::ControlModifier, {}, false}, // Font...
+        {Qt::Key_T, Qt::ControlModifier, {}, false},                     // Font...
+        {Qt::Key_C, Qt::ControlModifier, {}, true},                      // copies text
+        {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, {}, false}, // Copy Format
+        {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, {}, false}, // Paste Format
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", false},                 // ends the editing
     };
     for (const Case& c : cases) {
         // What a shortcut map asks the focus widget before it runs a shortcut.
@@ -251,6 +255,28 @@ TEST_F(EditText, EditingKeysStayInTheWindowAndAltKeysGoToTheMenus) {
         QApplication::sendEvent(Window(), &ask);
         EXPECT_EQ(c.windowKeepsIt, ask.isAccepted()) << c.key << " " << c.mods.toInt();
     }
+}
+
+TEST_F(EditText, EscEndsTheEditingKeepingTheTextAndFormatKeysGoToTheView) {
+    Edit(shape);
+    Type("!");
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(widget->posted, (std::vector<int>{40327, 40328}));
+    EXPECT_EQ("Hello world!", State()->GetText());
+    Key(Qt::Key_Escape, Qt::NoModifier, "\x1b");
+    EXPECT_EQ(nullptr, State());
+    EXPECT_EQ("Hello world!", Text(shape));
+}
+
+TEST_F(EditText, WithoutADrawingSurfaceEditingSaysSoAndStaysReady) {
+    renderer->Detach(false);
+    Selection().Clear();
+    Selection().Select(shape, false);
+    context->GetState()->OnKeyDown(DmView::VkReturn, 1, 0);
+    EXPECT_EQ(nullptr, State());
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_NE(std::string::npos, boxes.shown.back().find("There was a problem editing text."));
 }
 
 TEST_F(EditText, AnEmptyTextTurnsUnicodeOnEntryWithinItsFirstTypingStep) {

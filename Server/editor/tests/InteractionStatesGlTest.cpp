@@ -4,17 +4,23 @@
 #include "Server/editor/DraggingStates.h"
 #include "Server/editor/DrawConnectorState.h"
 #include "Server/editor/DrawShapeState.h"
+#include "Server/editor/InsertSlideCmd.h"
 #include "Server/editor/ReadyState.h"
 #include "Server/editor/SelectBoxState.h"
 #include "Server/editor/tests/support/EditorFixture.h"
+#include "Server/model/Slide.h"
 #include "Server/model/base/Camera.h"
+#include "Server/model/base/Position.h"
 #include "Server/model/services/Renderer.h"
 #include "Server/shapes/Connector.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <typeinfo>
 
@@ -516,3 +522,76 @@ TEST_F(InteractionStates, TheDrawingToolShowsTheOutlineUprightInTheDraggedRectan
 }
 
 } // namespace
+
+TEST_F(InteractionStates, AClickOnAPileOfManyShapesSelectsOneOfThem) {
+    // More names under the point than the first pick buffer holds.
+    std::vector<ShapeObj*> pile;
+    for (int i = 0; i < 40; ++i)
+        pile.push_back(AddShape(120 + i % 3, 100, 170, 150));
+    RenderIdle();
+    const auto hits = renderer->Pick(scene, {145, 125}, false);
+    EXPECT_EQ(hits.size(), pile.size());
+    Press({145, 125});
+    Release({145, 125});
+    ASSERT_EQ(Selection().GetCount(), 1);
+    EXPECT_NE(std::find(pile.begin(), pile.end(), Selection().GetFirstItem()), pile.end());
+}
+
+namespace {
+
+// A presentation whose slide is `scale` times as large on the screen as the
+// editor's view.
+class ScaledPresentation : public DmRenderer::PPTRenderer {
+public:
+    explicit ScaledPresentation(double scale) : scale_(scale) {}
+    bool GetWindowToSlideScale(double& x, double& y) override {
+        x = y = scale_;
+        return scale_ > 0.0;
+    }
+
+private:
+    double scale_;
+};
+
+class ScaledServices : public DmView::EditorServices {
+public:
+    ScaledServices(DmRenderer::RendererHost& host, double scale) : EditorServices(host), scale_(scale) {}
+    std::unique_ptr<DmRenderer::PPTRenderer> MakePPTRenderer() override {
+        return std::make_unique<ScaledPresentation>(scale_);
+    }
+
+private:
+    double scale_;
+};
+
+} // namespace
+
+// A slide inserted into a view that covers half the presentation's slide
+// is twice as large as one inserted into a view covering all of it: it has
+// the slide's size beside the picture, with the slide's proportions.
+TEST_F(InteractionStates, AnInsertedSlideHasTheSlidesSizeBesideThePicture) {
+    std::map<double, std::pair<double, double>> axes; // scale: right, up lengths
+    for (const double scale : {1.0, 0.5}) {
+        DmControl::Context::SetServicesMaker(
+            [this, scale] { return std::make_unique<ScaledServices>(host, scale); });
+        DmControl::Context::DestroyInstance();
+        context = &DmControl::Context::Instance();
+        context->SetDocument(&document);
+        context->SetView(&view);
+        scene = context->GetScene();
+        renderer = context->GetRenderer();
+        renderer->Attach(&dc, 0xFFFFFF, false, 32, kWidth, kHeight);
+        renderer->SetViewport(scene, kWidth, kHeight, kWidth, kHeight);
+        RenderIdle();
+        DmView::InsertSlideCmd insert(scene, context->GetSelection());
+        insert.Execute();
+        auto* slide = dynamic_cast<DmData::Slide*>(Selection().GetFirstItem());
+        ASSERT_NE(slide, nullptr);
+        DmData::Position position;
+        slide->GetPosition(position);
+        axes[scale] = {position.GetRightOffset().Length(), position.GetTopOffset().Length()};
+        EXPECT_NEAR(axes[scale].first / axes[scale].second, 720.0 / 540.0, 0.01) << scale;
+    }
+    EXPECT_NEAR(axes[0.5].first / axes[1.0].first, 2.0, 0.01);
+    EXPECT_NEAR(axes[0.5].second / axes[1.0].second, 2.0, 0.01);
+}

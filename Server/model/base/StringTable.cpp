@@ -117,6 +117,7 @@ constexpr Entry kStrings[] = {
     {2040, "PowerPoint does not appear to be open. Unable to continue."},
     {2041, "Are you sure you want to use a different library image variation?\n(The changes made to this "
            "image so far will be lost.)"},
+    {2043, "There was a problem editing text."},
     {2044, "Animation is only available with manually positioned images. Would you like to change this image "
            "to be manually positioned?"},
     {2045, "Animation is not supported with automatically positioned images and will be disabled. Would you "

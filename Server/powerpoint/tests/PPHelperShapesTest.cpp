@@ -1,4 +1,5 @@
 #include "Server/powerpoint/PPHelperShapes.h"
+#include "Server/powerpoint/PPHelperExports.h"
 #include "Server/powerpoint/PPHelperSlides.h"
 #include "Server/powerpoint/tests/PresentationFixture.h"
 
@@ -132,4 +133,28 @@ TEST_F(Shapes, ShadowAndThreeDSwitchedOff) {
     EXPECT_EQ(0, box.GetShadow().GetDispatch().Get("Visible").ToLong());
     EXPECT_EQ(0, box.GetThreeD().GetDispatch().Get("Visible").ToLong());
     EXPECT_NO_THROW(PPHelper::HideShadow(PptShape()));
+}
+
+// A freeform copy is reshaped to its box so that its fill covers the box;
+// other shapes keep their outline. Place and size stay.
+TEST_F(Shapes, AFreeformBecomesItsBoundingBoxAndOtherShapesStay) {
+    const PptPresentation deck = App().GetPresentations().Open(
+        DM_SOURCE_DIR "/Server/shapes/tests/testdata/freeform-and-line.pptx", 0, 0, -1);
+    const PptShapes shapes = deck.GetSlides().GetItem(1).GetShapes();
+    PptShape freeform;
+    for (long i = 1; i <= shapes.GetCount(); ++i)
+        if (shapes.GetItem(i).GetType() == 5)
+            freeform = shapes.GetItem(i);
+    ASSERT_FALSE(freeform.IsEmpty());
+    const float left = freeform.GetLeft(), top = freeform.GetTop(), width = freeform.GetWidth();
+    PPHelper::RebuildFreeformNodes(freeform);
+    EXPECT_EQ(1, freeform.GetType());
+    EXPECT_EQ(1, freeform.GetAutoShapeType()); // a rectangle
+    EXPECT_FLOAT_EQ(left, freeform.GetLeft());
+    EXPECT_FLOAT_EQ(top, freeform.GetTop());
+    EXPECT_FLOAT_EQ(width, freeform.GetWidth());
+
+    const PptShape oval = Slide(NewDeck(), 1).GetShapes().AddShape(9, 10, 10, 80, 40);
+    PPHelper::RebuildFreeformNodes(oval);
+    EXPECT_EQ(9, oval.GetAutoShapeType());
 }

@@ -42,7 +42,9 @@ constexpr double EyeDistance(double depth) {
 }
 
 constexpr GLuint kNoName = 0xFFFFFFFFu;
-constexpr int kSelectBufferSize = 64;
+constexpr std::size_t kSelectBufferSize = 64;
+// Four names for each of a million items under one point.
+constexpr std::size_t kMaxSelectBufferSize = std::size_t{1} << 22;
 
 void Identity(double m[16]) {
     std::fill(m, m + 16, 0.0);
@@ -991,20 +993,28 @@ std::vector<PickRecord> OpenGLRenderingThread::Pick(const SceneView& scene, Desk
     PushMatrices();
     combinedViewport_ = scene.combinedViewport;
     passType_ = pickFlag ? kPassPickFlagged : kPassPick;
-    GLuint buffer[kSelectBufferSize] = {};
-    glSelectBuffer(kSelectBufferSize, buffer);
-    glRenderMode(GL_SELECT);
-    camera_ = scene.camera;
-    SetupProjection(camera_, 0.0, 0.0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const Desktop::Point offset = FrameToPixels(frameOffsetX_, frameOffsetY_);
-    gluPickMatrix(offset.x + point.x, viewportHeight_ + offset.y - point.y, 2.0, 2.0, viewport_);
-    SetupFrustum(0.0, 0.0, false);
-    ResetPickNames();
-    DrawPass(false, false);
-    glFlush();
-    const GLint hits = glRenderMode(GL_RENDER);
+    // The names of every item under the point; a buffer too small for them
+    // all is grown and the pass drawn again.
+    std::vector<GLuint> buffer(kSelectBufferSize);
+    GLint hits = -1;
+    while (true) {
+        glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        camera_ = scene.camera;
+        SetupProjection(camera_, 0.0, 0.0);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        const Desktop::Point offset = FrameToPixels(frameOffsetX_, frameOffsetY_);
+        gluPickMatrix(offset.x + point.x, viewportHeight_ + offset.y - point.y, 2.0, 2.0, viewport_);
+        SetupFrustum(0.0, 0.0, false);
+        ResetPickNames();
+        DrawPass(false, false);
+        glFlush();
+        hits = glRenderMode(GL_RENDER);
+        if (hits >= 0 || buffer.size() >= kMaxSelectBufferSize)
+            break;
+        buffer.assign(buffer.size() * 4, 0u);
+    }
 
     struct Hit {
         GLuint minDepth;
@@ -1014,9 +1024,9 @@ std::vector<PickRecord> OpenGLRenderingThread::Pick(const SceneView& scene, Desk
     };
     std::vector<Hit> records;
     std::size_t at = 0;
-    for (GLint i = 0; i < hits && at + 3 <= kSelectBufferSize; ++i) {
+    for (GLint i = 0; i < hits && at + 3 <= buffer.size(); ++i) {
         const GLuint names = buffer[at];
-        if (names == 0 || at + 3 + names > kSelectBufferSize)
+        if (names == 0 || at + 3 + names > buffer.size())
             break;
         Hit hit{buffer[at + 1], buffer[at + 3], names >= 2, names >= 2 ? buffer[at + 4] : 0u};
         if (hit.first != kNoName)

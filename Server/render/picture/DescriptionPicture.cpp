@@ -165,9 +165,9 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     // around it, at the same pixels per point, fixes the angle of view.
     const double pixelsPerPoint = std::min(job.width / frameWidth, job.height / frameHeight);
     DeviceContext dc{DeviceContext::Kind::Bitmap, job.width, job.height};
-    // The scene's own background, else the white of a window without a
-    // slide behind it.
-    DmData::COLORREF background = 0xFFFFFF;
+    // The scene's own background, else the job's (the slide's, or the
+    // white of a window without a slide behind it).
+    DmData::COLORREF background = job.background;
     scene->GetBackgroundColor(background);
     // The editor's window lets go of the renderer (its slide pictures are
     // kept): held, it would give the picture its own size and slide.
@@ -193,14 +193,19 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     bool finished = false;
     HeldMessages held(DmControl::GetMessageBoxService());
     const bool ok = renderer->GenerateImage(
-        job.outputFile, false, scene, job.antialiasLevel, job.best, nullptr, job.width, job.height, false,
-        Desktop::Rect{}, job.transparent || scene->GetTransparentBackground(), written, finished);
+        job.outputFile, job.improving, scene, job.antialiasLevel, job.best, nullptr, job.width, job.height,
+        false, Desktop::Rect{}, job.transparent || scene->GetTransparentBackground(), written, finished);
     if (pictureType)
         *pictureType = written;
     if (complete)
         *complete = ok && finished;
     renderer->AllItemsRemoved();
     renderer->Detach(false);
+    // A scene that was there before (the editor's) keeps its items drawn:
+    // the view attaches again at its next paint.
+    if (job.sceneLoaded)
+        for (const auto& [id, item] : scene->GetActiveItems())
+            renderer->ItemAdded(item.get());
     const std::string last = held.Release(!ok);
     if (!ok)
         error = last.empty() ? "The picture could not be made." : last;

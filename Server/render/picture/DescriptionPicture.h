@@ -2,6 +2,7 @@
 #include "Server/model/SceneDocumentXml.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace DmRenderer {
@@ -17,6 +18,10 @@ struct DescriptionPictureJob {
     int antialiasLevel = 2; // quality level 0 to 3
     bool best = true;
     bool transparent = false; // see-through even when the scene's background is not
+    // The colour behind the items when the scene has none of its own (the
+    // slide's, for a picture placed on it); 0xBBGGRR.
+    std::uint32_t background = 0xFFFFFF;
+    bool improving = false; // renews a draft: only the progress title says so
     // The picture's frame (points) on a slide of slideWidth x slideHeight
     // points, as a presentation gives it; without one (has false) the
     // description's own frame on a standard slide.

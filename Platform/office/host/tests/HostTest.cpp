@@ -104,7 +104,26 @@ TEST_F(HostFixture, ControlCommandsDriveTheHost) {
 
     EXPECT_EQ(1, HostProcess::Control({"select", "NoSuchShape"}, &out));
     EXPECT_NE(std::string::npos, out.find("NoSuchShape")) << out;
-    EXPECT_EQ(3, HostProcess::Control({"frobnicate"}, &out));
+    // A wrong command line: the reason in plain words, exit 1 as for any refusal.
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } wrong[] = {
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
+        {{"goto", "abc"}, "\"abc\" is not a slide number"},
+        {{"goto", "2x"}, "\"2x\" is not a slide number"},
+        {{"shapes", "0"}, "\"0\" is not a slide number"},
+        {{"goto"}, "goto: missing argument"},
+        {{"open"}, "open: missing argument"},
+        {{"view", "sideways"}, "none of slide, normal, master"},
+        {{"save", "extra"}, "save: too many arguments"},
+    };
+    for (const auto& w : wrong) {
+        EXPECT_EQ(1, HostProcess::Control(w.args, &out)) << w.args[0];
+        EXPECT_NE(std::string::npos, out.find(w.says)) << out;
+        EXPECT_EQ(std::string::npos, out.find("stoi")) << out;
+    }
+    ASSERT_EQ(0, HostProcess::Control({"slides"}, &out)) << out; // the host is unharmed
 
     app = Dispatch();
     ASSERT_EQ(0, HostProcess::Control({"quit"}, &out)) << out;

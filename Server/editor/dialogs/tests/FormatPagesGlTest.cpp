@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -82,6 +83,23 @@ TEST_F(FormatPages, MnemonicLabelsLeadToTheirControls) {
             }
         EXPECT_GT(labelled, 0) << caption;
     }
+}
+
+// All of the sheet's tabs are in sight at once, without scroll arrows.
+TEST_F(FormatPages, EveryTabIsInSight) {
+    FormatSheet sheet(Selection());
+    AddFormatPages(sheet);
+    ASSERT_GE(sheet.PageCount(), 7);
+    sheet.show();
+    QApplication::processEvents();
+    QTabBar* bar = sheet.findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
+            << bar->tabText(i).toStdString() << " " << bar->tabRect(i).right() << " of " << bar->width()
+            << " sheet " << sheet.width() << " uses " << bar->usesScrollButtons();
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(arrow->isVisible());
 }
 
 TEST_F(FormatPages, ColorsAndLinesInOneStep) {

@@ -4,6 +4,7 @@
 #include "Server/model/Context.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/Scene.h"
+#include "Server/model/Slide.h"
 #include "Server/model/base/StringTable.h"
 #include "Server/model/tests/support/ContextDoubles.h"
 
@@ -169,6 +170,36 @@ TEST_F(AnimationDialog, SizedByTheEditorAsksForManualPositioningFirst) {
     EXPECT_FALSE(scene->GetAutosize());
     EXPECT_EQ(boxes.shown.size(), 3u); // the question twice, then the note
     EXPECT_TRUE(opened);
+}
+
+// Turning the animation on or off draws every slide again, also the slides
+// inside groups.
+TEST_F(AnimationDialog, TurningAnimationOnRedrawsSlidesInsideGroupsToo) {
+    ASSERT_TRUE(scene->LoadDocumentXml("<Dioramix majorVersion='1' minorVersion='500'><Scene>"
+                                       "<Slide id='1' width='720' height='540' pictureID='top'>"
+                                       "<Position position='0,0,0' size='100,75,0'/></Slide>"
+                                       "<Slide id='2' seq='0' parentGroup='4' lastGroup='4' width='720' "
+                                       "height='540' pictureID='grouped'>"
+                                       "<Position position='0,100,0' size='100,75,0'/></Slide>"
+                                       "<Shape id='3' seq='1' parentGroup='4' lastGroup='4' type='Rectangle'>"
+                                       "<Position position='0,-100,0' size='50,50,10'/></Shape>"
+                                       "<Group id='4' primaryItem='2' isCurrentlyGrouped='1'/>"
+                                       "</Scene></Dioramix>",
+                                       0, 0));
+    std::vector<DmData::Slide*> slides;
+    for (const int id : {1, 2}) {
+        auto* slide = dynamic_cast<DmData::Slide*>(scene->FindItem(id));
+        ASSERT_NE(slide, nullptr) << id;
+        slide->LinkToSlide(256 + id);
+        slide->SetPictureId("linked picture");
+        slides.push_back(slide);
+    }
+    DmData::AnimationEffect on;
+    on.SetType(DmData::SpinLeft);
+    ApplyAnimationEffect(*scene, on);
+    ASSERT_TRUE(scene->GetAnimationEffect().IsActive());
+    for (DmData::Slide* slide : slides)
+        EXPECT_EQ(slide->GetPictureId(), "") << slide->GetId();
 }
 
 } // namespace

@@ -163,4 +163,25 @@ TEST_F(TextDialogs, FormatListMnemonicLabelsLeadToTheirEdits) {
         EXPECT_EQ(1u, buddies.count(dlg.Control(id))) << id;
 }
 
+// Whatever the direction, the fields of the Direction group stand in one
+// column, one under the other.
+TEST_F(TextDialogs, FormatListDirectionFieldsLineUp) {
+    DmData::Scene scene(false);
+    DmData::List list(&scene);
+    FormatListDlg dlg(&list);
+    dlg.show();
+    const int radios[] = {1165, 1166, 1180}; // vertical, horizontal, custom
+    for (int direction = 0; direction < 3; ++direction) {
+        SCOPED_TRACE(direction);
+        static_cast<QRadioButton*>(dlg.Control(radios[direction]))->click();
+        QApplication::processEvents();
+        std::set<int> lefts;
+        for (int id : {FormatListFields::Space, FormatListFields::Offset, FormatListFields::CustomX,
+                       FormatListFields::CustomY, FormatListFields::GapZ})
+            if (QWidget* edit = dlg.Control(id); edit->isVisible())
+                lefts.insert(edit->mapTo(&dlg, QPoint(0, 0)).x());
+        EXPECT_EQ(lefts.size(), 1u);
+    }
+}
+
 } // namespace
