@@ -21,7 +21,6 @@
 #include "Server/model/base/WindowHelpers.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -29,7 +28,6 @@
 #include <QScreen>
 #include <QSplashScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -46,8 +44,8 @@ constexpr std::uint32_t kFrameFocused = Windows::WM_APP + 3;
 // How often the editor looks whether the presentation host is still there.
 constexpr int kHostCheckMs = 1000;
 constexpr int kSplashMs = 2500;
-constexpr int kSplashWidth = 580;
-constexpr int kSplashHeight = 220;
+constexpr int kSplashWidth = 420;
+constexpr int kSplashHeight = 160;
 
 int sessionNumber = 0;
 bool splashShown = false;
@@ -63,9 +61,9 @@ QPixmap SplashPicture() {
     sky.setColorAt(1.0, QColor(214, 226, 240));
     painter.fillRect(picture.rect(), sky);
     // An extruded box seen from above and the right.
-    const QPointF top[] = {{70, 70}, {150, 40}, {230, 70}, {150, 100}};
-    const QPointF left[] = {{70, 70}, {150, 100}, {150, 190}, {70, 160}};
-    const QPointF right[] = {{150, 100}, {230, 70}, {230, 160}, {150, 190}};
+    const QPointF top[] = {{30, 50}, {80, 30}, {130, 50}, {80, 70}};
+    const QPointF left[] = {{30, 50}, {80, 70}, {80, 130}, {30, 110}};
+    const QPointF right[] = {{80, 70}, {130, 50}, {130, 110}, {80, 130}};
     painter.setPen(QPen(QColor(31, 59, 92), 1.5));
     painter.setBrush(QColor(110, 160, 215));
     painter.drawPolygon(top, 4);
@@ -74,13 +72,13 @@ QPixmap SplashPicture() {
     painter.setBrush(QColor(38, 80, 128));
     painter.drawPolygon(right, 4);
     painter.setPen(QColor(31, 59, 92));
-    painter.setFont(QFont("Verdana", 24, QFont::Bold));
-    painter.drawText(QRect(261, 30, 304, 44), Qt::AlignLeft | Qt::AlignVCenter, "Dioramix");
+    painter.setFont(QFont("Verdana", 20, QFont::Bold));
+    painter.drawText(QRect(160, 18, 250, 36), Qt::AlignLeft | Qt::AlignVCenter, "Dioramix");
     painter.setPen(Qt::black);
     painter.setFont(QFont("Verdana", 10));
     const std::string text = "Dioramix " + DmData::GetFileVersionText() + "\n" + LoadResourceString(2011) +
                              DmData::GetFileVersionText() + "\n\n3D pictures for your slides";
-    painter.drawText(QRect(261, 75, 304, 130), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
+    painter.drawText(QRect(160, 60, 250, 90), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
     painter.setPen(QPen(QColor(31, 59, 92), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
@@ -101,14 +99,7 @@ void ShowSplash() {
     auto* splash = new QSplashScreen(SplashPicture(), Qt::WindowStaysOnTopHint);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
-    // Painted now, before the edit keeps the program busy: a window not yet
-    // shown by the window system would stay an empty box until then.
-    QElapsedTimer waited;
-    waited.start();
-    while (splash->windowHandle() && !splash->windowHandle()->isExposed() && waited.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     splash->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QTimer::singleShot(kSplashMs, splash, &QWidget::close);
     splashShown = true;
 }

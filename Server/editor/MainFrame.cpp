@@ -377,8 +377,8 @@ void MainFrame::FitWindowToBorders() {
     for (int pass = 0; pass < 2; ++pass) {
         const Desktop::Rect outer = InflateByBordersAndCaption(placed_);
         const QRect rect(outer.left, outer.top, outer.Width(), outer.Height());
-        shift_ = ShiftOntoScreen(rect);
-        setGeometry(rect.translated(shift_));
+        shift_ = {};
+        setGeometry(rect);
         if (pass == 0)
             KeepApplyBarWhole();
     }

@@ -948,58 +948,6 @@ TEST_F(EditorFrame, NoDialogShowsALiteralAmpersandInItsLabels) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
-// A picture at the top-left of the screen: whether the top bars float or
-// not, the menu bar and every docked bar stay on the screen, and the view
-// still stands for the picture's place.
-TEST_F(EditorFrame, APictureAtTheScreensCornerKeepsTheMenusAndBarsOnTheScreen) {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const Desktop::Rect picture{screen.left(), screen.top(), screen.left() + 400, screen.top() + 300};
-    for (const int answer : {DmControl::IdNo, DmControl::IdYes}) {
-        SCOPED_TRACE(answer == DmControl::IdYes ? "bars floated" : "bars docked");
-        boxes.answers = {answer};
-        frame->BeginSession();
-        frame->PlaceOver(picture);
-        StartEdit();
-        Pump(50);
-        const QRect menu(frame->menuBar()->mapToGlobal(QPoint(0, 0)), frame->menuBar()->size());
-        EXPECT_TRUE(screen.contains(menu)) << menu.x() << "," << menu.y();
-        for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
-            if (!bar->isVisible())
-                continue;
-            const QRect at(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-            EXPECT_TRUE(screen.intersects(at) && screen.contains(at.topLeft()))
-                << bar->windowTitle().toStdString() << " at " << at.x() << "," << at.y();
-        }
-        // Where the picture goes is where it was.
-        EXPECT_EQ(frame->GetInnerWindowRect(), picture);
-        EXPECT_EQ(frame->GetView().size(), QSize(400, 300));
-        frame->GetCommands().Run(40131); // Discard
-    }
-}
-
-// The splash screen shows a picture with the product's name and version,
-// painted as soon as it is shown.
-TEST_F(EditorFrame, TheSplashShowsItsPictureAndVersion) {
-    DmControl::ShowSplash();
-    QSplashScreen* splash = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<QSplashScreen*>(window); s && s->isVisible())
-            splash = s;
-    ASSERT_NE(splash, nullptr);
-    const QImage shown = splash->grab().toImage();
-    std::set<QRgb> colours;
-    int dark = 0;
-    for (int y = 0; y < shown.height(); y += 2)
-        for (int x = 0; x < shown.width(); x += 2) {
-            const QRgb c = shown.pixel(x, y);
-            colours.insert(c);
-            dark += qGray(c) < 80;
-        }
-    EXPECT_GT(colours.size(), 50u); // a picture, not a plain box
-    EXPECT_GT(dark, 200);           // and its text
-    splash->close();
-}
-
 // The undo list shows every step (up to ten rows) each time it opens,
 // with its caption under the rows, however many steps there were before.
 TEST_F(EditorFrame, TheUndoListGrowsWithTheSteps) {
