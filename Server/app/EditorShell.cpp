@@ -51,27 +51,29 @@ int sessionNumber = 0;
 bool splashShown = false;
 
 // The splash picture: a box in three shades beside the product's name, and
-// its version and build lines in the text area.
+// its version and build lines in the text area. Warm shades: the splash
+// stands over the picture for a moment and is never taken for an item
+// drawn in the items' default blue.
 QPixmap SplashPicture() {
     QPixmap picture(kSplashWidth, kSplashHeight);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, kSplashHeight);
-    sky.setColorAt(0.0, QColor(250, 250, 252));
-    sky.setColorAt(1.0, QColor(214, 226, 240));
+    sky.setColorAt(0.0, QColor(252, 251, 248));
+    sky.setColorAt(1.0, QColor(238, 228, 210));
     painter.fillRect(picture.rect(), sky);
     // An extruded box seen from above and the right.
     const QPointF top[] = {{30, 50}, {80, 30}, {130, 50}, {80, 70}};
     const QPointF left[] = {{30, 50}, {80, 70}, {80, 130}, {30, 110}};
     const QPointF right[] = {{80, 70}, {130, 50}, {130, 110}, {80, 130}};
-    painter.setPen(QPen(QColor(31, 59, 92), 1.5));
-    painter.setBrush(QColor(110, 160, 215));
+    painter.setPen(QPen(QColor(92, 52, 20), 1.5));
+    painter.setBrush(QColor(246, 190, 110));
     painter.drawPolygon(top, 4);
-    painter.setBrush(QColor(58, 110, 165));
+    painter.setBrush(QColor(222, 140, 52));
     painter.drawPolygon(left, 4);
-    painter.setBrush(QColor(38, 80, 128));
+    painter.setBrush(QColor(170, 96, 30));
     painter.drawPolygon(right, 4);
-    painter.setPen(QColor(31, 59, 92));
+    painter.setPen(QColor(92, 52, 20));
     painter.setFont(QFont("Verdana", 20, QFont::Bold));
     painter.drawText(QRect(160, 18, 250, 36), Qt::AlignLeft | Qt::AlignVCenter, "Dioramix");
     painter.setPen(Qt::black);
@@ -79,11 +81,31 @@ QPixmap SplashPicture() {
     const std::string text = "Dioramix " + DmData::GetFileVersionText() + "\n" + LoadResourceString(2011) +
                              DmData::GetFileVersionText() + "\n\n3D pictures for your slides";
     painter.drawText(QRect(160, 60, 250, 90), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
-    painter.setPen(QPen(QColor(31, 59, 92), 1));
+    painter.setPen(QPen(QColor(92, 52, 20), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     return picture;
 }
+
+// Closes the splash at the user's first click or key anywhere in the
+// program: the edit has begun, and the splash must not stand in its way.
+class SplashCloser : public QObject {
+public:
+    explicit SplashCloser(QSplashScreen* splash) : QObject(splash), splash_(splash) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel)
+            QMetaObject::invokeMethod(splash_, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QSplashScreen* splash_;
+};
 
 } // namespace
 
@@ -96,8 +118,12 @@ void ShowSplash() {
     const UserOptions* options = Context::Instance().GetUserOptions();
     if (splashShown || (options && options->GetNoSplash()) || !qApp)
         return;
-    auto* splash = new QSplashScreen(SplashPicture(), Qt::WindowStaysOnTopHint);
+    // Clicks go through it to the editor, and it takes no keys from it.
+    auto* splash =
+        new QSplashScreen(SplashPicture(), Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+                                               Qt::WindowDoesNotAcceptFocus);
     splash->setAttribute(Qt::WA_DeleteOnClose);
+    new SplashCloser(splash);
     splash->show();
     splash->repaint();
     QTimer::singleShot(kSplashMs, splash, &QWidget::close);

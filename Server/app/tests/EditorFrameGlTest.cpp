@@ -42,6 +42,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplashScreen>
@@ -946,6 +947,35 @@ TEST_F(EditorFrame, NoDialogShowsALiteralAmpersandInItsLabels) {
     DmView::SetBrowserOpener({});
     EXPECT_GE(seen.size(), 8u); // the walk reached the dialogs
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// The splash shows a picture with the product's name and version, in no
+// colour an item could be taken for, and goes at the user's first key.
+TEST_F(EditorFrame, TheSplashShowsItsPictureAndGoesAtTheFirstKey) {
+    DmControl::ShowSplash();
+    QSplashScreen* splash = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<QSplashScreen*>(window); s && s->isVisible())
+            splash = s;
+    ASSERT_NE(splash, nullptr);
+    const QImage shown = splash->grab().toImage();
+    std::set<QRgb> colours;
+    int dark = 0, blue = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+        for (int x = 0; x < shown.width(); x += 2) {
+            const QRgb c = shown.pixel(x, y);
+            colours.insert(c);
+            dark += qGray(c) < 80;
+            blue += qBlue(c) > qRed(c) + 50 && qBlue(c) > qGreen(c) + 20;
+        }
+    EXPECT_GT(colours.size(), 50u); // a picture, not a plain box
+    EXPECT_GT(dark, 200);           // and its text
+    EXPECT_EQ(blue, 0);             // nothing in the items' default blue
+    const QPointer<QSplashScreen> open(splash);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(&frame->GetView(), &key);
+    Pump(50);
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
 }
 
 // The undo list shows every step (up to ten rows) each time it opens,
