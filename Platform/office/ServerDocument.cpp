@@ -361,13 +361,20 @@ std::shared_ptr<ServerObject> ViewObject(std::shared_ptr<Application> app,
 std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
                                            std::shared_ptr<DocumentWindow> w) {
     return MakeObject("DocumentWindow", [app, w](const Call& c, Variant& r) {
-        auto pane = [w]() {
-            return MakeObject("Pane", [w](const Call& cc, Variant& rr) {
+        // Pane `index` (1-based) of the window's view.
+        auto pane = [w](int index) {
+            return MakeObject("Pane", [w, index](const Call& cc, Variant& rr) {
+                const std::vector<int> types = PaneViewTypes(w->viewType);
+                if (index > static_cast<int>(types.size()))
+                    Fail("The pane is no longer part of the window's view.");
                 if (cc.Method("Activate"))
-                    return true;
-                if (!cc.Get("ViewType"))
+                    w->activePane = index;
+                else if (cc.Get("ViewType"))
+                    rr = Variant::Long(types[static_cast<std::size_t>(index - 1)]);
+                else if (cc.Get("Active"))
+                    rr = Bool(ActivePaneIndex(*w) == index);
+                else
                     return false;
-                rr = Variant::Long(w->viewType);
                 return true;
             });
         };
@@ -376,15 +383,17 @@ std::shared_ptr<ServerObject> WindowObject(std::shared_ptr<Application> app,
         else if (c.Get("View"))
             r = c.Object(ViewObject(app, w));
         else if (c.Get("ActivePane"))
-            r = c.Object(pane());
+            r = c.Object(pane(ActivePaneIndex(*w)));
         else if (c.Get("Panes")) {
-            r = c.Object(MakeObject("Panes", [pane](const Call& cc, Variant& rr) {
+            r = c.Object(MakeObject("Panes", [w, pane](const Call& cc, Variant& rr) {
+                const int count = static_cast<int>(PaneViewTypes(w->viewType).size());
                 if (cc.Get("Count"))
-                    rr = Variant::Long(1);
+                    rr = Variant::Long(count);
                 else if (cc.Method("Item")) {
-                    if (cc.Arg(0).ToLong() != 1)
-                        OutOfRange(cc.Arg(0).ToLong(), 1);
-                    rr = cc.Object(pane());
+                    const int index = cc.Arg(0).ToLong();
+                    if (index < 1 || index > count)
+                        OutOfRange(index, count);
+                    rr = cc.Object(pane(index));
                 } else
                     return false;
                 return true;
@@ -546,8 +555,7 @@ public:
             r = Bool(true);
         else if (c.Put("Visible")) {
             // The program is always shown: nothing to change.
-        }
-        else if (c.Get("LanguageSettings"))
+        } else if (c.Get("LanguageSettings"))
             r = c.Object(MakeObject("LanguageSettings", [app](const Call& cc, Variant& rr) {
                 if (!cc.Method("LanguageID"))
                     return false;

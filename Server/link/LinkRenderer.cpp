@@ -48,11 +48,16 @@ constexpr const char* FrameMarkerType = "FrameMarker";
 constexpr const char* HiddenOriginalTag = "Dioramix-HiddenShape";
 constexpr int BestQualityLevel = 3;
 constexpr long SelectionShapes = 2;
+// The view types of panes.
 constexpr long SlideViewPane = 1;
+constexpr long SlideMasterPane = 2;
+constexpr long TitleMasterPane = 8;
 constexpr long MsoTrue = -1;
 constexpr long DashedLine = 4;
 constexpr long CentredText = 2;
 constexpr DmData::COLORREF White = 0xFFFFFF;
+// Screen pixels kept around the items of an automatic-size picture.
+constexpr int AutosizeMargin = 20;
 
 // Attributes by which descriptions name stored pictures, on any element of
 // any scene variation.
@@ -476,6 +481,14 @@ bool LinkRenderer::WriteImageFile(const std::string& file, int viewWidth, int vi
         job.slideWidth = slideWidth;
         job.slideHeight = slideHeight;
         job.background = GetBackgroundColor(false);
+        // The picture shows what the view shows: the window's place on the
+        // slide, wherever the window was moved or sized to.
+        float left = 0, top = 0, width = 0, height = 0;
+        if (innerWindowRect_)
+            if (const Desktop::Rect view = innerWindowRect_();
+                view.Width() > 0 && view.Height() > 0 &&
+                ConvertWindowRectToSlidePoints(app, view, left, top, width, height))
+                job.target = {true, left, top, width, height};
     }
     std::string error;
     if (RenderDescriptionPicture(job, error))
@@ -530,9 +543,41 @@ bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& sli
         ShowBox(2018);
     } else {
         float left = 0, top = 0, width = 0, height = 0;
-        GetTargetRect(app, windowRect, left, top, width, height);
         const double factor = GetResolutionFactor(best);
         DescriptionPictureJob job;
+        // An automatic-size picture is the whole view cut to its items and
+        // a margin around them (within the view), and goes where that part
+        // of the view is.
+        Desktop::Rect placeRect = windowRect;
+        Desktop::Rect items;
+        if (scene && scene->GetAutosize() && windowRect.Width() > 0 && windowRect.Height() > 0 &&
+            ConvertWindowRectToSlidePoints(app, windowRect, left, top, width, height)) {
+            // The items' bounds on the screen, within the view.
+            const Desktop::Rect kept =
+                scene->GetScreenBounds(items)
+                    ? Desktop::Rect{std::max(items.left - windowRect.left - AutosizeMargin, 0),
+                                    std::max(items.top - windowRect.top - AutosizeMargin, 0),
+                                    std::min(items.right - windowRect.left + AutosizeMargin,
+                                             windowRect.Width()),
+                                    std::min(items.bottom - windowRect.top + AutosizeMargin,
+                                             windowRect.Height())}
+                    : Desktop::Rect{};
+            if (kept.Width() > 0 && kept.Height() > 0) {
+                const auto inPicture = [factor](int pixels, float points, int view) {
+                    const long long picture = static_cast<long long>(points * factor);
+                    return static_cast<int>(pixels * picture / view);
+                };
+                job.crop = true;
+                job.cropRect = {inPicture(kept.left, width, windowRect.Width()),
+                                inPicture(kept.top, height, windowRect.Height()),
+                                inPicture(kept.right, width, windowRect.Width()),
+                                inPicture(kept.bottom, height, windowRect.Height())};
+                placeRect = {windowRect.left + kept.left, windowRect.top + kept.top,
+                             windowRect.left + kept.right, windowRect.top + kept.bottom};
+            }
+        } else {
+            GetTargetRect(app, windowRect, left, top, width, height);
+        }
         job.sceneLoaded = true;
         job.best = best;
         job.antialiasLevel = antialiasLevel;
@@ -554,7 +599,7 @@ bool LinkRenderer::GenerateAndPlaceImage(PptShape& newShape, const PptSlide& sli
         if (!RenderDescriptionPicture(job, error, &pictureType, &complete)) {
             ShowImageFailure(error);
         } else {
-            result = InsertPicture(newShape, app, slide, master, windowRect, job.outputFile, pictureType,
+            result = InsertPicture(newShape, app, slide, master, placeRect, job.outputFile, pictureType,
                                    complete, description);
         }
         std::error_code ignored;
@@ -596,13 +641,15 @@ bool LinkRenderer::InsertPicture(PptShape& newShape, const PptApplication& app, 
     DmData::Dioramix* dioramix = TheContext().GetImageDescription();
     Placement placement;
     try {
-        if (slide) {
-            const PptDocumentWindow window = app.GetActiveWindow();
-            const PptView view = window ? window.GetView() : PptView();
-            if (view && SlideIndexOf(view.GetSlide()) != slide.GetSlideIndex())
-                view.GotoSlide(slide.GetSlideIndex());
-        }
-        GetTargetRect(app, windowRect, placement.left, placement.top, placement.width, placement.height);
+        if (slide)
+            ShowTargetSlide(app, slide);
+        else
+            ShowTargetMaster(app, master);
+        // An automatic-size picture goes where its items are in the view.
+        if (!(scene && scene->GetAutosize() && windowRect.Width() > 0 && windowRect.Height() > 0 &&
+              ConvertWindowRectToSlidePoints(app, windowRect, placement.left, placement.top, placement.width,
+                                             placement.height)))
+            GetTargetRect(app, windowRect, placement.left, placement.top, placement.width, placement.height);
     } catch (const Automation::Exception& failure) {
         ShowFailure(failure);
         return false;
@@ -691,6 +738,42 @@ DmData::COLORREF LinkRenderer::TargetBackground(const PptSlide& slide, const Ppt
         // The window's white, as without a slide.
     }
     return White;
+}
+
+bool LinkRenderer::ActivatePane(const PptApplication& app, long viewType) {
+    try {
+        const PptDocumentWindow window = app.GetActiveWindow();
+        if (!window)
+            return false;
+        if (const PptPane active = window.GetActivePane(); active && active.GetViewType() == viewType)
+            return true;
+        const PptPanes panes = window.GetPanes();
+        for (long i = 1, count = panes ? panes.GetCount() : 0; i <= count; ++i)
+            if (const PptPane pane = panes.GetItem(i); pane.GetViewType() == viewType) {
+                pane.Activate();
+                return true;
+            }
+    } catch (const Automation::Exception& failure) {
+        ShowFailure(failure);
+    }
+    return false;
+}
+
+void LinkRenderer::ShowTargetSlide(const PptApplication& app, const PptSlide& slide) {
+    try {
+        if (!ActivatePane(app, SlideViewPane))
+            return;
+        const PptView view = app.GetActiveWindow().GetView();
+        if (view && SlideIndexOf(view.GetSlide()) != slide.GetSlideIndex())
+            view.GotoSlide(slide.GetSlideIndex());
+    } catch (const Automation::Exception& failure) {
+        ShowFailure(failure);
+    }
+}
+
+void LinkRenderer::ShowTargetMaster(const PptApplication& app, const PptMaster&) {
+    if (!ActivatePane(app, SlideMasterPane))
+        ActivatePane(app, TitleMasterPane);
 }
 
 void LinkRenderer::CopyShapeProperties(const PptShape& oldShape, const PptShape& newShape,

@@ -139,6 +139,14 @@ public:
     // The background of the slide (or master) a picture goes on.
     virtual DmData::COLORREF TargetBackground(const PptSlide& slide, const PptMaster& master);
 
+    // Makes the active window's pane of the view type (1 slide, 2 slide
+    // master, 8 title master) the active one; false when it has none.
+    virtual bool ActivatePane(const PptApplication& app, long viewType);
+    // Shows the slide (in the slide pane) or the master (in a master view)
+    // the new picture goes on.
+    virtual void ShowTargetSlide(const PptApplication& app, const PptSlide& slide);
+    virtual void ShowTargetMaster(const PptApplication& app, const PptMaster& master);
+
     // Where the picture goes, in points: the edited picture's bounds while
     // it is being replaced, else the window rectangle on the slide.
     virtual void GetTargetRect(const PptApplication& app, const Desktop::Rect& windowRect, float& left,

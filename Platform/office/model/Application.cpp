@@ -87,6 +87,8 @@ void Application::GotoSlide(const std::shared_ptr<DocumentWindow>& window, int i
     const int view = window->viewType == 9 ? 9 : 1;
     const bool changed = window->slideIndex != index || window->viewType != view;
     window->slideIndex = index;
+    if (window->viewType != view)
+        window->activePane = 0;
     window->viewType = view;
     const bool hadSelection = window->selectionType != 0;
     window->selectionType = 0;
@@ -99,9 +101,23 @@ void Application::SetViewType(const std::shared_ptr<DocumentWindow>& window, int
     if (window->viewType == viewType)
         return;
     window->viewType = viewType;
+    window->activePane = 0;
     window->selectionType = 0;
     window->selectedShapes.clear();
     events.WindowSelectionChange(window);
+}
+
+std::vector<int> PaneViewTypes(int viewType) {
+    if (viewType == 9)
+        return {6, 1, 3};
+    return {viewType};
+}
+
+int ActivePaneIndex(const DocumentWindow& window) {
+    const int count = static_cast<int>(PaneViewTypes(window.viewType).size());
+    if (window.activePane >= 1 && window.activePane <= count)
+        return window.activePane;
+    return window.viewType == 9 ? 2 : 1;
 }
 
 std::shared_ptr<DocumentWindow> Application::ActiveWindow() const {

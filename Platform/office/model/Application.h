@@ -28,7 +28,16 @@ struct DocumentWindow {
     // Set while a window of the host shows it: the screen mapping follows
     // that window and is not set through the object model.
     bool shownOnScreen = false;
+    // The active pane, 1-based among PaneViewTypes(viewType); 0: the pane
+    // that shows the slide (or master).
+    int activePane = 0;
 };
+
+// The view types of a window's panes in a view: the normal view has the
+// slide list (6), the slide (1) and the notes (3); other views one pane.
+std::vector<int> PaneViewTypes(int viewType);
+// The 1-based pane of a window that is active.
+int ActivePaneIndex(const DocumentWindow& window);
 
 // The presentation program: open presentations, their windows, the
 // selection and the shape clipboard.

@@ -194,7 +194,7 @@ bool RenderDescriptionPicture(const DescriptionPictureJob& job, std::string& err
     HeldMessages held(DmControl::GetMessageBoxService());
     const bool ok = renderer->GenerateImage(
         job.outputFile, job.improving, scene, job.antialiasLevel, job.best, nullptr, job.width, job.height,
-        false, Desktop::Rect{}, job.transparent || scene->GetTransparentBackground(), written, finished);
+        job.crop, job.cropRect, job.transparent || scene->GetTransparentBackground(), written, finished);
     if (pictureType)
         *pictureType = written;
     if (complete)

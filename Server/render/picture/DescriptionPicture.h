@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/desktop/Geometry.h"
 #include "Server/model/SceneDocumentXml.h"
 
 #include <cstddef>
@@ -32,6 +33,10 @@ struct DescriptionPictureJob {
     // The context's scene already holds the applied description (which is
     // not read again); target must then be given.
     bool sceneLoaded = false;
+    // With crop the picture written is the part cropRect (pixels of the
+    // width x height picture) of the whole.
+    bool crop = false;
+    Desktop::Rect cropRect;
 };
 
 // Uses the context's renderer and scene (they are reset first). On failure
