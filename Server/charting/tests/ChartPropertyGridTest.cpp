@@ -303,8 +303,9 @@ protected:
         }
     }
 
-    DmTest::ContextFixture fixture;
+    // The grid outlives the context: the scene's chart tells it when it goes.
     RecordingGrid grid;
+    DmTest::ContextFixture fixture;
 };
 
 // Undo brings back the very shapes a change replaced or moved, with the
