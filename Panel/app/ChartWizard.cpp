@@ -3,7 +3,6 @@
 #include "Panel/app/ChartDataDlg.h"
 
 #include <QCoreApplication>
-#include <QVBoxLayout>
 
 namespace DioramixPanel {
 
@@ -16,21 +15,16 @@ constexpr int Panes[] = {ChartInsertion::TypePane, ChartInsertion::StylePane, Ch
 ChartWizard::ChartWizard(QWidget* frame, PanelPrompts& prompts, std::function<void(int)> showPane,
                          ChartInsertion::Inserter insert, std::string chartsFolder)
     : QObject(frame), frame_(frame), prompts_(prompts), showPane_(std::move(showPane)),
-      insert_(std::move(insert)), folder_(std::move(chartsFolder)), task_(prompts),
-      area_(new QWidget(frame)) {
-    area_->setObjectName("chartGalleries");
-    auto* layout = new QVBoxLayout(area_);
-    layout->setContentsMargins(6, 0, 6, 6);
+      insert_(std::move(insert)), folder_(std::move(chartsFolder)), task_(prompts) {
+    const char* const names[] = {"typeGallery", "styleGallery", "chartGallery"};
     for (int i = 0; i < 3; ++i) {
-        galleries_[i] = new ChartGallery(area_);
-        galleries_[i]->setObjectName(QString("chartGallery%1").arg(Panes[i]));
+        galleries_[i] = new ChartGallery(frame);
+        galleries_[i]->setObjectName(names[i]);
         galleries_[i]->hide();
-        layout->addWidget(galleries_[i], 1);
         const int pane = Panes[i];
-        connect(galleries_[i], &ChartGallery::ButtonClicked, this,
+        connect(galleries_[i], &ChartGallery::ThumbnailClicked, this,
                 [this, pane](const QString& name) { OnClicked(pane, name); });
     }
-    area_->hide();
 }
 
 std::string ChartWizard::ProgramChartsFolder() {
@@ -45,20 +39,11 @@ ChartGallery* ChartWizard::Gallery(int pane) const {
 }
 
 void ChartWizard::OnPaneShown(int pane) {
-    bool any = false;
-    for (int i = 0; i < 3; ++i) {
-        ChartGallery* g = galleries_[i];
-        if (Panes[i] != pane) {
-            g->hide();
-            continue;
-        }
-        // Filled anew each time the pane opens, when its input exists.
+    // Filled anew each time the pane opens, when its input exists.
+    if (ChartGallery* g = Gallery(pane)) {
         task_.Fill(pane, g->Items());
         g->Populate(folder_);
-        g->show();
-        any = true;
     }
-    area_->setVisible(any);
 }
 
 void ChartWizard::RunChartDataDialog(int kind) {

@@ -12,8 +12,9 @@ class QWidget;
 namespace DioramixPanel {
 
 // The chart task's windows: the data source dialog and the three galleries
-// of the type, style and chart panes (one shown at a time, below the pane's
-// groups), over the task's steps.
+// of the type, style and chart panes, over the task's steps. The galleries
+// are children of the frame, which lays the current pane's out below its
+// group and hides the others.
 class ChartWizard : public QObject {
     Q_OBJECT
 public:
@@ -22,12 +23,11 @@ public:
     ChartWizard(QWidget* frame, PanelPrompts& prompts, std::function<void(int)> showPane,
                 ChartInsertion::Inserter insert, std::string chartsFolder);
 
-    // The galleries' place in the frame's layout.
-    QWidget* GalleryArea() const { return area_; }
+    // The gallery of pane 117, 118 or 119; null for any other pane.
     ChartGallery* Gallery(int pane) const;
     ChartInsertion& Task() { return task_; }
 
-    // A pane was shown: its gallery is filled and shown, the others hidden.
+    // A pane was shown: its gallery is filled anew.
     void OnPaneShown(int pane);
     // The data sources of the "Insert Chart" pane.
     void FromPowerPointTable() { RunChartDataDialog(0); }
@@ -49,7 +49,6 @@ private:
     ChartInsertion::Inserter insert_;
     std::string folder_;
     ChartInsertion task_;
-    QWidget* area_;
     ChartGallery* galleries_[3];
 };
 

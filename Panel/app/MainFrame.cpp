@@ -88,25 +88,19 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
                                 this);
     layout->addWidget(library_, 1);
     connect(bar_, &ExplorerBar::LinkClicked, this, &MainFrame::OnLink);
-    // The chart task's galleries sit below the groups of their panes.
+    // The chart steps' galleries lie over the bar, below the single group
+    // of their panes.
     charts_ = new ChartWizard(
         this, *this, [this](int pane) { ShowPane(pane); },
-        [this](const std::string&) {
-            NotAvailable();
-            return false;
-        },
-        ChartWizard::ProgramChartsFolder());
-    layout->addWidget(charts_->GalleryArea(), 2);
-
-    // The chart steps' strips lie over the bar, below the single group of
-    // their panes.
+        [this](const std::string& chart) { return InsertChart(chart); }, ChartWizard::ProgramChartsFolder());
     tip_ = new CRichToolTipCtrl(this);
-    const char* const strips[] = {"typeGallery", "styleGallery", "chartGallery"};
-    for (size_t i = 0; i < std::size(strips); ++i) {
-        strips_[i] = new CThumbNailControl(this);
-        strips_[i]->setObjectName(strips[i]);
-        strips_[i]->hide();
-        strips_[i]->InitLayout(168, 126, 0.0f);
+    if (start_.markListTask) {
+        markListTask_ = true;
+        SavePowerPointPlacement();
+    }
+    if (start_.markChartTask) {
+        markChartTask_ = true;
+        SavePowerPointPlacement();
     }
 
     actionTimer_.setSingleShot(true);
@@ -194,11 +188,11 @@ void MainFrame::CreateCommandBars() {
 CThumbNailControl* MainFrame::Strip(StripArea::Strip which) {
     switch (which) {
     case StripArea::Strip::Type:
-        return strips_[0];
+        return charts_->Gallery(ChartInsertion::TypePane);
     case StripArea::Strip::Style:
-        return strips_[1];
+        return charts_->Gallery(ChartInsertion::StylePane);
     case StripArea::Strip::Chart:
-        return strips_[2];
+        return charts_->Gallery(ChartInsertion::ChartPane);
     default:
         return nullptr; // the library panes keep their own
     }
@@ -216,9 +210,10 @@ void MainFrame::RelayoutPaneControls() {
 void MainFrame::LayoutStripArea() {
     const StripArea::PaneStrip use = StripArea::ForPane(currentPane_);
     CThumbNailControl* strip = Strip(use.strip);
-    for (CThumbNailControl* s : strips_)
-        if (s != strip)
-            s->hide();
+    for (const StripArea::Strip s :
+         {StripArea::Strip::Type, StripArea::Strip::Style, StripArea::Strip::Chart})
+        if (Strip(s) != strip)
+            Strip(s)->hide();
     TaskGroupWidget* group = strip && !editing_ ? bar_->Pane(use.group) : nullptr;
     if (!group) {
         if (strip)
@@ -607,6 +602,19 @@ bool MainFrame::StartEditor(const std::string& editorSwitch) {
 void MainFrame::EditorStart(const char* editorSwitch, bool quiet, const char* failure) {
     if (!RunEditorInSlideView(editorSwitch, quiet) && failure)
         Message(failure, Icon::Error);
+}
+
+bool MainFrame::InsertChart(const std::string& chartXml) {
+    if (!placeholders_.InsertPlaceholder(PlaceholderSteps::ChartText, PlaceholderSteps::ChartName,
+                                         PlaceholderSteps::WrapImageXml(chartXml), 0, 0))
+        return false;
+    // A chart task begun from the add-in: the end of this edit gives the
+    // presentation program its placement back.
+    if (markChartTask_) {
+        markChartTask_ = false;
+        restoreAfterEdit_ = true;
+    }
+    return true;
 }
 
 void MainFrame::DeleteDataSlide() {

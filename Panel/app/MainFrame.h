@@ -125,6 +125,8 @@ private:
     void ToggleAutoHide();
     bool RunEditorInSlideView(const char* editorSwitch, bool quiet);
     void EditorStart(const char* editorSwitch, bool quiet, const char* failure);
+    // The chart's placeholder on the slide and the editor started on it.
+    bool InsertChart(const std::string& chartXml);
     void DeleteDataSlide();
     void NotAvailable();
     void ShowGettingStartedIfAsked();
@@ -142,7 +144,6 @@ private:
     QComboBox* paneBox_ = nullptr;
     QAction* keepVisible_ = nullptr;
     ExplorerBar* editingBar_ = nullptr;
-    CThumbNailControl* strips_[3] = {};
     CRichToolTipCtrl* tip_ = nullptr;
     bool relayoutNeeded_ = true;
     std::unique_ptr<Windows::TitledWindow> registered_;

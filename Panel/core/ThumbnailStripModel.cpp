@@ -42,6 +42,8 @@ void ThumbnailStripModel::RemoveAllButtons() {
 void ThumbnailStripModel::Relayout(int clientWidth, int clientHeight) {
     clientWidth_ = clientWidth;
     clientHeight_ = clientHeight;
+    // The rows follow the new width, and so do the scroll bar and the keys.
+    perRow_ = cellWidth_ + Gap > 0 ? std::max(clientWidth, 0) / (cellWidth_ + Gap) : 0;
     ArrangeButtons();
     UpdateScrollBars();
 }

@@ -42,7 +42,8 @@ public:
     void RemoveAllButtons();
     const std::vector<Button>& Buttons() const { return buttons_; }
 
-    // The client area changed: arrange and update the scroll bars.
+    // The client area changed: buttons per row, the rows and the scroll
+    // bars follow it.
     void Relayout(int clientWidth, int clientHeight);
     void ArrangeButtons();
     void UpdateScrollBars();

@@ -1,10 +1,11 @@
 // The chart panes of the frame: the galleries of the three steps, their
 // buttons and thumbnails, and the links that move between the steps.
+#include "Panel/app/CRichToolTipCtrl.h"
 #include "Panel/app/ChartGallery.h"
 #include "Panel/app/MainFrame.h"
 
 #include <QApplication>
-#include <QToolButton>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,16 @@ void EnsureApp() {
     static char* argv[] = {name, nullptr};
     if (!QApplication::instance())
         new QApplication(argc, argv);
+}
+
+// A left click on a thumbnail as the mouse gives it, and what it leads to.
+void Click(CThumbnailButton* button) {
+    ASSERT_TRUE(button);
+    const QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QApplication::processEvents();
 }
 
 class ChartPanesTest : public testing::Test {
@@ -44,9 +55,8 @@ protected:
     }
     std::vector<std::string> Captions(int pane) {
         std::vector<std::string> out;
-        ChartGallery* g = frame_->Charts().Gallery(pane);
-        for (int i = 0; g->ButtonAt(i); ++i)
-            out.push_back(g->ButtonAt(i)->text().toStdString());
+        for (const auto& b : frame_->Charts().Gallery(pane)->Model().Buttons())
+            out.push_back(b.caption);
         return out;
     }
 };
@@ -55,17 +65,20 @@ protected:
 
 TEST_F(ChartPanesTest, SampleValuesLeadThroughTypeStyleAndChart) {
     frame_->ShowPane(106);
-    frame_->OnLink(159, 1050); // "Use sample values"
+    frame_->OnLink(159, 1050);     // "Use sample values"
+    QApplication::processEvents(); // laid out below the pane's group
     EXPECT_EQ(117, frame_->CurrentPane());
     EXPECT_TRUE(frame_->Charts().Gallery(117)->isVisible());
     EXPECT_EQ((std::vector<std::string>{"Column Chart (17)", "Clustered Column Chart (7)", "Bar Chart (8)",
                                         "Clustered Bar Chart (6)", "Pie Chart (10)"}),
               Captions(117));
-    frame_->Charts().Gallery(117)->ButtonAt(4)->click(); // Pie Chart
+    if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
+        frame_->grab().save(QString(shots) + "/chart-types.png");
+    Click(frame_->Charts().Gallery(117)->Button(4)); // Pie Chart
     EXPECT_EQ(118, frame_->CurrentPane());
     EXPECT_FALSE(frame_->Charts().Gallery(117)->isVisible());
     EXPECT_EQ((std::vector<std::string>{"Upright (6)", "Tilted (4)"}), Captions(118));
-    frame_->Charts().Gallery(118)->ButtonAt(1)->click();
+    Click(frame_->Charts().Gallery(118)->Button(1));
     EXPECT_EQ(119, frame_->CurrentPane());
     EXPECT_EQ(4u, Captions(119).size());
     frame_->OnLink(163, 1056); // "Go back"
@@ -74,7 +87,9 @@ TEST_F(ChartPanesTest, SampleValuesLeadThroughTypeStyleAndChart) {
     frame_->OnLink(161, 1056);
     EXPECT_EQ(117, frame_->CurrentPane());
     frame_->ShowPane(101);
-    EXPECT_FALSE(frame_->Charts().GalleryArea()->isVisible());
+    QApplication::processEvents();
+    for (const int pane : {117, 118, 119})
+        EXPECT_FALSE(frame_->Charts().Gallery(pane)->isVisible()) << pane;
 }
 
 TEST(ChartGalleryWidget, ShowsTheThumbnailsDrawnAtBuildTimeWithRichTips) {
@@ -88,24 +103,25 @@ TEST(ChartGalleryWidget, ShowsTheThumbnailsDrawnAtBuildTimeWithRichTips) {
     gallery.Items().ShowCharts(styles[0]);
     gallery.Populate(std::string(DM_CHARTS_FOLDER) + "/");
     gallery.show();
-    ASSERT_TRUE(gallery.ButtonAt(4));
-    for (int i = 0; gallery.ButtonAt(i); ++i) {
-        const QPixmap picture =
-            gallery.ButtonAt(i)->icon().pixmap(ChartGallery::CellWidth, ChartGallery::CellHeight);
-        ASSERT_FALSE(picture.isNull()) << i;
+    QApplication::processEvents();
+    ASSERT_EQ(5, gallery.ButtonCount());
+    for (int i = 0; i < gallery.ButtonCount(); ++i) {
+        ASSERT_TRUE(gallery.Button(i)->HasPicture()) << i;
         // A drawn chart, not a blank: many colours over the picture.
-        const QImage image = picture.toImage();
+        const QImage image = gallery.Button(i)->grab().toImage();
         std::set<QRgb> colours;
-        for (int y = 0; y < image.height(); y += 3)
-            for (int x = 0; x < image.width(); x += 3)
+        for (int y = 0; y < ChartGallery::CellHeight; y += 3)
+            for (int x = 0; x < ChartGallery::CellWidth; x += 3)
                 colours.insert(image.pixel(x, y));
         EXPECT_GT(colours.size(), 20u) << i;
     }
     // Two to a row in a strip that wide.
-    EXPECT_EQ(gallery.ButtonAt(0)->y(), gallery.ButtonAt(1)->y());
-    EXPECT_GT(gallery.ButtonAt(1)->x(), gallery.ButtonAt(0)->x() + ChartGallery::CellWidth - 1);
-    EXPECT_GT(gallery.ButtonAt(2)->y(), gallery.ButtonAt(0)->y() + ChartGallery::CellHeight);
-    EXPECT_EQ(gallery.ButtonAt(0)->x(), gallery.ButtonAt(2)->x());
-    EXPECT_EQ("<html><span style=\"color:#0000ff\"><b>Blocks</b></span></html>",
-              gallery.ButtonAt(0)->toolTip().toStdString());
+    EXPECT_EQ(gallery.Button(0)->y(), gallery.Button(1)->y());
+    EXPECT_GT(gallery.Button(1)->x(), gallery.Button(0)->x() + ChartGallery::CellWidth - 1);
+    EXPECT_GT(gallery.Button(2)->y(), gallery.Button(0)->y() + ChartGallery::CellHeight);
+    EXPECT_EQ(gallery.Button(0)->x(), gallery.Button(2)->x());
+    EXPECT_EQ(gallery.Model().ButtonsPerRow(), 2);
+    EXPECT_EQ("Blocks", gallery.Model().Buttons()[0].caption);
+    EXPECT_EQ("{\\rtf {\\colortbl;\\red0\\green0\\blue255;}{\\cf1\\b Blocks} }",
+              gallery.ToolTip().ToolText(gallery.Button(0)).toStdString());
 }

@@ -1,7 +1,9 @@
 #include "Addin/signals/ProgramSignals.h"
+#include "Panel/app/ChartGallery.h"
 #include "Panel/app/MainFrame.h"
 #include "Platform/office/host/tests/HostProcess.h"
 #include "Platform/registry/RegistryStore.h"
+#include "Platform/windows/WindowFunctions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -149,4 +151,94 @@ TEST_F(PanelHostTest, ConvertListMessageFindsTheListAndAChosenStyleReplacesIt) {
         shapes.Wrap(shapes.Call("Item", {Variant::Long(std::stol(tag("Dioramix-ListShapeIndex")))}));
     EXPECT_EQ(named.Get("Name").ToText(), listName);
     EXPECT_EQ(PanelAutomation::GetSingleSelectedShape(app).Get("Name").ToText(), "Dioramix Bullets");
+}
+
+namespace {
+
+// Clicks the thumbnail of a chart step as a mouse click does, then lets
+// the click's work run.
+void ClickThumbnail(MainFrame& frame, int pane, int index) {
+    ChartGallery* gallery = frame.Charts().Gallery(pane);
+    ASSERT_TRUE(gallery && index < gallery->ButtonCount()) << pane;
+    gallery->ButtonClicked(gallery->Button(index), true);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(PanelHostTest, AChartChosenOnTheSampleGoesOnTheSlideAsATaggedPlaceholderAndTheEditorStarts) {
+    Control({"goto", "2"});
+    frame_->ShowPane(106);
+    frame_->OnLink(159, 1050);       // "Use sample values"
+    ClickThumbnail(*frame_, 117, 0); // Column Chart
+    ClickThumbnail(*frame_, 118, 0); // its first style
+    ASSERT_EQ(frame_->CurrentPane(), 119);
+    ClickThumbnail(*frame_, 119, 1);
+    ASSERT_EQ(frame_->editorStarts, std::vector<std::string>{""});
+    EXPECT_EQ(frame_->CurrentPane(), 101);
+
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    const Dispatch shapes = PanelAutomation::GetSlideShapes(app);
+    const Dispatch placeholder = shapes.Wrap(shapes.Call("Item", {Variant::Text("Dioramix Dioramix Chart")}));
+    const auto tag = [&](const Dispatch& shape, const char* name) {
+        return shape.Wrap(shape.Get("Tags")).Call("Item", {Variant::Text(name)}).ToText();
+    };
+    const ChartTemplate& chart = *frame_->Charts().Task().ChosenChart();
+    EXPECT_EQ(tag(placeholder, "Dioramix-Data"),
+              PlaceholderSteps::WrapImageXml(chart.ToXml(*frame_->Charts().Task().ChartData())));
+    EXPECT_NE(tag(placeholder, "Dioramix-Data").find("<Chart type='bar'>"), std::string::npos);
+    EXPECT_EQ(tag(placeholder, "Dioramix-TemporaryShape"), "1");
+    EXPECT_EQ(tag(placeholder, "Dioramix-ListShapeIndex"), "");
+    // Three quarters of the 720 x 540 slide, centred, selected for the editor.
+    EXPECT_EQ(placeholder.Get("Width").ToDouble(), 540);
+    EXPECT_EQ(placeholder.Get("Height").ToDouble(), 405);
+    EXPECT_EQ(placeholder.Get("Left").ToDouble(), 90);
+    EXPECT_EQ(placeholder.Get("Top").ToDouble(), 67.5);
+    EXPECT_EQ(PanelAutomation::GetSingleSelectedShape(app).Get("Name").ToText(), "Dioramix Dioramix Chart");
+
+    // "Dioramix %s" with the name; the next chart task on the same slide
+    // gets a name of its own.
+    frame_->OnLink(159, 1050);
+    ClickThumbnail(*frame_, 117, 4); // Pie Chart
+    ClickThumbnail(*frame_, 118, 0);
+    ClickThumbnail(*frame_, 119, 0);
+    ASSERT_EQ(frame_->editorStarts.size(), 2u);
+    const Dispatch second = shapes.Wrap(shapes.Call("Item", {Variant::Text("Dioramix Dioramix Chart 2")}));
+    EXPECT_NE(tag(second, "Dioramix-Data").find("<Chart type='pie'>"), std::string::npos);
+}
+
+TEST_F(PanelHostTest, AChartTaskFromTheAddInGivesTheHostItsPlacementBackWhenTheEditEnds) {
+    // The panel was closed; the add-in's chart button opens it on the chart
+    // task, which keeps the host's placement for the end of the edit.
+    const Windows::Handle hostFrame = Windows::FindWindow(std::string("PP12FrameClass"), std::nullopt);
+    ASSERT_TRUE(hostFrame);
+    frame_->close();
+    ASSERT_TRUE(SettleUntil([&] { return !frame_->isVisible(); }));
+    Desktop::Rect before;
+    ASSERT_TRUE(Windows::GetWindowRect(hostFrame, before));
+    frame_->OnPostedMessage(ProgramSignals::ShowCharts);
+    ASSERT_TRUE(SettleUntil([&] { return frame_->CurrentPane() == 106 && frame_->isVisible(); }));
+
+    frame_->OnLink(159, 1050);
+    ClickThumbnail(*frame_, 117, 2); // Bar Chart
+    ClickThumbnail(*frame_, 118, 0);
+    ClickThumbnail(*frame_, 119, 0);
+    ASSERT_EQ(frame_->editorStarts.size(), 1u);
+    // The editor tells the panel its edit began and ended.
+    frame_->OnPostedMessage(ProgramSignals::EditingStarted);
+    EXPECT_TRUE(frame_->EditingBar().isVisibleTo(frame_.get()));
+    frame_->OnPostedMessage(ProgramSignals::EditingFinished);
+    EXPECT_FALSE(frame_->isVisible()) << "the panel stays after the chart task";
+    Desktop::Rect after;
+    ASSERT_TRUE(Windows::GetWindowRect(hostFrame, after));
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.top, before.top);
+
+    // A later edit restores nothing: the mark went with the first.
+    frame_->OnPostedMessage(ProgramSignals::ShowPanelHome);
+    ASSERT_TRUE(SettleUntil([&] { return frame_->isVisible(); }));
+    frame_->OnPostedMessage(ProgramSignals::EditingStarted);
+    frame_->OnPostedMessage(ProgramSignals::EditingFinished);
+    EXPECT_TRUE(frame_->isVisible());
 }

@@ -105,6 +105,21 @@ TEST(PanelThumbnailStrip, ANarrowStripHasNoButtonsPerRowAndUpDownOnlyScroll) {
     EXPECT_EQ(s.Vertical().pos, 1);
 }
 
+TEST(PanelThumbnailStrip, ALayoutAtANewWidthMovesTheFocusByTheNewRow) {
+    ThumbnailStripModel s;
+    s.InitLayout(84, 63, 0.1f, 0); // made before the frame gave it a width
+    for (int i = 0; i < 6; ++i)
+        s.AddButton({"b", "", ""});
+    s.Relayout(280, 1000); // three to a row now
+    EXPECT_EQ(s.ButtonsPerRow(), 3);
+    s.KeyDown(Key::Down);
+    EXPECT_EQ(s.FocusedIndex(), 3); // straight below, where the buttons are drawn
+    EXPECT_EQ(s.ButtonPosition(3).x, s.ButtonPosition(0).x);
+    s.Relayout(200, 1000);
+    s.KeyDown(Key::Up);
+    EXPECT_EQ(s.FocusedIndex(), 1);
+}
+
 TEST(PanelThumbnailStrip, HomeAndEndWithoutButtonsOnlyScroll) {
     ThumbnailStripModel s = Strip(0, 200, 100);
     EXPECT_FALSE(s.KeyDown(Key::End));
