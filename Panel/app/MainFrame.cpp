@@ -94,14 +94,7 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
         this, *this, [this](int pane) { ShowPane(pane); },
         [this](const std::string& chart) { return InsertChart(chart); }, ChartWizard::ProgramChartsFolder());
     tip_ = new CRichToolTipCtrl(this);
-    if (start_.markListTask) {
-        markListTask_ = true;
-        SavePowerPointPlacement();
-    }
-    if (start_.markChartTask) {
-        markChartTask_ = true;
-        SavePowerPointPlacement();
-    }
+    MarkTasks(start_.markListTask, start_.markChartTask);
 
     actionTimer_.setSingleShot(true);
     connect(&actionTimer_, &QTimer::timeout, this, [this] { actions_.OnActionTimer(); });
@@ -312,14 +305,7 @@ void MainFrame::OnPostedMessage(std::uint32_t message) {
         }
         return;
     case K::ShowPane:
-        if (r.markListTask) {
-            markListTask_ = true;
-            SavePowerPointPlacement();
-        }
-        if (r.markChartTask) {
-            markChartTask_ = true;
-            SavePowerPointPlacement();
-        }
+        MarkTasks(r.markListTask, r.markChartTask);
         if (r.libraryFilter)
             libraryFilter_ = r.libraryFilter;
         pendingPane_ = r.pane;
@@ -715,6 +701,13 @@ void MainFrame::SavePowerPointPlacement() {
     Desktop::Rect rect;
     if (frame && Windows::GetWindowRect(frame, rect))
         savedPowerPoint_ = FromDesktop(rect);
+}
+
+void MainFrame::MarkTasks(bool list, bool chart) {
+    markListTask_ = markListTask_ || list;
+    markChartTask_ = markChartTask_ || chart;
+    if (list || chart)
+        SavePowerPointPlacement();
 }
 
 void MainFrame::RestorePowerPointPlacement() {

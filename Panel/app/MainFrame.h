@@ -117,6 +117,9 @@ private:
     void FollowPowerPointFrame();
     void RaisePowerPoint();
     void SavePowerPointPlacement();
+    // A task begun from the add-in or a start flag: the host's placement is
+    // kept for its end.
+    void MarkTasks(bool list, bool chart);
     void RestorePowerPointPlacement();
     void HidePanel();
     void WidenPowerPointToPanel();
