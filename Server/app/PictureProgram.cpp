@@ -132,6 +132,8 @@ int RunPictureProcess(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(DmData::GetTempFolder(), ignored);
     Gl::Display::FinishBackground();
+    DmRenderer::MarkPicturePhase("exit");
+    DmRenderer::WritePicturePhases();
     Gl::QuickExit(code);
     return code;
 }

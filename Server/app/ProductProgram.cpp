@@ -11,6 +11,7 @@
 #include "Server/editor/UiMessageBoxService.h"
 #include "Server/editor/UiProgressService.h"
 #include "Server/model/Context.h"
+#include "Server/render/picture/PicturePhases.h"
 
 #include <QApplication>
 
@@ -65,6 +66,8 @@ int Run(int argc, char** argv) {
 int RunProduct(int argc, char** argv) {
     const int code = Run(argc, argv);
     Gl::Display::FinishBackground();
+    DmRenderer::MarkPicturePhase("exit");
+    DmRenderer::WritePicturePhases();
     return code;
 }
 

@@ -10,6 +10,7 @@
 #include "Server/model/services/Renderer.h"
 #include "Server/powerpoint/PPHelperApplication.h"
 #include "Server/render/picture/DescriptionPicture.h"
+#include "Server/render/picture/PicturePhases.h"
 
 #include <bit>
 #include <cstdint>
@@ -76,6 +77,7 @@ std::string EncodeBatchPictureJob(const BatchPictureJob& job) {
     w.U32(static_cast<std::uint32_t>(job.schemeColors.size()));
     for (DmData::COLORREF c : job.schemeColors)
         w.U32(c);
+    w.U32(job.background);
     w.I32(job.pictureWidth);
     w.I32(job.pictureHeight);
     w.U8(job.best ? 1 : 0);
@@ -99,6 +101,7 @@ BatchPictureJob DecodeBatchPictureJob(const std::string& bytes) {
         Automation::ByteReader::Bad();
     for (std::uint32_t i = 0; i < colors; ++i)
         job.schemeColors.push_back(r.U32());
+    job.background = r.U32();
     job.pictureWidth = r.I32();
     job.pictureHeight = r.I32();
     job.best = r.U8() != 0;
@@ -154,6 +157,12 @@ BatchPictureResult MakeBatchPicture(const BatchPictureJob& job) {
     }
     DmData::SchemeColorTable::SetSchemeColors(job.schemeColors);
     description->Apply(-1);
+    const DescriptionPictureJob picture = PictureJobOf(job);
+    result.ok = RenderDescriptionPicture(picture, result.error, &result.pictureType, &result.complete);
+    return result;
+}
+
+DescriptionPictureJob PictureJobOf(const BatchPictureJob& job) {
     DescriptionPictureJob picture;
     picture.sceneLoaded = true;
     picture.best = job.best;
@@ -163,9 +172,9 @@ BatchPictureResult MakeBatchPicture(const BatchPictureJob& job) {
     picture.target = {true, job.left, job.top, job.width, job.height};
     picture.slideWidth = job.slideWidth;
     picture.slideHeight = job.slideHeight;
+    picture.background = job.background;
     picture.outputFile = job.outputFile;
-    result.ok = RenderDescriptionPicture(picture, result.error, &result.pictureType, &result.complete);
-    return result;
+    return picture;
 }
 
 int RunBatchPictureProcess(int fd) {
@@ -180,12 +189,14 @@ int RunBatchPictureProcess(int fd) {
     // As the batch job does, fonts are kept from one picture to the next.
     if (Renderer* renderer = context.GetRenderer())
         renderer->SetKeepFonts(true);
+    MarkPicturePhase("ready");
     int code = 0;
     for (;;) {
         std::uint8_t kind = 0;
         std::string payload;
         if (!Automation::HostSocket::Receive(fd, kind, payload))
             break; // the job ended
+        MarkPicturePhase("waited");
         if (kind != JobFrame) {
             code = 1;
             break;

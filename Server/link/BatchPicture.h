@@ -1,5 +1,6 @@
 #pragma once
 #include "Server/model/base/ColorHelpers.h"
+#include "Server/render/picture/DescriptionPicture.h"
 
 #include <string>
 #include <vector>
@@ -8,13 +9,17 @@ namespace DmRenderer {
 
 // One picture of a batch job to be made by a picture process: what the job
 // read of the presentation for it (the description, the picture's frame and
-// flags, the colour scheme of its slide) and the picture wanted.
+// flags, the colour scheme and background of its slide) and the picture
+// wanted.
 struct BatchPictureJob {
     std::string description;
     float left = 0, top = 0, width = 0, height = 0; // the frame, points
     bool frameMarker = false;
     bool lowQuality = false;
     std::vector<DmData::COLORREF> schemeColors;
+    // Behind the items when the scene has no colour of its own: the slide's,
+    // so that the picture's edges blend with it.
+    DmData::COLORREF background = 0xFFFFFF;
     int pictureWidth = 0, pictureHeight = 0;
     bool best = true;
     int antialiasLevel = 3;
@@ -48,6 +53,9 @@ bool ReceiveBatchPictureResult(int fd, BatchPictureResult& result);
 // file. Uses the context's services; the messages are those the installed
 // message boxes showed, which the caller collects.
 BatchPictureResult MakeBatchPicture(const BatchPictureJob& job);
+// The picture wanted, for the context's scene that holds the job's
+// description applied.
+DescriptionPictureJob PictureJobOf(const BatchPictureJob& job);
 
 // A picture process's life: reads jobs from the socket `fd`, makes each one
 // and answers with its result, until the socket closes. Messages are

@@ -25,6 +25,7 @@
 #include "Server/powerpoint/PPHelperTags.h"
 #include "Server/render/picture/DescriptionPicture.h"
 #include "Server/render/picture/OpenGLRendererGenerateImage.h"
+#include "Server/render/picture/PicturePhases.h"
 
 #include <pugixml.hpp>
 
@@ -876,6 +877,15 @@ std::vector<DmData::COLORREF> LinkRenderer::SchemeColorsOf(const BatchItem& item
     return colors;
 }
 
+DmData::COLORREF LinkRenderer::BackgroundOf(const BatchItem& item) {
+    if (!item.slide)
+        return TargetBackground(item.slide, item.master);
+    const auto found = jobBackgrounds_.find(item.slideIndex);
+    if (found != jobBackgrounds_.end())
+        return found->second;
+    return jobBackgrounds_[item.slideIndex] = TargetBackground(item.slide, item.master);
+}
+
 bool LinkRenderer::PrepareBatchPicture(const BatchItem& item, bool improve, PreparedPicture& prepared) {
     DmControl::Context& context = TheContext();
     DmData::Dioramix* description = context.GetImageDescription();
@@ -893,6 +903,7 @@ bool LinkRenderer::PrepareBatchPicture(const BatchItem& item, bool improve, Prep
         return false;
     }
     job.schemeColors = SchemeColorsOf(item);
+    job.background = BackgroundOf(item);
     DmData::SchemeColorTable::SetSchemeColors(job.schemeColors);
     description->Apply(-1);
     if (scene->IsEmpty()) {
@@ -1065,9 +1076,11 @@ int LinkRenderer::RunBatch(std::vector<BatchItem>& items, bool improve, bool for
     DmData::Scene* scene = context.GetScene();
     if (!context.GetImageDescription() || !scene)
         return 0;
+    MarkPicturePhase("collected");
     const int n = static_cast<int>(items.size());
     batchTotal_ = batchIndex_ + n;
     jobSchemes_.clear();
+    jobBackgrounds_.clear();
     viewSlide_ = 0;
     jobSlideWidth_ = jobSlideHeight_ = 0;
     if (const PptApplication app = PPHelper::GetApplication())
@@ -1081,6 +1094,7 @@ int LinkRenderer::RunBatch(std::vector<BatchItem>& items, bool improve, bool for
         if (workers->Count() == 0)
             workers.reset();
     }
+    MarkPicturePhase("processes");
     // Each picture process holds up to two pictures, so that none waits
     // while the pictures before are placed.
     constexpr int Depth = 2;
@@ -1147,17 +1161,7 @@ int LinkRenderer::RunBatch(std::vector<BatchItem>& items, bool improve, bool for
                     NoteProblem(item.name, item.slideIndex, prepared.problem);
                     continue;
                 }
-                DescriptionPictureJob job;
-                job.sceneLoaded = true;
-                job.best = prepared.job.best;
-                job.antialiasLevel = prepared.job.antialiasLevel;
-                job.width = prepared.job.pictureWidth;
-                job.height = prepared.job.pictureHeight;
-                job.target = {true, prepared.job.left, prepared.job.top, prepared.job.width,
-                              prepared.job.height};
-                job.slideWidth = prepared.job.slideWidth;
-                job.slideHeight = prepared.job.slideHeight;
-                job.outputFile = prepared.job.outputFile;
+                const DescriptionPictureJob job = PictureJobOf(prepared.job);
                 made = BatchPictureResult();
                 made.ok = RenderDescriptionPicture(job, made.error, &made.pictureType, &made.complete);
             }
@@ -1190,6 +1194,7 @@ int LinkRenderer::RunBatch(std::vector<BatchItem>& items, bool improve, bool for
             std::filesystem::remove(prepared.job.outputFile, ignored);
     }
     scene->KeepDataSlideLookup(false);
+    MarkPicturePhase("placed");
     return count;
 }
 

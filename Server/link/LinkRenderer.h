@@ -226,6 +226,8 @@ private:
     // finds the pictures from `from` on again. False when that fails.
     bool Reconnect(std::vector<BatchItem>& items, std::size_t from);
     std::vector<DmData::COLORREF> SchemeColorsOf(const BatchItem& item);
+    // The background of its slide (read once per job) or master.
+    DmData::COLORREF BackgroundOf(const BatchItem& item);
     bool PlacePicture(PptShape& newShape, const PptSlide& slide, const PptMaster& master,
                       const std::string& file, int pictureType, bool complete, const Placement& placement);
     bool WantsRenewal(const PptShape& shape, bool improve, bool force);
@@ -247,9 +249,11 @@ private:
 
     std::vector<std::string> pictureProcess_;
     BatchObserver* observer_ = nullptr;
-    // Read once per batch job: the slide size and each slide's scheme.
+    // Read once per batch job: the slide size, each slide's scheme and
+    // background.
     float jobSlideWidth_ = 0, jobSlideHeight_ = 0;
     std::map<long, std::vector<DmData::COLORREF>> jobSchemes_;
+    std::map<long, DmData::COLORREF> jobBackgrounds_;
     long viewSlide_ = 0;
     int batchIndex_ = 0;
     int batchTotal_ = 0;

@@ -2,8 +2,10 @@
 // presentation host, on a deck made by another tool and tagged here.
 #include "Server/link/tests/LinkHostSupport.h"
 
+#include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -346,6 +348,34 @@ std::string WithoutTimes(std::string text) {
     return text;
 }
 
+// A description whose scene has no colour of its own: its picture is made
+// on the slide's.
+std::string WithoutOwnBackground(std::string description) {
+    const std::size_t at = description.find("backgroundColor='");
+    if (at != std::string::npos)
+        description.erase(at, description.find('\'', at + 17) + 2 - at);
+    return description;
+}
+
+// The colour (0xBBGGRR) of a 24-bit BMP's pixel at x, y (from the top).
+std::uint32_t BmpPixel(const std::string& bmp, int x, int y) {
+    const auto u32 = [&bmp](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(bmp.at(at + static_cast<std::size_t>(i)));
+        return v;
+    };
+    const std::uint32_t offset = u32(10), width = u32(18);
+    const auto height = static_cast<std::int32_t>(u32(22));
+    const std::size_t stride = (width * 3 + 3) / 4 * 4;
+    const int row = height > 0 ? height - 1 - y : y;
+    const std::size_t at = offset + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(x) * 3;
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bmp.at(i)));
+    };
+    return byte(at) << 16 | byte(at + 1) << 8 | byte(at + 2);
+}
+
 // Runs Dioramix1 with DIORAMIX_PICTURE_PROCESSES set for it.
 int RunWithProcesses(const char* processes, std::vector<std::string> args, std::string& out) {
     setenv("DIORAMIX_PICTURE_PROCESSES", processes, 1);
@@ -361,7 +391,8 @@ TEST_F(HostDeckFixture, PicturesMadeSideBySideAreByteForByteThoseMadeOneAtATime)
         HostProcess host({deck.string()});
         Tag(1, "Cubes", LinkTest::Sample("solids.xml"));
         Tag(2, "Turned", LinkTest::Sample("process-shapes.xml"), "2");
-        Tag(2, "Damaged", LinkTest::Sample("text-textures.xml"));
+        Tag(2, "Damaged", WithoutOwnBackground(LinkTest::Sample("text-textures.xml")));
+        PPHelper::SetSlideBackgroundColor(Deck().GetSlides().GetItem(2), 0x402010);
         const PptShapes shapes = Deck().GetSlides().GetItem(1).GetShapes();
         PPHelper::SetLongTag(shapes.AddShape(1, 400, 300, 200, 120), PPHelper::TagData,
                              LinkTest::Sample("connectors.xml"));
@@ -396,6 +427,40 @@ TEST_F(HostDeckFixture, PicturesMadeSideBySideAreByteForByteThoseMadeOneAtATime)
     for (const auto& [name, bytes] : runs[0].parts) {
         ASSERT_TRUE(runs[1].parts.count(name)) << name;
         EXPECT_TRUE(bytes == runs[1].parts.at(name)) << name << " differs";
+    }
+}
+
+TEST_F(HostDeckFixture, BatchPicturesAreMadeOnTheirSlidesBackgroundInEitherProcess) {
+    // Slide 1 dark, slide 2 as the master; the scenes have no colour of their own.
+    constexpr std::uint32_t Dark = 0x503018;
+    {
+        HostProcess host({deck.string()});
+        Tag(1, "Cubes", WithoutOwnBackground(LinkTest::Sample("solids.xml")));
+        Tag(2, "Turned", WithoutOwnBackground(LinkTest::Sample("solids.xml")));
+        PPHelper::SetSlideBackgroundColor(Deck().GetSlides().GetItem(1), Dark);
+        Deck().Save();
+    }
+    const fs::path base = work / "base.pptx";
+    fs::copy_file(deck, base);
+    for (const char* processes : {"0", "2"}) {
+        fs::copy_file(base, deck, fs::copy_options::overwrite_existing);
+        HostProcess host({deck.string()});
+        const std::uint32_t masterColour = PPHelper::GetSlideBackgroundColor(Deck().GetSlides().GetItem(2));
+        std::string out;
+        ASSERT_EQ(0, RunWithProcesses(processes, {"/UpdateAll"}, out)) << processes << "\n" << out;
+        const fs::path saved = work / (std::string("renewed-") + processes + ".pptx");
+        ASSERT_EQ(0, HostProcess::Control({"saveas", saved.string()}, &out)) << out;
+        // The renewed pictures are the package's only BMPs; the top left
+        // corner of each is background (the items lie in the frame's middle).
+        std::vector<std::uint32_t> corners;
+        for (const auto& [name, bytes] : PicturesAndTags(saved))
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".bmp")
+                corners.push_back(BmpPixel(bytes, 0, 0));
+        ASSERT_EQ(2u, corners.size()) << processes;
+        std::sort(corners.begin(), corners.end());
+        std::vector<std::uint32_t> wanted{Dark, masterColour};
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(wanted, corners) << processes << " processes";
     }
 }
 
