@@ -77,13 +77,17 @@ inline std::string MakeWorkbooks(const std::filesystem::path& folder) {
 }
 
 // A private runtime folder (made current for this process and its
-// children) and the stand-in running in it.
+// children) and the stand-in running in it; or, with `privateFolder`
+// false, the stand-in in the current runtime folder beside the programs
+// already running there.
 class SheetProcess {
 public:
-    explicit SheetProcess(std::vector<std::string> files = {}) {
-        std::string tmpl = std::filesystem::temp_directory_path().string() + "/sheethost-run.XXXXXX";
-        folder_ = mkdtemp(tmpl.data());
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    explicit SheetProcess(std::vector<std::string> files = {}, bool privateFolder = true) {
+        if (privateFolder) {
+            std::string tmpl = std::filesystem::temp_directory_path().string() + "/sheethost-run.XXXXXX";
+            folder_ = mkdtemp(tmpl.data());
+            setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        }
         std::vector<std::string> argv{DM_SHEETHOST};
         argv.insert(argv.end(), files.begin(), files.end());
         std::vector<char*> args;
@@ -97,7 +101,8 @@ public:
     }
     ~SheetProcess() {
         Stop();
-        std::filesystem::remove_all(folder_);
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_);
     }
     SheetProcess(const SheetProcess&) = delete;
     SheetProcess& operator=(const SheetProcess&) = delete;

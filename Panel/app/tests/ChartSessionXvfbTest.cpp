@@ -1,0 +1,419 @@
+// The chart task in a real session on an X display (Xvfb), driven by the
+// mouse and keys: the add-in's chart button opens the panel on "Insert
+// Chart"; the values come from the sample, from a table of a deck another
+// program wrote, or from cells selected in the spreadsheet stand-in; the
+// first type, style and chart are clicked; the placeholder lands on the
+// slide, the editor opens with the chart drawn, Apply puts the picture on
+// the slide, and the saved deck holds it with the chart it was made from.
+#include "Addin/signals/ProgramSignals.h"
+#include "Platform/office/host/tests/HostProcess.h"
+#include "Platform/sheet/tests/SheetProcess.h"
+#include "Platform/testing/VirtualDisplay.h"
+#include "Platform/windows/WindowFunctions.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <map>
+
+#include <X11/keysym.h>
+
+using Automation::Dispatch;
+using Automation::Variant;
+using HostTest::HostProcess;
+using Testing::WaitFor;
+namespace fs = std::filesystem;
+namespace S = ProgramSignals;
+
+namespace {
+
+constexpr const char* FrameTitle = "deck.pptx - Presentation Host";
+// The colour of a task link's text.
+constexpr std::uint32_t LinkColour = 0x0000ff;
+
+Dispatch Obj(const Dispatch& d, const char* member, std::vector<Variant> args = {}) {
+    return d.Wrap(d.Get(member, std::move(args)));
+}
+
+std::string Tag(const Dispatch& shape, const char* name) {
+    return Obj(shape, "Tags").Call("Item", {Variant::Text(name)}).ToText();
+}
+
+// The first shape of a slide whose tag `name` is set; empty when none.
+Dispatch TaggedShape(const Dispatch& slide, const char* name) {
+    Dispatch shapes = Obj(slide, "Shapes");
+    for (int i = 1; i <= shapes.Get("Count").ToLong(); ++i) {
+        Dispatch shape = Obj(shapes, "Item", {Variant::Long(i)});
+        if (!Tag(shape, name).empty())
+            return shape;
+    }
+    return {};
+}
+
+// The sample's third series is red: the galleries' thumbnails show it.
+bool Red(unsigned r, unsigned g, unsigned b) {
+    return r > 170 && g < 90 && b < 90;
+}
+// Any series' colour, pale or deep, but not the greys of walls, grid and
+// labels or the slide's white.
+bool Coloured(unsigned r, unsigned g, unsigned b) {
+    return std::max({r, g, b}) - std::min({r, g, b}) > 40;
+}
+
+std::optional<Desktop::Rect> EditorArea() {
+    Desktop::Rect r;
+    const Windows::Handle h = Windows::FindWindow(std::nullopt, std::string(S::EditorTitle));
+    if (!h || !Windows::IsWindowVisible(h) || !Windows::GetWindowRect(h, r))
+        return std::nullopt;
+    return r;
+}
+
+bool Shown(const char* title) {
+    const Windows::Handle h = Windows::FindWindow(std::nullopt, std::string(title));
+    return h && Windows::IsWindowVisible(h);
+}
+
+// A chart as its description gives it: type, parameters, and each value
+// with its series and category.
+struct ChartFacts {
+    std::string type;
+    std::map<std::string, std::string> params;
+    std::vector<std::pair<std::string, double>> values;
+};
+
+void PrintTo(const ChartFacts& f, std::ostream* out) {
+    *out << f.type << " [";
+    for (const auto& [name, value] : f.params)
+        *out << name << "=" << value << " ";
+    *out << "]";
+    for (const auto& [label, value] : f.values)
+        *out << " " << label << "=" << value;
+}
+
+ChartFacts Facts(const std::string& xml) {
+    ChartFacts f;
+    pugi::xml_document doc;
+    if (!doc.load_string(xml.c_str()))
+        return f;
+    const pugi::xml_node chart = doc.child("Dioramix").child("Chart");
+    f.type = chart.attribute("type").value();
+    for (const pugi::xml_attribute a : chart.child("ChartParams").attributes())
+        f.params[a.name()] = a.value();
+    for (const pugi::xml_node series : chart.child("ChartData").child("ChartValues").children("ChartValues"))
+        for (const pugi::xml_node v : series.children("ChartValue"))
+            f.values.emplace_back(std::string(series.attribute("label").value()) + "/" +
+                                      v.attribute("label").value(),
+                                  v.attribute("value").as_double());
+    return f;
+}
+
+// The same chart: the type and the values, and every parameter the panel
+// gave kept as it gave it (the editor writes the rest of its own).
+testing::AssertionResult SameChart(const std::string& saved, const std::string& written) {
+    const ChartFacts s = Facts(saved), w = Facts(written);
+    bool same = s.type == w.type && s.values.size() == w.values.size() && !w.type.empty();
+    for (size_t i = 0; same && i < w.values.size(); ++i)
+        same = s.values[i].first == w.values[i].first &&
+               std::abs(s.values[i].second - w.values[i].second) < 1e-6;
+    for (const auto& [name, value] : w.params) {
+        const auto it = s.params.find(name);
+        same = same && it != s.params.end() &&
+               (it->second == value ||
+                std::abs(std::atof(it->second.c_str()) - std::atof(value.c_str())) < 1e-6);
+    }
+    if (same)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "saved " << testing::PrintToString(s) << "\nwritten " << testing::PrintToString(w);
+}
+
+// A session: the spreadsheet stand-in and the host with the add-in, on a
+// display of the test's own, with a copy of a deck another program wrote.
+struct ChartSession : ::testing::Test {
+    std::optional<Testing::VirtualDisplay> x;
+    fs::path work, deck, books;
+    std::optional<Testing::ScopedEnv> registry, data, display;
+    std::optional<SheetTest::SheetProcess> sheet;
+    std::optional<HostProcess> host;
+    Dispatch app;
+
+    void SetUp() override {
+        if (!Testing::HaveXvfb())
+            GTEST_SKIP() << "Xvfb is not installed";
+        x.emplace();
+        ASSERT_NE(nullptr, x->Connection()) << "Xvfb did not start";
+        work = fs::temp_directory_path() / ("chart-session-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(work);
+        fs::create_directories(work);
+        deck = work / "deck.pptx";
+        fs::copy_file(fs::path(DM_SOURCE_DIR) / "Platform/office/host/tests/testdata/generated-deck.pptx",
+                      deck);
+        registry.emplace("DIORAMIX_REGISTRY", (work / "registry.json").string());
+        data.emplace("XDG_DATA_HOME", (work / "data").string());
+        std::string out;
+        ASSERT_EQ(0, HostTest::Run({DM_ADDIN_REGISTER}, &out)) << out;
+        display.emplace("DISPLAY", x->Name());
+        const Testing::ScopedEnv onScreen("QT_QPA_PLATFORM", std::nullopt);
+        host.emplace(std::vector<std::string>{}, false);
+        BesideTheHost();
+        host->Start({deck.string()});
+        app = HostProcess::Attach();
+        ASSERT_FALSE(app.IsEmpty());
+        ASSERT_TRUE(WaitFor([&] { return x->Named(FrameTitle) != 0; })) << "no frame window";
+    }
+    void TearDown() override {
+        app = Dispatch();
+        host.reset();
+        sheet.reset();
+        display.reset();
+        data.reset();
+        registry.reset();
+        x.reset();
+        if (!work.empty())
+            fs::remove_all(work);
+    }
+
+    // What runs in the host's runtime folder, started before the host.
+    virtual void BesideTheHost() {}
+
+    Dispatch CurrentSlide() const { return Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide"); }
+
+    std::optional<std::vector<int>> PanelArea() {
+        const Testing::XWindowId panel = x->Named(S::PanelTitle);
+        return panel ? x->Geometry(panel) : std::nullopt;
+    }
+
+    // The task links of the panel, top to bottom, found by their
+    // underlines (a row with 20 link-coloured pixels side by side): a point
+    // on each.
+    std::vector<std::pair<int, int>> Links() {
+        const auto g = PanelArea();
+        if (!g)
+            return {};
+        const int w = (*g)[2] - (*g)[0], h = (*g)[3] - (*g)[1];
+        const std::vector<std::uint32_t> p = x->Grab((*g)[0], (*g)[1], w, h);
+        if (p.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+            return {};
+        std::vector<std::pair<int, int>> lines;
+        for (int y = 0; y < h; ++y) {
+            int run = 0;
+            for (int i = 0; i < w && run < 20; ++i)
+                run = p[static_cast<size_t>(y) * w + i] == LinkColour ? run + 1 : 0;
+            if (run >= 20 && (lines.empty() || lines.back().second < (*g)[1] + y - 8))
+                lines.emplace_back((*g)[0] + 40, (*g)[1] + y - 4);
+        }
+        return lines;
+    }
+
+    // The panel's picture, to see when a click has changed it.
+    std::vector<std::uint32_t> PanelPixels() {
+        const auto g = PanelArea();
+        return g ? x->Grab((*g)[0], (*g)[1], (*g)[2] - (*g)[0], (*g)[3] - (*g)[1])
+                 : std::vector<std::uint32_t>{};
+    }
+
+    // Clicks the top thumbnail of the pane shown (its red bars mark it) and
+    // waits until the panel shows what the click led to.
+    void ClickFirstThumbnail(const char* step, bool last = false) {
+        std::optional<std::pair<int, int>> at;
+        ASSERT_TRUE(WaitFor([&] {
+            const auto g = PanelArea();
+            if (!g)
+                return false;
+            const int w = (*g)[2] - (*g)[0], h = (*g)[3] - (*g)[1];
+            const std::vector<std::uint32_t> p = x->Grab((*g)[0], (*g)[1], w, h);
+            for (int y = 0; y < h && !at; ++y)
+                for (int i = 0; i < w && !at; ++i) {
+                    const std::uint32_t c = p[static_cast<size_t>(y) * w + i];
+                    if (Red((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff))
+                        at = std::pair<int, int>((*g)[0] + i, (*g)[1] + y);
+                }
+            return at.has_value();
+        })) << "no thumbnail in the panel at the "
+            << step;
+        const std::vector<std::uint32_t> before = PanelPixels();
+        x->Click(at->first, at->second);
+        if (last)
+            return; // the editor takes the placeholder away as soon as it starts
+        EXPECT_TRUE(WaitFor([&] { return PanelPixels() != before; }, 10000))
+            << "the " << step << " click did nothing";
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+
+    // The add-in's chart button opens the panel on "Insert Chart"; the
+    // link of the data source is clicked (0 "Excel cells", 1 "A PowerPoint
+    // table", 3 "Use sample values"), then a dialog's Continue when it
+    // asks for the selection; then the first type, style and chart.
+    void ChooseChart(size_t link, bool dialog) {
+        ASSERT_EQ(0, HostProcess::Control({"click", "DioramixCharts"}));
+        std::vector<std::pair<int, int>> links;
+        ASSERT_TRUE(WaitFor([&] { return (links = Links()).size() >= 6; }, 60000))
+            << "the panel did not show Insert Chart: " << links.size() << " links";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        links = Links();
+        if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
+            x->SaveScreen(std::string(shots) + "/chart-session-sources.ppm");
+        x->Click(links[link].first, links[link].second);
+        if (dialog) {
+            Testing::XWindowId box = 0;
+            ASSERT_TRUE(WaitFor([&] { return (box = x->Named("Dioramix")) != 0; })) << "no data dialog";
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            x->Focus(box);
+            x->Press(XK_Return, 0, 600);
+            ASSERT_TRUE(WaitFor([&] { return x->Named("Dioramix") == 0; }))
+                << "the dialog refused the selection";
+        }
+        ClickFirstThumbnail("type");
+        ClickFirstThumbnail("style");
+        if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
+            x->SaveScreen(std::string(shots) + "/chart-session-charts.ppm");
+        ClickFirstThumbnail("chart", true);
+    }
+
+    // The placeholder on the slide and the editor over it with the chart
+    // drawn; Apply puts the picture there. Its description, as written.
+    std::string EditAndApply() {
+        // The placeholder is selected as it goes on the slide; the editor
+        // deletes it once it has read it.
+        Dispatch placeholder;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (placeholder.IsEmpty() && std::chrono::steady_clock::now() < end) {
+            try {
+                const Dispatch range = Obj(Obj(Obj(app, "ActiveWindow"), "Selection"), "ShapeRange");
+                if (!range.IsEmpty() && range.Get("Count").ToLong() == 1) {
+                    const Dispatch shape = Obj(range, "Item", {Variant::Long(1)});
+                    if (Tag(shape, "Dioramix-TemporaryShape") == "1")
+                        placeholder = shape;
+                }
+            } catch (const std::exception&) {
+                // no shapes selected
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(placeholder.IsEmpty()) << "no placeholder on the slide";
+        if (placeholder.IsEmpty()) {
+            if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
+                x->SaveScreen(std::string(shots) + "/chart-session-failed.ppm");
+            return {};
+        }
+        const std::string written = Tag(placeholder, "Dioramix-Data");
+        // The editor lies over the placeholder with its picture: the chart,
+        // in colour, over a good part of it.
+        std::optional<Desktop::Rect> area;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return (area = EditorArea()) && area->Width() > 100 &&
+                       x->CountColour(area->left, area->top, area->Width(), area->Height(), Coloured) >
+                           area->Width() * area->Height() / 50;
+            },
+            60000))
+            << "the editor does not show the chart";
+        if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
+            x->SaveScreen(std::string(shots) + "/chart-session-editor.ppm");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        if (const Testing::XWindowId editor = x->Named(S::EditorTitle))
+            x->Focus(editor);
+        x->Press(XK_i, XK_Alt_L, 1200);
+        x->Press(XK_Return, 0, 1200);
+        EXPECT_TRUE(WaitFor([] { return !Shown(S::EditorTitle); }, 60000)) << "the edit did not end";
+        return written;
+    }
+
+    // After Apply: the picture replaces the placeholder and shows bars on
+    // the slide; the panel went with the task; the saved deck holds it and
+    // its description loads back as the chart the panel wrote.
+    void ExpectTheChartPicture(const std::string& written) {
+        Dispatch picture;
+        ASSERT_TRUE(WaitFor([&] {
+            picture = TaggedShape(CurrentSlide(), "Dioramix-Data");
+            return !picture.IsEmpty() && picture.Get("Type").ToLong() == 13;
+        })) << "no picture on the slide";
+        EXPECT_TRUE(TaggedShape(CurrentSlide(), "Dioramix-TemporaryShape").IsEmpty())
+            << "the placeholder stayed";
+        EXPECT_TRUE(SameChart(Tag(picture, "Dioramix-Data"), written));
+        EXPECT_EQ(Facts(written).type, "bar");
+        const Dispatch window = Obj(app, "ActiveWindow");
+        auto px = [&](const char* member, double p) {
+            return static_cast<int>(window.Call(member, {Variant::Double(p)}).ToLong());
+        };
+        const double left = picture.Get("Left").ToDouble(), top = picture.Get("Top").ToDouble();
+        const int l = px("PointsToScreenPixelsX", left), t = px("PointsToScreenPixelsY", top);
+        const int r = px("PointsToScreenPixelsX", left + picture.Get("Width").ToDouble());
+        const int b = px("PointsToScreenPixelsY", top + picture.Get("Height").ToDouble());
+        // Bars, not a blank or the white placeholder: the series' colours
+        // cover a good part of the picture.
+        EXPECT_TRUE(WaitFor([&] {
+            return x->CountColour(l, t, r - l, b - t, Coloured) > (r - l) * (b - t) / 50;
+        })) << "the slide does not show the chart's bars";
+        if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
+            x->SaveScreen(std::string(shots) + "/chart-session-slide.ppm");
+        EXPECT_TRUE(WaitFor([] { return !Shown(S::PanelTitle); })) << "the panel stayed after the chart task";
+        const std::string name = picture.Get("Name").ToText();
+        const long slide = CurrentSlide().Get("SlideIndex").ToLong();
+        picture = Dispatch();
+        ASSERT_EQ(0, HostProcess::Control({"save"}));
+        app = Dispatch();
+        ASSERT_EQ(0, HostProcess::Control({"quit"}));
+        EXPECT_EQ(0, host->Exited(20000));
+        host.reset();
+
+        HostProcess reader({"--offscreen", deck.string()});
+        app = HostProcess::Attach();
+        ASSERT_FALSE(app.IsEmpty());
+        const Dispatch saved =
+            Obj(Obj(Obj(Obj(app, "ActivePresentation"), "Slides"), "Item", {Variant::Long(slide)}), "Shapes");
+        const Dispatch kept = Obj(saved, "Item", {Variant::Text(name)});
+        EXPECT_EQ(13, kept.Get("Type").ToLong());
+        EXPECT_TRUE(SameChart(Tag(kept, "Dioramix-Data"), written));
+        app = Dispatch();
+    }
+};
+
+} // namespace
+
+TEST_F(ChartSession, TheSampleValuesBecomeAChartPictureOnTheSlide) {
+    ChooseChart(3, false);
+    const std::string written = EditAndApply();
+    ASSERT_FALSE(written.empty());
+    // The sample's three regions by four quarters.
+    EXPECT_EQ(12u, Facts(written).values.size());
+    EXPECT_NE(written.find("label='East'"), std::string::npos);
+    ExpectTheChartPicture(written);
+}
+
+TEST_F(ChartSession, ATableOfTheDeckBecomesAChartPictureOnTheSlide) {
+    ASSERT_EQ(0, HostProcess::Control({"goto", "3"}));
+    ASSERT_EQ(0, HostProcess::Control({"select", "Table 0"}));
+    ChooseChart(1, true);
+    const std::string written = EditAndApply();
+    ASSERT_FALSE(written.empty());
+    // One series: Region, North 120, South 95 from the deck's table.
+    EXPECT_NE(written.find("label='North'"), std::string::npos);
+    EXPECT_NE(written.find("value='95.000000'"), std::string::npos);
+    ExpectTheChartPicture(written);
+}
+
+// The spreadsheet stand-in runs the office suite's workbook beside the
+// host, where the panel finds it.
+struct ChartSessionWithSheet : ChartSession {
+    void BesideTheHost() override {
+        ASSERT_EQ("", SheetTest::MakeWorkbooks(work / "books"));
+        sheet.emplace(std::vector<std::string>{(work / "books" / "regions.xlsx").string()}, false);
+        ASSERT_FALSE(SheetTest::SheetProcess::Attach().IsEmpty()) << "the spreadsheet stand-in did not start";
+        std::string out;
+        ASSERT_EQ(0, SheetTest::SheetProcess::Control({"select", "A1:C5,E1:E5"}, &out)) << out;
+    }
+};
+
+TEST_F(ChartSessionWithSheet, CellsSelectedInTheSpreadsheetBecomeAChartPictureOnTheSlide) {
+    ChooseChart(0, true);
+    const std::string written = EditAndApply();
+    ASSERT_FALSE(written.empty());
+    // Regions by quarters, the empty column and row left out; the amounts
+    // as the cells show them.
+    EXPECT_NE(written.find("label='North'"), std::string::npos);
+    EXPECT_NE(written.find("valueText='$1,234.50'"), std::string::npos);
+    ExpectTheChartPicture(written);
+}
