@@ -2,8 +2,11 @@
 // presentation host, on a deck made by another tool and tagged here.
 #include "Server/link/tests/LinkHostSupport.h"
 
+#include "Server/model/base/MagickRuntime.h"
 #include "Server/powerpoint/PPHelperColors.h"
 #include "Server/powerpoint/PPHelperGeometry.h"
+
+#include <Magick++.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +48,8 @@ void ExpectRenewedDeck(const std::map<std::string, Place>& before, const std::st
     EXPECT_EQ("3", cubes.GetTags().GetItem(PPHelper::TagQualityLevel));
     EXPECT_EQ("BMP", cubes.GetTags().GetItem(PPHelper::TagType));
     EXPECT_EQ("kept", cubes.GetTags().GetItem("OTHER-TAG"));
+    EXPECT_EQ("Cubes in a row", cubes.GetAlternativeText());
+    EXPECT_EQ("Cubes", cubes.GetTitle());
     const std::string data = PPHelper::GetLongTag(cubes, PPHelper::TagData);
     EXPECT_NE(std::string::npos, data.find("<Dioramix")) << data.substr(0, 200);
     const PptActionSetting click = cubes.GetActionSettings().GetItem(1);
@@ -73,6 +78,8 @@ TEST_F(HostDeckFixture, UpdateAllRenewsEveryPictureInPlaceAndReportsTheDamagedOn
     const std::string damaged = "<Dioramix majorVersion='1' minorVersion='500'><Scene";
     Tag(1, "Cubes", LinkTest::Sample("solids.xml"));
     Shape(1, "Cubes").GetTags().Add("OTHER-TAG", "kept");
+    Shape(1, "Cubes").SetAlternativeText("Cubes in a row");
+    Shape(1, "Cubes").SetTitle("Cubes");
     Tag(2, "Turned", LinkTest::Sample("process-shapes.xml"), "2");
     Tag(2, "Damaged", damaged);
     std::map<std::string, Place> before{{"Cubes", PlaceOf(Shape(1, "Cubes"))},
@@ -529,4 +536,49 @@ TEST_F(HostDeckFixture, APictureTooLargeToFetchIsSkippedAndTheJobGoesOn) {
     EXPECT_EQ("BMP", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
     EXPECT_EQ("BMP", Shape(2, "Damaged").GetTags().GetItem(PPHelper::TagType));
     EXPECT_EQ("", Shape(2, "Turned").GetTags().GetItem(PPHelper::TagType));
+}
+
+// Renewed pictures are shown with white as their transparent colour: white
+// items (faces, text) must cover the slide, whatever the scene's background.
+TEST_F(HostDeckFixture, WhiteItemsOfARenewedPictureCoverTheSlide) {
+    DmRenderer::InitializeMagickOnce();
+    const std::string box = "<Shape id='1' type='Rectangle'><Position position='0,0,0' size='150,100,0'/>"
+                            "<DisplayProperties><Fill color='#FFFFFF'/><Line color='#FFFFFF'/>"
+                            "</DisplayProperties></Shape>";
+    struct Case {
+        const char* what;
+        const char* scene;
+    } cases[] = {
+        {"opaque dark background", " backgroundColor='#203040' hasTransparentBackground='0'"},
+        {"see-through background", " backgroundColor='#203040'"},
+    };
+    int turn = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(fs::path(DM_SOURCE_DIR) / "Server/link/tests/testdata/deck.pptx", deck,
+                      fs::copy_options::overwrite_existing);
+        HostProcess host({deck.string()});
+        const PptSlide slide = Deck().GetSlides().GetItem(1);
+        PPHelper::SetSlideBackgroundColor(slide, 0x0000C0); // dark red (0xBBGGRR)
+        Tag(1, "Cubes",
+            std::string("<Dioramix majorVersion='1' minorVersion='500'><Scene") + c.scene + ">" + box +
+                "</Scene></Dioramix>");
+        std::string out;
+        ASSERT_EQ(0, RunEditor({"/UpdateAll"}, &out)) << out;
+        const PptShape cubes = Shape(1, "Cubes");
+        ASSERT_EQ("BMP", cubes.GetTags().GetItem(PPHelper::TagType)) << out;
+        const fs::path folder = work / ("slides-" + std::to_string(++turn));
+        ASSERT_EQ(0, HostProcess::Control({"export", folder.string()}, &out)) << out;
+        Magick::Image slidePicture((folder / "slide-1.png").string());
+        // The export is 960 pixels wide; the slide's width in points.
+        float slideWidth = 0, slideHeight = 0;
+        PPHelper::GetSlideSize(App(), slideWidth, slideHeight);
+        const double scale = slidePicture.columns() / slideWidth;
+        const int x = static_cast<int>((cubes.GetLeft() + cubes.GetWidth() / 2) * scale);
+        const int y = static_cast<int>((cubes.GetTop() + cubes.GetHeight() / 2) * scale);
+        const Magick::ColorRGB centre = slidePicture.pixelColor(x, y);
+        EXPECT_GT(centre.red(), 0.95) << "the white box at the picture's centre";
+        EXPECT_GT(centre.green(), 0.95) << "the white box at the picture's centre";
+        EXPECT_GT(centre.blue(), 0.95) << "the white box at the picture's centre";
+    }
 }

@@ -184,6 +184,7 @@ void OpenGLRenderer::Attach(DeviceContext* dc, std::uint32_t clearColor, bool fo
     if (attachedDc_ || stopped_)
         return;
     attachedDc_ = dc;
+    attachedColour_ = clearColor;
     threadAttached_ = true;
     DmControl::Reporter* reporter = setup_.host ? setup_.host->GetReporter() : nullptr;
     DelayedWaitCursor guard(*this);
@@ -342,6 +343,7 @@ bool OpenGLRenderer::GenerateImage(const std::string& fileName, bool improving, 
     settings.crop = crop;
     settings.cropRect = cropRect;
     settings.transparent = transparent;
+    settings.keepWhiteOpaque = (attachedColour_ & 0xFFFFFF) != 0xFFFFFF;
     settings.animated = scene && scene->GetAnimationEffect().IsActive();
     settings.powerPointVersion = PPHelper::GetPowerPointVersion();
 

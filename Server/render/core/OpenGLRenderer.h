@@ -155,6 +155,7 @@ private:
     bool stopped_ = false;
     bool renderingEnabled_ = true;
     DeviceContext* attachedDc_ = nullptr;
+    std::uint32_t attachedColour_ = 0xFFFFFF; // the background it clears to
     // The rendering thread is attached, also after a reset forgot attachedDc_.
     bool threadAttached_ = false;
     int pixelFormatIndex_ = 0;

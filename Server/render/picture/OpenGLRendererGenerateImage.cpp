@@ -296,6 +296,8 @@ void OpenGLRendererGenerateImage::Write() {
     std::vector<DmData::FilePart> parts;
     try {
         if (still) {
+            if (settings_.keepWhiteOpaque && !settings_.transparent)
+                still_->KeepWhiteOpaque();
             parts = BmpFileParts(*still_, bytes);
         } else {
             bytes = animation_->Finish();

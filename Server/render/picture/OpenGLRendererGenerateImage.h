@@ -40,6 +40,9 @@ public:
         bool crop = false;
         Desktop::Rect cropRect; // pixels of the bitmap, top-down
         bool transparent = false;
+        // An opaque still on a background that is not pure white: its pure
+        // white is the items', kept off the white the slide makes see-through.
+        bool keepWhiteOpaque = false;
         bool animated = false;      // the scene's animation is on (title and window layout)
         int powerPointVersion = 12; // major version of the running presentation program
     };

@@ -247,4 +247,15 @@ void PictureFrame::MakeWhiteTransparent() {
     AddAlpha(true);
 }
 
+void PictureFrame::KeepWhiteOpaque() {
+    Own();
+    const std::size_t ps = static_cast<std::size_t>(channels_);
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* p = Pixel(0, y);
+        for (int x = 0; x < width_; ++x, p += ps)
+            if (IsGrey(p, 255))
+                SetGrey(p, 254);
+    }
+}
+
 } // namespace DmRenderer

@@ -93,6 +93,9 @@ public:
     bool ApplyAnimationMask(const BgrPixels& mask, const Desktop::Rect* crop);
     // Pure white becomes transparent.
     void MakeWhiteTransparent();
+    // Pure white becomes grey 254: an opaque picture shown with white as its
+    // transparent colour then shows all of itself (white text and faces).
+    void KeepWhiteOpaque();
 
 private:
     // Leaves new bytes uninitialised: every pixel is written right after.
