@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 using namespace DioramixPanel;
 using Automation::Dispatch;
@@ -64,6 +65,14 @@ TEST_F(ExcelRangeTest, ReadsAreasSideBySideWithoutEmptyRowsAndColumns) {
     EXPECT_EQ("12.00%", regions->GetValueText(0, 1));
     EXPECT_DOUBLE_EQ(9, regions->GetValue(2, 2));
     EXPECT_EQ("", regions->GetValueText(1, 2));
+    // Cells of the reduced table map past the empty column to E; a cell past
+    // the table is none (the walk ends there).
+    int area = 0, row = 0, column = 0;
+    EXPECT_TRUE(regions->LocateCell(4, 4, area, row, column));
+    EXPECT_EQ(std::make_tuple(1, 5, 5), std::make_tuple(area, row, column));
+    EXPECT_FALSE(regions->LocateCell(1, 5, area, row, column));
+    EXPECT_FALSE(regions->LocateCell(5, 1, area, row, column));
+    EXPECT_EQ("", regions->GetSourceCellText(1, 1000));
 
     // The Python library's workbook: two areas read as one table.
     auto sales = ReadSelection("sales.xlsx", "A1:A4,C1:D4");
