@@ -6,6 +6,7 @@
 // slide, the editor opens with the chart drawn, Apply puts the picture on
 // the slide, and the saved deck holds it with the chart it was made from.
 #include "Addin/signals/ProgramSignals.h"
+#include "Panel/app/tests/ChartScreen.h"
 #include "Platform/office/host/tests/HostProcess.h"
 #include "Platform/sheet/tests/SheetProcess.h"
 #include "Platform/testing/VirtualDisplay.h"
@@ -29,8 +30,6 @@ namespace S = ProgramSignals;
 namespace {
 
 constexpr const char* FrameTitle = "deck.pptx - Presentation Host";
-// The colour of a task link's text.
-constexpr std::uint32_t LinkColour = 0x0000ff;
 
 Dispatch Obj(const Dispatch& d, const char* member, std::vector<Variant> args = {}) {
     return d.Wrap(d.Get(member, std::move(args)));
@@ -49,29 +48,6 @@ Dispatch TaggedShape(const Dispatch& slide, const char* name) {
             return shape;
     }
     return {};
-}
-
-// The sample's third series is red: the galleries' thumbnails show it.
-bool Red(unsigned r, unsigned g, unsigned b) {
-    return r > 170 && g < 90 && b < 90;
-}
-// Any series' colour, pale or deep, but not the greys of walls, grid and
-// labels or the slide's white.
-bool Coloured(unsigned r, unsigned g, unsigned b) {
-    return std::max({r, g, b}) - std::min({r, g, b}) > 40;
-}
-
-std::optional<Desktop::Rect> EditorArea() {
-    Desktop::Rect r;
-    const Windows::Handle h = Windows::FindWindow(std::nullopt, std::string(S::EditorTitle));
-    if (!h || !Windows::IsWindowVisible(h) || !Windows::GetWindowRect(h, r))
-        return std::nullopt;
-    return r;
-}
-
-bool Shown(const char* title) {
-    const Windows::Handle h = Windows::FindWindow(std::nullopt, std::string(title));
-    return h && Windows::IsWindowVisible(h);
 }
 
 // A chart as its description gives it: type, parameters, and each value
@@ -180,64 +156,17 @@ struct ChartSession : ::testing::Test {
 
     Dispatch CurrentSlide() const { return Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide"); }
 
-    std::optional<std::vector<int>> PanelArea() {
-        const Testing::XWindowId panel = x->Named(S::PanelTitle);
-        return panel ? x->Geometry(panel) : std::nullopt;
-    }
-
-    // The task links of the panel, top to bottom, found by their
-    // underlines (a row with 20 link-coloured pixels side by side): a point
-    // on each.
-    std::vector<std::pair<int, int>> Links() {
-        const auto g = PanelArea();
-        if (!g)
-            return {};
-        const int w = (*g)[2] - (*g)[0], h = (*g)[3] - (*g)[1];
-        const std::vector<std::uint32_t> p = x->Grab((*g)[0], (*g)[1], w, h);
-        if (p.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
-            return {};
-        std::vector<std::pair<int, int>> lines;
-        for (int y = 0; y < h; ++y) {
-            int run = 0;
-            for (int i = 0; i < w && run < 20; ++i)
-                run = p[static_cast<size_t>(y) * w + i] == LinkColour ? run + 1 : 0;
-            if (run >= 20 && (lines.empty() || lines.back().second < (*g)[1] + y - 8))
-                lines.emplace_back((*g)[0] + 40, (*g)[1] + y - 4);
-        }
-        return lines;
-    }
-
-    // The panel's picture, to see when a click has changed it.
-    std::vector<std::uint32_t> PanelPixels() {
-        const auto g = PanelArea();
-        return g ? x->Grab((*g)[0], (*g)[1], (*g)[2] - (*g)[0], (*g)[3] - (*g)[1])
-                 : std::vector<std::uint32_t>{};
-    }
-
     // Clicks the top thumbnail of the pane shown (its red bars mark it) and
     // waits until the panel shows what the click led to.
     void ClickFirstThumbnail(const char* step, bool last = false) {
         std::optional<std::pair<int, int>> at;
-        ASSERT_TRUE(WaitFor([&] {
-            const auto g = PanelArea();
-            if (!g)
-                return false;
-            const int w = (*g)[2] - (*g)[0], h = (*g)[3] - (*g)[1];
-            const std::vector<std::uint32_t> p = x->Grab((*g)[0], (*g)[1], w, h);
-            for (int y = 0; y < h && !at; ++y)
-                for (int i = 0; i < w && !at; ++i) {
-                    const std::uint32_t c = p[static_cast<size_t>(y) * w + i];
-                    if (Red((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff))
-                        at = std::pair<int, int>((*g)[0] + i, (*g)[1] + y);
-                }
-            return at.has_value();
-        })) << "no thumbnail in the panel at the "
-            << step;
-        const std::vector<std::uint32_t> before = PanelPixels();
+        ASSERT_TRUE(WaitFor([&] { return (at = ChartScreen::TopThumbnail(*x)).has_value(); }))
+            << "no thumbnail in the panel at the " << step;
+        const std::vector<std::uint32_t> before = ChartScreen::PanelPixels(*x);
         x->Click(at->first, at->second);
         if (last)
             return; // the editor takes the placeholder away as soon as it starts
-        EXPECT_TRUE(WaitFor([&] { return PanelPixels() != before; }, 10000))
+        EXPECT_TRUE(WaitFor([&] { return ChartScreen::PanelPixels(*x) != before; }, 10000))
             << "the " << step << " click did nothing";
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
@@ -249,10 +178,10 @@ struct ChartSession : ::testing::Test {
     void ChooseChart(size_t link, bool dialog) {
         ASSERT_EQ(0, HostProcess::Control({"click", "DioramixCharts"}));
         std::vector<std::pair<int, int>> links;
-        ASSERT_TRUE(WaitFor([&] { return (links = Links()).size() >= 6; }, 60000))
+        ASSERT_TRUE(WaitFor([&] { return (links = ChartScreen::TaskLinks(*x)).size() >= 6; }, 60000))
             << "the panel did not show Insert Chart: " << links.size() << " links";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        links = Links();
+        links = ChartScreen::TaskLinks(*x);
         if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
             x->SaveScreen(std::string(shots) + "/chart-session-sources.ppm");
         x->Click(links[link].first, links[link].second);
@@ -280,16 +209,7 @@ struct ChartSession : ::testing::Test {
         Dispatch placeholder;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (placeholder.IsEmpty() && std::chrono::steady_clock::now() < end) {
-            try {
-                const Dispatch range = Obj(Obj(Obj(app, "ActiveWindow"), "Selection"), "ShapeRange");
-                if (!range.IsEmpty() && range.Get("Count").ToLong() == 1) {
-                    const Dispatch shape = Obj(range, "Item", {Variant::Long(1)});
-                    if (Tag(shape, "Dioramix-TemporaryShape") == "1")
-                        placeholder = shape;
-                }
-            } catch (const std::exception&) {
-                // no shapes selected
-            }
+            placeholder = ChartScreen::SelectedPlaceholder(app);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_FALSE(placeholder.IsEmpty()) << "no placeholder on the slide";
@@ -301,14 +221,7 @@ struct ChartSession : ::testing::Test {
         const std::string written = Tag(placeholder, "Dioramix-Data");
         // The editor lies over the placeholder with its picture: the chart,
         // in colour, over a good part of it.
-        std::optional<Desktop::Rect> area;
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                return (area = EditorArea()) && area->Width() > 100 &&
-                       x->CountColour(area->left, area->top, area->Width(), area->Height(), Coloured) >
-                           area->Width() * area->Height() / 50;
-            },
-            60000))
+        EXPECT_TRUE(WaitFor([&] { return ChartScreen::EditorShowsAChart(*x); }, 60000))
             << "the editor does not show the chart";
         if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
             x->SaveScreen(std::string(shots) + "/chart-session-editor.ppm");
@@ -317,7 +230,8 @@ struct ChartSession : ::testing::Test {
             x->Focus(editor);
         x->Press(XK_i, XK_Alt_L, 1200);
         x->Press(XK_Return, 0, 1200);
-        EXPECT_TRUE(WaitFor([] { return !Shown(S::EditorTitle); }, 60000)) << "the edit did not end";
+        EXPECT_TRUE(WaitFor([] { return !ChartScreen::Shown(S::EditorTitle); }, 60000))
+            << "the edit did not end";
         return written;
     }
 
@@ -345,11 +259,12 @@ struct ChartSession : ::testing::Test {
         // Bars, not a blank or the white placeholder: the series' colours
         // cover a good part of the picture.
         EXPECT_TRUE(WaitFor([&] {
-            return x->CountColour(l, t, r - l, b - t, Coloured) > (r - l) * (b - t) / 50;
+            return x->CountColour(l, t, r - l, b - t, ChartScreen::Coloured) > (r - l) * (b - t) / 50;
         })) << "the slide does not show the chart's bars";
         if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
             x->SaveScreen(std::string(shots) + "/chart-session-slide.ppm");
-        EXPECT_TRUE(WaitFor([] { return !Shown(S::PanelTitle); })) << "the panel stayed after the chart task";
+        EXPECT_TRUE(WaitFor([] { return !ChartScreen::Shown(S::PanelTitle); }))
+            << "the panel stayed after the chart task";
         const std::string name = picture.Get("Name").ToText();
         const long slide = CurrentSlide().Get("SlideIndex").ToLong();
         picture = Dispatch();
