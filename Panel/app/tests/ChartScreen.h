@@ -21,10 +21,11 @@ inline bool Red(unsigned r, unsigned g, unsigned b) {
     return r > 170 && g < 90 && b < 90;
 }
 
-// Any series' colour, pale or deep, but not the greys of walls, grid and
-// labels or the slide's white.
-inline bool Coloured(unsigned r, unsigned g, unsigned b) {
-    return std::max({r, g, b}) - std::min({r, g, b}) > 40;
+// On the test decks the first series is blue (their colour scheme's first
+// accent): neither the editor's splash, its frame, the walls and labels nor
+// the white placeholder have it.
+inline bool Blue(unsigned r, unsigned g, unsigned b) {
+    return b > r + 60 && b > g + 20;
 }
 
 inline bool Shown(const char* title) {
@@ -41,11 +42,12 @@ inline std::optional<Desktop::Rect> EditorArea() {
     return r;
 }
 
-// The editor shows a picture in colour over a good part of its area.
+// The editor shows the chart: its first series' bars cover a part of the
+// picture.
 inline bool EditorShowsAChart(Testing::VirtualDisplay& x) {
     const std::optional<Desktop::Rect> a = EditorArea();
     return a && a->Width() > 100 &&
-           x.CountColour(a->left, a->top, a->Width(), a->Height(), Coloured) > a->Width() * a->Height() / 50;
+           x.CountColour(a->left, a->top, a->Width(), a->Height(), Blue) > a->Width() * a->Height() / 100;
 }
 
 // The panel's window: left, top, right, bottom.

@@ -256,10 +256,10 @@ struct ChartSession : ::testing::Test {
         const int l = px("PointsToScreenPixelsX", left), t = px("PointsToScreenPixelsY", top);
         const int r = px("PointsToScreenPixelsX", left + picture.Get("Width").ToDouble());
         const int b = px("PointsToScreenPixelsY", top + picture.Get("Height").ToDouble());
-        // Bars, not a blank or the white placeholder: the series' colours
-        // cover a good part of the picture.
+        // Bars, not a blank or the white placeholder: the first series'
+        // colour covers a part of the picture.
         EXPECT_TRUE(WaitFor([&] {
-            return x->CountColour(l, t, r - l, b - t, ChartScreen::Coloured) > (r - l) * (b - t) / 50;
+            return x->CountColour(l, t, r - l, b - t, ChartScreen::Blue) > (r - l) * (b - t) / 100;
         })) << "the slide does not show the chart's bars";
         if (const char* shots = std::getenv("DM_SCREENSHOT_DIR"))
             x->SaveScreen(std::string(shots) + "/chart-session-slide.ppm");
