@@ -10,7 +10,7 @@
 // the interaction state as the view passes them on, and each update asks
 // for a drawing in the dragging mode, as the view's paint does.
 #include "Server/app/ProductServices.h"
-#include "Server/editor/ReadyState.h"
+#include "Server/editor/states/ReadyState.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/services/EditorInterfaces.h"

@@ -8,11 +8,11 @@
 // held past the drag delay (longer for a shape the press selects) before
 // the first move, and each wait has a time limit of its own.
 #include "Server/app/ProductServices.h"
-#include "Server/editor/DmDoc.h"
-#include "Server/editor/DmViewWindow.h"
-#include "Server/editor/DraggingStates.h"
-#include "Server/editor/MainFrame.h"
-#include "Server/editor/SessionLink.h"
+#include "Server/editor/frame/MainFrame.h"
+#include "Server/editor/session/SessionLink.h"
+#include "Server/editor/states/DraggingStates.h"
+#include "Server/editor/view/DmDoc.h"
+#include "Server/editor/view/DmViewWindow.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/Scene.h"

@@ -2,8 +2,8 @@
 
 #include "Platform/automation/DispatchException.h"
 #include "Platform/windows/WindowFunctions.h"
-#include "Server/editor/EditorWindowRect.h"
-#include "Server/editor/SelectFrameDlg.h"
+#include "Server/editor/dialogs/SelectFrameDlg.h"
+#include "Server/editor/session/EditorWindowRect.h"
 #include "Server/link/BatchProgress.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"

@@ -8,8 +8,8 @@
 #include "Server/app/ExceptionFilter.h"
 #include "Server/app/HeadlessMessageBoxService.h"
 #include "Server/app/ProductServices.h"
-#include "Server/editor/UiMessageBoxService.h"
-#include "Server/editor/UiProgressService.h"
+#include "Server/editor/session/UiMessageBoxService.h"
+#include "Server/editor/session/UiProgressService.h"
 #include "Server/model/Context.h"
 #include "Server/render/picture/PicturePhases.h"
 

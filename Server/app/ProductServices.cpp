@@ -5,10 +5,10 @@
 
 #include "Platform/desktop/qt/QtDesktopBackend.h"
 #include "Platform/ui/PropertyGrid.h"
-#include "Server/editor/BarIcons.h"
-#include "Server/editor/EditTextState.h"
-#include "Server/editor/EditorSelectionCommands.h"
-#include "Server/editor/EditorServices.h"
+#include "Server/editor/commands/EditorSelectionCommands.h"
+#include "Server/editor/frame/BarIcons.h"
+#include "Server/editor/session/EditorServices.h"
+#include "Server/editor/states/EditTextState.h"
 #include "Server/render/components/ShapeComponentFactory.h"
 #include "Server/render/windows/PictureWindow.h"
 

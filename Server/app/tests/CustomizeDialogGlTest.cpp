@@ -4,8 +4,8 @@
 #include "Platform/ui/CommandBarsState.h"
 #include "Platform/ui/CustomizeDialog.h"
 #include "Server/app/tests/EditorTestApp.h"
-#include "Server/editor/EditorCommands.h"
-#include "Server/editor/MainFrame.h"
+#include "Server/editor/commands/EditorCommands.h"
+#include "Server/editor/frame/MainFrame.h"
 
 #include <QAction>
 #include <QCheckBox>

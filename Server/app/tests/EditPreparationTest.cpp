@@ -2,8 +2,8 @@
 // presentation host process with a deck made by another tool.
 #include "Server/app/CDmApp.h"
 #include "Server/app/tests/ProductHostFixture.h"
-#include "Server/editor/LinkSession.h"
-#include "Server/editor/SelectFrameDlg.h"
+#include "Server/editor/dialogs/SelectFrameDlg.h"
+#include "Server/editor/session/LinkSession.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"

@@ -1,10 +1,10 @@
 // The editor's commands as the menus and bars run them: their undo texts and
 // the rules that enable and check them.
 #include "Server/app/tests/EditorTestApp.h"
-#include "Server/editor/EditTextState.h"
-#include "Server/editor/EditorCommands.h"
-#include "Server/editor/FormatCommands.h"
-#include "Server/editor/MainFrame.h"
+#include "Server/editor/commands/EditorCommands.h"
+#include "Server/editor/commands/FormatCommands.h"
+#include "Server/editor/frame/MainFrame.h"
+#include "Server/editor/states/EditTextState.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"

@@ -2,9 +2,9 @@
 // routing input to the current interaction state.
 #include "Platform/ui/InputMessage.h"
 #include "Server/app/tests/EditorTestApp.h"
-#include "Server/editor/DmDoc.h"
-#include "Server/editor/DmViewWindow.h"
-#include "Server/editor/SessionLink.h"
+#include "Server/editor/session/SessionLink.h"
+#include "Server/editor/view/DmDoc.h"
+#include "Server/editor/view/DmViewWindow.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/services/ControlState.h"

@@ -1,6 +1,6 @@
 // Where the editor's window stands over the presentation: computed from the
 // picture or selection on the current slide of a real presentation host.
-#include "Server/editor/EditorWindowRect.h"
+#include "Server/editor/session/EditorWindowRect.h"
 #include "Server/app/tests/ProductHostFixture.h"
 #include "Server/model/Context.h"
 #include "Server/model/UserOptions.h"

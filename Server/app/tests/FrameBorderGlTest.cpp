@@ -1,8 +1,8 @@
 // Sizing the editor's frame by its border: the picture's edges follow the
 // pointer while the items keep their place on the screen.
 #include "Server/app/tests/EditorTestApp.h"
-#include "Server/editor/DmDoc.h"
-#include "Server/editor/EditorCommands.h"
+#include "Server/editor/commands/EditorCommands.h"
+#include "Server/editor/view/DmDoc.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/services/Renderer.h"

@@ -3,7 +3,7 @@
 // presentation went away meanwhile.
 #include "Platform/office/host/tests/HostProcess.h"
 #include "Server/app/tests/EditorTestApp.h"
-#include "Server/editor/LinkSession.h"
+#include "Server/editor/session/LinkSession.h"
 #include "Server/link/LinkRenderer.h"
 #include "Server/link/tests/LinkHostSupport.h"
 #include "Server/model/Dioramix.h"

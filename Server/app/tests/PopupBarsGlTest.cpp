@@ -2,11 +2,11 @@
 // galleries of shape pictures in columns, popups torn off into bars, the
 // drawing bar's Draw, Shapes and Shininess popups and the shininess box.
 #include "Server/app/tests/EditorTestApp.h"
-#include "Server/editor/DrawShapeState.h"
-#include "Server/editor/EditorBars.h"
-#include "Server/editor/EditorCommands.h"
-#include "Server/editor/MainFrame.h"
-#include "Server/editor/PopupBars.h"
+#include "Server/editor/commands/EditorCommands.h"
+#include "Server/editor/frame/EditorBars.h"
+#include "Server/editor/frame/MainFrame.h"
+#include "Server/editor/frame/PopupBars.h"
+#include "Server/editor/states/DrawShapeState.h"
 #include "Server/model/Context.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/base/DisplayProperties.h"

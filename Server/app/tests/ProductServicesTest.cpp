@@ -1,7 +1,7 @@
 // The product's services, as the application wires them into the context.
 #include "Server/app/ProductServices.h"
 
-#include "Server/editor/ReadyState.h"
+#include "Server/editor/states/ReadyState.h"
 #include "Server/model/Scene.h"
 #include "Server/model/tests/ScratchFolder.h"
 

@@ -1,12 +1,12 @@
 // The text and list commands reached through the editor's menu commands,
 // with a shape's text edited in place in the real frame.
 #include "Server/app/tests/EditorTestApp.h"
-#include "Server/editor/DmDoc.h"
-#include "Server/editor/DmViewWindow.h"
-#include "Server/editor/EditTextState.h"
-#include "Server/editor/EditorCommands.h"
-#include "Server/editor/MainFrame.h"
+#include "Server/editor/commands/EditorCommands.h"
+#include "Server/editor/frame/MainFrame.h"
+#include "Server/editor/states/EditTextState.h"
 #include "Server/editor/tests/support/ListScene.h"
+#include "Server/editor/view/DmDoc.h"
+#include "Server/editor/view/DmViewWindow.h"
 #include "Server/model/Context.h"
 #include "Server/model/Group.h"
 #include "Server/model/Scene.h"

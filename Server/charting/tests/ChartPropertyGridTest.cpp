@@ -3,7 +3,7 @@
 #include "Server/charting/ChartFormatActions.h"
 #include "Server/charting/ChartPie.h"
 #include "Server/charting/tests/support/ChartTables.h"
-#include "Server/editor/InsertRemoveCommands.h"
+#include "Server/editor/commands/InsertRemoveCommands.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/SelectionHolder.h"

@@ -1,6 +1,6 @@
 #include "Server/editor/dialogs/ColorFontDialogs.h"
 
-#include "Server/editor/ColorCommands.h"
+#include "Server/editor/commands/ColorCommands.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/services/ControlState.h"
 

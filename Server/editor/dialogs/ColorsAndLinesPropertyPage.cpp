@@ -1,7 +1,7 @@
 #include "Server/editor/dialogs/ColorsAndLinesPropertyPage.h"
 
 #include "Platform/ui/ColourPicker.h"
-#include "Server/editor/FormatCommands.h"
+#include "Server/editor/commands/FormatCommands.h"
 #include "Server/model/SelectionHolder.h"
 
 #include <QComboBox>

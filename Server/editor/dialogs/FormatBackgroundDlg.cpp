@@ -1,7 +1,7 @@
 #include "Server/editor/dialogs/FormatBackgroundDlg.h"
 
 #include "Platform/ui/ColourPicker.h"
-#include "Server/editor/FormatCommands.h"
+#include "Server/editor/commands/FormatCommands.h"
 #include "Server/model/Context.h"
 #include "Server/model/Scene.h"
 #include "Server/model/services/CommandHistory.h"

@@ -1,7 +1,7 @@
 #include "Server/editor/dialogs/FormatListDlg.h"
 
-#include "Server/editor/GroupingCommands.h"
-#include "Server/editor/ListCommands.h"
+#include "Server/editor/commands/GroupingCommands.h"
+#include "Server/editor/commands/ListCommands.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/List.h"

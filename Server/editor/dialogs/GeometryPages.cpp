@@ -1,6 +1,6 @@
 #include "Server/editor/dialogs/GeometryPages.h"
 
-#include "Server/editor/TransformCommands.h"
+#include "Server/editor/commands/TransformCommands.h"
 #include "Server/model/Context.h"
 #include "Server/model/DisplayItem.h"
 #include "Server/model/SelectionHolder.h"

@@ -1,6 +1,6 @@
 #include "Server/editor/dialogs/PictureFileDialogs.h"
 
-#include "Server/editor/DrawShapeState.h"
+#include "Server/editor/states/DrawShapeState.h"
 #include "Server/model/Context.h"
 #include "Server/model/base/FileHelpers.h"
 #include "Server/model/base/StringTable.h"

@@ -1,6 +1,6 @@
 #include "Server/editor/dialogs/PicturePropertyPage.h"
 
-#include "Server/editor/FormatCommands.h"
+#include "Server/editor/commands/FormatCommands.h"
 #include "Server/editor/dialogs/PictureFileDialogs.h"
 #include "Server/model/Context.h"
 #include "Server/model/PictureStore.h"

@@ -1,7 +1,7 @@
 #include "Server/editor/dialogs/TextBoxPropertyPage.h"
 
-#include "Server/editor/FormatCommands.h"
-#include "Server/editor/TextCommands.h"
+#include "Server/editor/commands/FormatCommands.h"
+#include "Server/editor/commands/TextCommands.h"
 #include "Server/model/SelectionHolder.h"
 
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "Server/powerpoint/tests/HostDeck.h"
 
 #include "Platform/registry/RegistryStore.h"
-#include "Server/editor/SelectFrameDlg.h"
-#include "Server/editor/SelectSlideDlg.h"
+#include "Server/editor/dialogs/SelectFrameDlg.h"
+#include "Server/editor/dialogs/SelectSlideDlg.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/UserOptions.h"
 #include "Server/model/tests/ScratchFolder.h"

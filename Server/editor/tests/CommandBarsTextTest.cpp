@@ -1,4 +1,4 @@
-#include "Server/editor/CommandBarsText.h"
+#include "Server/editor/frame/CommandBarsText.h"
 
 #include <gtest/gtest.h>
 

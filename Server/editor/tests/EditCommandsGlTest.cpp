@@ -1,9 +1,9 @@
 // The editing commands over a real scene, run through the real history and
 // checked against the scene's description text.
-#include "Server/editor/AlignCommands.h"
-#include "Server/editor/GroupingCommands.h"
-#include "Server/editor/InsertRemoveCommands.h"
-#include "Server/editor/TransformCommands.h"
+#include "Server/editor/commands/AlignCommands.h"
+#include "Server/editor/commands/GroupingCommands.h"
+#include "Server/editor/commands/InsertRemoveCommands.h"
+#include "Server/editor/commands/TransformCommands.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/model/Group.h"
 #include "Server/model/base/Position.h"

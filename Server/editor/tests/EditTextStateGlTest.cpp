@@ -1,7 +1,7 @@
 // Text edited in place: synthetic keys and clicks in the edit window over a
 // shape in a real view, with the real history and renderer.
 #include "Platform/desktop/qt/QtDesktopBackend.h"
-#include "Server/editor/EditTextState.h"
+#include "Server/editor/states/EditTextState.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/editor/tests/support/ListScene.h"
 #include "Server/model/List.h"

@@ -1,10 +1,10 @@
 // The format, colour range, lighting and camera commands over a real scene,
 // run through the real history and checked against the description text.
-#include "Server/editor/DistributeColorsCmd.h"
-#include "Server/editor/FormatCommands.h"
-#include "Server/editor/GroupingCommands.h"
-#include "Server/editor/MoveCameraCmd.h"
-#include "Server/editor/SetLightingCmd.h"
+#include "Server/editor/commands/DistributeColorsCmd.h"
+#include "Server/editor/commands/FormatCommands.h"
+#include "Server/editor/commands/GroupingCommands.h"
+#include "Server/editor/commands/MoveCameraCmd.h"
+#include "Server/editor/commands/SetLightingCmd.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/model/Group.h"
 #include "Server/model/List.h"

@@ -1,8 +1,8 @@
 // The format painter as the user drives it, and the colour and format
 // defaults that every interaction state inherits.
-#include "Server/editor/FormatPainterState.h"
-#include "Server/editor/GroupingCommands.h"
-#include "Server/editor/ReadyState.h"
+#include "Server/editor/commands/GroupingCommands.h"
+#include "Server/editor/states/FormatPainterState.h"
+#include "Server/editor/states/ReadyState.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/model/base/Color.h"
 #include "Server/model/services/CommandUi.h"

@@ -3,8 +3,8 @@
 // imported slide drawn next to the host's picture of it.
 #include "Server/powerpoint/tests/HostDeck.h"
 
-#include "Server/editor/ImportShapesCmd.h"
-#include "Server/editor/SetSlideCmd.h"
+#include "Server/editor/commands/ImportShapesCmd.h"
+#include "Server/editor/commands/SetSlideCmd.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/model/Group.h"
 #include "Server/model/PictureStore.h"

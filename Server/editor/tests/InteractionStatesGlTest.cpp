@@ -1,12 +1,12 @@
 // The interaction states driven by synthetic mouse and key input against a
 // real scene, the real renderer (off screen, for picking) and the real
 // history.
-#include "Server/editor/DraggingStates.h"
-#include "Server/editor/DrawConnectorState.h"
-#include "Server/editor/DrawShapeState.h"
-#include "Server/editor/InsertSlideCmd.h"
-#include "Server/editor/ReadyState.h"
-#include "Server/editor/SelectBoxState.h"
+#include "Server/editor/commands/InsertSlideCmd.h"
+#include "Server/editor/states/DraggingStates.h"
+#include "Server/editor/states/DrawConnectorState.h"
+#include "Server/editor/states/DrawShapeState.h"
+#include "Server/editor/states/ReadyState.h"
+#include "Server/editor/states/SelectBoxState.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/model/Slide.h"
 #include "Server/model/base/Camera.h"

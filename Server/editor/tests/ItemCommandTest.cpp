@@ -1,4 +1,4 @@
-#include "Server/editor/ItemCommand.h"
+#include "Server/editor/commands/ItemCommand.h"
 #include "Server/model/Context.h"
 #include "Server/model/SelectionHolder.h"
 #include "Server/model/services/CommandHistory.h"

@@ -1,5 +1,5 @@
 // Which popups open as tear-off or columns bars, by command and caption.
-#include "Server/editor/PopupBars.h"
+#include "Server/editor/frame/PopupBars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Drags through the selection's handles and the items themselves, with the
 // editor's commands and a real command history: each finished drag is one
 // undo step (or none), and undo and redo put the model back exactly.
-#include "Server/editor/EditorSelectionCommands.h"
+#include "Server/editor/commands/EditorSelectionCommands.h"
 
 #include "Platform/desktop/Keyboard.h"
 #include "Server/model/Context.h"

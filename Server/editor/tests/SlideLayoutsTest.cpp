@@ -1,5 +1,5 @@
 // The ready-made arrangements of slide placeholders.
-#include "Server/editor/SlideLayouts.h"
+#include "Server/editor/commands/SlideLayouts.h"
 
 #include <gtest/gtest.h>
 

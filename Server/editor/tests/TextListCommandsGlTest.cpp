@@ -1,7 +1,7 @@
 // The text and list commands over a real scene and history: each undoes and
 // redoes back to the same description text.
-#include "Server/editor/ListCommands.h"
-#include "Server/editor/TextCommands.h"
+#include "Server/editor/commands/ListCommands.h"
+#include "Server/editor/commands/TextCommands.h"
 #include "Server/editor/dialogs/FormatListDlg.h"
 #include "Server/editor/tests/support/EditorFixture.h"
 #include "Server/editor/tests/support/ListScene.h"

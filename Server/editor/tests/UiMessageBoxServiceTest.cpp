@@ -1,4 +1,4 @@
-#include "Server/editor/UiMessageBoxService.h"
+#include "Server/editor/session/UiMessageBoxService.h"
 #include "Platform/registry/RegistryStore.h"
 #include "Platform/ui/XMessageBox.h"
 

@@ -1,5 +1,5 @@
 // The cursors the view shows for the program's cursor resources.
-#include "Server/editor/ViewCursors.h"
+#include "Server/editor/view/ViewCursors.h"
 #include "Platform/ui/tests/QtTestApp.h"
 
 #include <QImage>

@@ -2,8 +2,7 @@
 // background dialog over real shapes, filled and confirmed as a user would,
 // and undone.
 #include "Platform/ui/ColourPicker.h"
-#include "Server/editor/DrawShapeState.h"
-#include "Server/editor/FormatCommands.h"
+#include "Server/editor/commands/FormatCommands.h"
 #include "Server/editor/dialogs/ColorFontDialogs.h"
 #include "Server/editor/dialogs/ColorsAndLinesPropertyPage.h"
 #include "Server/editor/dialogs/FormatBackgroundDlg.h"
@@ -12,6 +11,7 @@
 #include "Server/editor/dialogs/PicturePropertyPage.h"
 #include "Server/editor/dialogs/TextBoxPropertyPage.h"
 #include "Server/editor/dialogs/tests/support/SheetFixture.h"
+#include "Server/editor/states/DrawShapeState.h"
 #include "Server/shapes/Connector.h"
 
 #include <QApplication>

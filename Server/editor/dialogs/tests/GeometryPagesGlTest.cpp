@@ -1,6 +1,6 @@
 // The size, position and rotation pages of the format sheet over real
 // shapes, confirmed as a user would, and undone.
-#include "Server/editor/TransformCommands.h"
+#include "Server/editor/commands/TransformCommands.h"
 #include "Server/editor/dialogs/FormatSheet.h"
 #include "Server/editor/dialogs/GeometryPages.h"
 #include "Server/editor/dialogs/tests/support/SheetFixture.h"

@@ -1,10 +1,10 @@
 // The progress box, the wizard pages and the newsletter prompt.
 #include "Platform/ui/tests/QtTestApp.h"
-#include "Server/editor/UiProgressService.h"
 #include "Server/editor/dialogs/ProgressBox.h"
 #include "Server/editor/dialogs/ShellBrowser.h"
 #include "Server/editor/dialogs/SignUpDlg.h"
 #include "Server/editor/dialogs/WizardPage.h"
+#include "Server/editor/session/UiProgressService.h"
 #include "Server/model/Context.h"
 #include "Server/model/MessageBoxService.h"
 #include "Server/model/UserOptions.h"

@@ -5,10 +5,10 @@
 // helpers that make shapes where the view shows them.
 #include "Platform/desktop/Keyboard.h"
 #include "Platform/gl/tests/GlTestSupport.h"
-#include "Server/editor/EditorSelectionCommands.h"
-#include "Server/editor/EditorServices.h"
-#include "Server/editor/ReadyState.h"
+#include "Server/editor/commands/EditorSelectionCommands.h"
 #include "Server/editor/dialogs/ColorFontDialogs.h"
+#include "Server/editor/session/EditorServices.h"
+#include "Server/editor/states/ReadyState.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
