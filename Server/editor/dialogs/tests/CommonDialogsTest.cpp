@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstring>
@@ -69,6 +70,15 @@ void WhenShown(std::function<void(QWidget*)> act) {
     });
 }
 
+// Picks a file and accepts it. The dialog leaves alone a file name field
+// that has the focus, which it may have by then: the focus goes first.
+void AcceptFile(QFileDialog* dialog, const QString& file) {
+    if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+        name->clearFocus();
+    dialog->selectFile(file);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
 using CommonDialogs = QtAppTest;
 
 TEST_F(CommonDialogs, OpenPictureWithARelativeLink) {
@@ -84,8 +94,7 @@ TEST_F(CommonDialogs, OpenPictureWithARelativeLink) {
         ASSERT_NE(choice, nullptr);
         choices = choice->count();
         choice->setCurrentIndex(2);
-        dialog->selectFile((folder.Path() / "pics" / "a.png").c_str());
-        static_cast<QDialog*>(dialog)->accept();
+        AcceptFile(dialog, (folder.Path() / "pics" / "a.png").c_str());
     });
     std::string path;
     bool isLink = false;
