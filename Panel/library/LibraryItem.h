@@ -1,10 +1,12 @@
 #pragma once
+#include "Panel/core/PanelAutomation.h"
 #include "Panel/library/LibraryMessages.h"
 #include "Panel/library/LibrarySource.h"
 
 #include <pugixml.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,7 +118,41 @@ public:
     // temporary file); false when it cannot be written.
     bool WriteXmlFile(const std::string& folder) const;
 
+    // Insertion into the running presentation program. Shapes and slides
+    // are copied by the program directly: the user's clipboard is left
+    // alone.
+    static constexpr const char* TrackerTag = "Dioramix-InsertedLibraryImageTracker";
+    // Opens the item's presentation from the folder (read only, without a
+    // window; nothing in it runs) once, and reads its slide names. The
+    // program closes it again when the last copy of the item is gone.
+    bool OpenPresentation(const std::string& folder, PanelPrompts& prompts);
+    bool HasPresentation() const { return presentation_ != nullptr; }
+    // Inserts slide `number` (1-based) of the item's presentation into the
+    // active presentation at `position` (1-based; 0 or past the end: after
+    // the last slide).
+    bool InsertSlide(int number, long position, PanelPrompts& prompts);
+    // Inserts the slides (1-based numbers) one after the other from
+    // `position` on, so that they keep their order; the count inserted.
+    int InsertSlides(const std::vector<int>& numbers, long position, PanelPrompts& prompts);
+    // Replaces the shapes inserted before by the shapes of slide `number`,
+    // each tagged with the tracker tag, on the current slide.
+    bool InsertSlideShapes(int number, PanelPrompts& prompts);
+    bool InsertDefaultSlideShapes(PanelPrompts& prompts) { return InsertSlideShapes(defaultSlide_, prompts); }
+    void RemoveInsertedShapes();
+    // Whether the inserted shapes are still there (the user may have
+    // deleted them).
+    bool HasInsertedShapes();
+    // The tagged picture among the inserted shapes on the current slide
+    // (selected unless leaveSelection); empty when none.
+    Automation::Dispatch FindInsertedShape(const Automation::Dispatch& app, bool leaveSelection,
+                                           PanelPrompts& prompts) const;
+    static void TagShapes(const Automation::Dispatch& range, const std::string& name,
+                          const std::string& value, PanelPrompts& prompts);
+    // A GUID text in braces, made on first use and kept for the item's life.
+    const std::string& GetTrackerId();
+
 private:
+    struct HeldPresentation;
     std::string name_;
     int revision_ = 0;
     std::string title_;
@@ -131,6 +167,8 @@ private:
     bool hasInserted_ = false;
     std::string trackerId_;
     LibrarySource source_;
+    std::shared_ptr<HeldPresentation> presentation_;
+    std::vector<Automation::Dispatch> inserted_;
 };
 
 } // namespace DioramixPanel

@@ -11,6 +11,7 @@ inline constexpr const char* SlideName = "Image %d";                            
 inline constexpr const char* NoUpdates = "No updates are available.";                     // 60100
 inline constexpr const char* CannotWrite = "Unable to open file for writing.";            // 60106
 inline constexpr const char* NoPowerPoint = "Unable to connect to PowerPoint.";           // 60108
+inline constexpr const char* NoNewSlide = "There was a problem adding a new slide.";      // 60003
 inline constexpr const char* UserImages = "User Images";                                  // 60020
 inline constexpr const char* NotAdded = "The image could not be added to User's Images."; // 60025
 inline constexpr const char* AskSlides =

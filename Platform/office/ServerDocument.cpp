@@ -263,7 +263,20 @@ std::shared_ptr<ServerObject> SlidesObject(std::shared_ptr<Presentation> p) {
             r = c.Object(MakeSlideObject(s));
         } else if (c.Method("Add"))
             r = c.Object(MakeSlideObject(p->AddSlide(c.Arg(0).ToLong(), c.Arg(1).ToLong())));
-        else
+        else if (c.Method("InsertCopy")) {
+            // InsertCopy(slide, index): a copy of a slide of any
+            // open presentation at index, without the clipboard.
+            const auto sources = SlidesOf(c.server.Find(c.Arg(0).ToObject()));
+            if (sources.empty())
+                Fail("InsertCopy needs a slide.");
+            int index = c.Has(1) ? c.Arg(1).ToLong() : p->SlideCount() + 1;
+            if (index < 1 || index > p->SlideCount() + 1)
+                OutOfRange(index, p->SlideCount() + 1);
+            std::vector<std::shared_ptr<SlideBase>> copies;
+            for (const auto& source : sources)
+                copies.push_back(p->InsertSlideCopy(*source, index++));
+            r = c.Object(MakeSlideRangeObject(copies));
+        } else
             return false;
         return true;
     });
@@ -306,17 +319,7 @@ std::shared_ptr<ServerObject> SelectionObject(std::shared_ptr<Application> app,
             auto p = Live(w->presentation);
             if (w->viewType == 2 || p->SlideCount() == 0)
                 Fail("No slide is selected.");
-            auto slide = p->SlideAt(std::clamp(w->slideIndex, 1, p->SlideCount()));
-            r = c.Object(MakeObject("SlideRange", [slide](const Call& cc, Variant& rr) {
-                if (cc.Get("Count"))
-                    rr = Variant::Long(1);
-                else if (cc.Method("Item")) {
-                    ItemIndex(cc.Arg(0), 1);
-                    rr = cc.Object(MakeSlideObject(slide));
-                } else
-                    return false;
-                return true;
-            }));
+            r = c.Object(MakeSlideRangeObject({p->SlideAt(std::clamp(w->slideIndex, 1, p->SlideCount()))}));
         } else if (c.Get("TextRange")) {
             if (w->selectionType != 3)
                 Fail("No text is selected.");
@@ -650,6 +653,25 @@ std::shared_ptr<ServerObject> MakeApplicationObject(std::shared_ptr<Application>
 
 std::shared_ptr<ServerObject> MakeSlideObject(std::shared_ptr<SlideBase> slide) {
     return slide ? std::make_shared<SlideObject>(std::move(slide)) : nullptr;
+}
+
+std::shared_ptr<ServerObject> MakeSlideRangeObject(std::vector<std::shared_ptr<SlideBase>> slides) {
+    return MakeObject("SlideRange", [slides](const Call& c, Variant& r) {
+        const int count = static_cast<int>(slides.size());
+        if (c.Get("Count"))
+            r = Variant::Long(count);
+        else if (c.Method("Item"))
+            r = c.Object(MakeSlideObject(slides[ItemIndex(c.Arg(0), count)]));
+        else
+            return false;
+        return true;
+    });
+}
+
+std::vector<std::shared_ptr<SlideBase>> SlidesOf(const std::shared_ptr<ServerObject>& object) {
+    if (auto s = std::dynamic_pointer_cast<SlideObject>(object); s && s->s_->Kind() == SlideKind::Slide)
+        return {s->s_};
+    return {};
 }
 
 std::shared_ptr<ServerObject> MakeBackgroundObject(std::shared_ptr<SlideBase> slide) {

@@ -67,6 +67,9 @@ std::shared_ptr<ServerObject> MakeSelectionObject(std::shared_ptr<Application> a
 // A COMAddIn object: addIns[index] of the application.
 std::shared_ptr<ServerObject> MakeAddInObject(std::shared_ptr<Application> app, size_t index);
 std::shared_ptr<ServerObject> MakeSlideObject(std::shared_ptr<SlideBase> slide);
+std::shared_ptr<ServerObject> MakeSlideRangeObject(std::vector<std::shared_ptr<SlideBase>> slides);
+// The slide of a slide object (none for a master or layout).
+std::vector<std::shared_ptr<SlideBase>> SlidesOf(const std::shared_ptr<ServerObject>& object);
 std::shared_ptr<ServerObject> MakeShapeObject(std::shared_ptr<Shape> shape);
 std::shared_ptr<ServerObject> MakeShapesObject(std::shared_ptr<SlideBase> slide);
 std::shared_ptr<ServerObject> MakeShapeRangeObject(std::vector<std::shared_ptr<Shape>> shapes);
@@ -85,5 +88,7 @@ bool InvokeShapeFormats(const std::shared_ptr<Shape>& shape, const Call& call, V
 // A colour object passed as an argument.
 ColorSlot* ColorOf(const std::shared_ptr<ServerObject>& object);
 std::shared_ptr<Shape> ShapeOf(const std::shared_ptr<ServerObject>& object);
+// The shapes of a shape or shape range object.
+std::vector<std::shared_ptr<Shape>> ShapesOf(const std::shared_ptr<ServerObject>& object);
 
 } // namespace Office

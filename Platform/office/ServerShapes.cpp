@@ -394,7 +394,14 @@ public:
             r = c.Object(MakeShapeRangeObject(ph));
         } else if (c.Method("Paste"))
             r = c.Object(MakeShapeRangeObject(c.server.GetApplication()->Paste(slide)));
-        else
+        else if (c.Method("InsertCopy")) {
+            // InsertCopy(shape or shape range): copies of shapes of any open
+            // presentation, as Paste would give them, without the clipboard.
+            const auto sources = ShapesOf(c.server.Find(c.Arg(0).ToObject()));
+            if (sources.empty())
+                Fail("InsertCopy needs a shape or a shape range.");
+            r = c.Object(MakeShapeRangeObject(c.server.GetApplication()->CopyShapesTo(sources, slide)));
+        } else
             return false;
         return true;
     }
@@ -421,6 +428,14 @@ std::shared_ptr<Shape> ShapeOf(const std::shared_ptr<ServerObject>& object) {
     if (auto r = std::dynamic_pointer_cast<ShapeRangeObject>(object); r && r->shapes_.size() == 1)
         return r->shapes_.front();
     return nullptr;
+}
+
+std::vector<std::shared_ptr<Shape>> ShapesOf(const std::shared_ptr<ServerObject>& object) {
+    if (auto s = std::dynamic_pointer_cast<ShapeObject>(object))
+        return {s->s_};
+    if (auto r = std::dynamic_pointer_cast<ShapeRangeObject>(object))
+        return r->shapes_;
+    return {};
 }
 
 } // namespace Office

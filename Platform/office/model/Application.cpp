@@ -1,5 +1,6 @@
 #include "Platform/office/model/Application.h"
 
+#include "Platform/office/model/ContentTransfer.h"
 #include "Platform/office/model/Xml.h"
 #include "Platform/office/package/OfficeError.h"
 
@@ -131,6 +132,27 @@ std::shared_ptr<Presentation> Application::ActivePresentation() const {
 }
 
 void Application::Copy(const std::vector<std::shared_ptr<Shape>>& shapes) {
+    clipboard = ClipItems(shapes);
+}
+
+std::vector<std::shared_ptr<Shape>> Application::Paste(SlideBase& slide) {
+    if (clipboard.empty())
+        throw Error("The clipboard holds no shapes.");
+    return PasteItems(clipboard, slide);
+}
+
+std::vector<std::shared_ptr<Shape>>
+Application::CopyShapesTo(const std::vector<std::shared_ptr<Shape>>& shapes, SlideBase& slide) {
+    if (shapes.empty())
+        throw Error("There are no shapes to copy.");
+    for (const auto& s : shapes)
+        if (!s->IsAlive())
+            throw Error("The shape has been deleted.");
+    return PasteItems(ClipItems(shapes), slide);
+}
+
+std::vector<Application::ClipItem>
+Application::ClipItems(const std::vector<std::shared_ptr<Shape>>& shapes) const {
     std::vector<ClipItem> items;
     for (const auto& s : shapes) {
         pugi::xml_document doc;
@@ -144,24 +166,21 @@ void Application::Copy(const std::vector<std::shared_ptr<Shape>>& shapes) {
         } w;
         w.out = &xml;
         doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
-        items.push_back({xml, s->Owner().Owner().IsAlive() ? std::shared_ptr<Presentation>() : nullptr,
-                         s->Owner().PartName()});
+        items.push_back({xml, nullptr, s->Owner().PartName()});
         // Keep the source presentation alive while its shapes are on the clipboard.
         for (const auto& p : presentations)
             if (&s->Owner().Owner() == p.get())
                 items.back().source = p;
     }
-    clipboard = std::move(items);
+    return items;
 }
 
-std::vector<std::shared_ptr<Shape>> Application::Paste(SlideBase& slide) {
-    if (clipboard.empty())
-        throw Error("The clipboard holds no shapes.");
+std::vector<std::shared_ptr<Shape>> Application::PasteItems(const std::vector<ClipItem>& items,
+                                                            SlideBase& slide) {
     Presentation& target = slide.Owner();
-    Package& pkg = target.Pkg();
     std::vector<std::shared_ptr<Shape>> out;
     int nextId = slide.NextShapeId();
-    for (const auto& item : clipboard) {
+    for (const auto& item : items) {
         if (!item.source || !item.source->IsAlive())
             throw Error("The copied shapes are no longer available.");
         pugi::xml_document doc;
@@ -173,52 +192,7 @@ std::vector<std::shared_ptr<Shape>> Application::Paste(SlideBase& slide) {
         // New ids, and the copy's own relationships (pictures shared, tags copied).
         for (pugi::xpath_node n : copy.select_nodes("descendant-or-self::*/p:cNvPr"))
             SetAttrInt(n.node(), "id", nextId++);
-        for (pugi::xpath_node a : copy.select_nodes(".//@r:embed | .//@r:id | .//@r:link")) {
-            pugi::xml_attribute attr = a.attribute();
-            std::string sourceTarget;
-            std::string type;
-            bool external = false;
-            for (const auto& r : item.source->Pkg().Relationships(item.sourcePart))
-                if (r.id == attr.value()) {
-                    type = r.type;
-                    external = r.external;
-                    sourceTarget = external ? r.target : Package::ResolveTarget(item.sourcePart, r.target);
-                }
-            if (external) {
-                // Web and mail links, programs: the same target outside the package.
-                attr.set_value(pkg.AddExternalRelationship(slide.PartName(), type, sourceTarget).c_str());
-                continue;
-            }
-            if (sourceTarget.empty()) {
-                attr.set_value("");
-                continue;
-            }
-            std::string part = sourceTarget;
-            if (type == RelType::Tags || item.source.get() != &target) {
-                const std::string bytes = item.source->Pkg().Bytes(sourceTarget);
-                if (type == RelType::Tags) {
-                    part = pkg.UniqueName("ppt/tags/tag", ".xml");
-                    pkg.SetBytes(part, bytes);
-                    pkg.SetOverride(part, ContentTypeName::Tags);
-                } else if (type == RelType::Image) {
-                    const std::string ext = sourceTarget.substr(sourceTarget.rfind('.') + 1);
-                    part = target.AddMedia(bytes, ext);
-                } else if (type.ends_with("/audio") || type.ends_with("/video") || type.ends_with("/media")) {
-                    // Sounds and films pasted again share the part of the first paste.
-                    const std::string ext = sourceTarget.substr(sourceTarget.rfind('.') + 1);
-                    part = target.FindMedia(bytes, ext);
-                    if (part.empty()) {
-                        part = pkg.UniqueName("ppt/media/media", "." + ext);
-                        pkg.SetBytes(part, bytes);
-                        pkg.EnsureDefault(ext, item.source->Pkg().ContentType(sourceTarget));
-                    }
-                } else {
-                    attr.set_value("");
-                    continue;
-                }
-            }
-            attr.set_value(pkg.AddRelationship(slide.PartName(), type, part).c_str());
-        }
+        ContentTransfer(*item.source, target).MapRelationships(copy, item.sourcePart, slide.PartName());
         out.push_back(slide.ShapeFor(copy));
     }
     slide.Changed();

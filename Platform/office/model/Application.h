@@ -109,6 +109,15 @@ public:
     void Copy(const std::vector<std::shared_ptr<Shape>>& shapes);
     // Pastes into the container (a slide's shape tree); returns the copies.
     std::vector<std::shared_ptr<Shape>> Paste(SlideBase& slide);
+    // Copies shapes of any open presentation onto a slide as Paste would,
+    // without the clipboard, which keeps what it holds.
+    std::vector<std::shared_ptr<Shape>> CopyShapesTo(const std::vector<std::shared_ptr<Shape>>& shapes,
+                                                     SlideBase& slide);
+
+private:
+    std::vector<ClipItem> ClipItems(const std::vector<std::shared_ptr<Shape>>& shapes) const;
+    static std::vector<std::shared_ptr<Shape>> PasteItems(const std::vector<ClipItem>& items,
+                                                          SlideBase& slide);
 };
 
 } // namespace Office

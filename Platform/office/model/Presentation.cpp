@@ -1,5 +1,7 @@
 #include "Platform/office/model/Presentation.h"
 
+#include "Platform/office/model/ContentTransfer.h"
+
 #include "Platform/office/model/Shape.h"
 #include "Platform/office/model/Templates.h"
 #include "Platform/office/model/Xml.h"
@@ -474,6 +476,60 @@ std::shared_ptr<SlideBase> Presentation::AddSlide(int index, const std::shared_p
         body.append_child("a:lstStyle");
         body.append_child("a:p").append_child("a:endParaRPr").append_attribute("lang") = "en-US";
     }
+    AddToSlideList(part, index);
+    auto slide = Make(SlideKind::Slide, part);
+    ReadSlideList();
+    return slide;
+}
+
+std::shared_ptr<SlideBase> Presentation::MatchingLayout(const SlideBase& layout) const {
+    if (masters_.empty())
+        throw Error("The presentation has no slide master.");
+    const std::string type = layout.Root().attribute("type").value();
+    const std::string name = layout.Name();
+    std::shared_ptr<SlideBase> sameType;
+    for (const auto& master : masters_)
+        for (const auto& l : LayoutsOf(*master)) {
+            if (type == l->Root().attribute("type").value()) {
+                if (name == l->Name())
+                    return l;
+                if (!sameType)
+                    sameType = l;
+            }
+        }
+    if (sameType)
+        return sameType;
+    auto all = LayoutsOf(*masters_.front());
+    if (all.empty())
+        throw Error("The presentation has no slide layout.");
+    return all.front();
+}
+
+std::shared_ptr<SlideBase> Presentation::InsertSlideCopy(const SlideBase& slide, int index) {
+    if (slide.Kind() != SlideKind::Slide)
+        throw Error("Only slides can be inserted.");
+    Presentation& source = slide.Owner();
+    if (index < 1 || index > SlideCount() + 1)
+        throw Error("The slide index " + std::to_string(index) + " is out of range.");
+    // The slide takes this presentation's layout of its kind, as a new slide would.
+    const auto sourceLayout = slide.Parent();
+    const auto layout = sourceLayout && &source != this ? MatchingLayout(*sourceLayout) : sourceLayout;
+    const std::string part = package_.UniqueName("ppt/slides/slide", ".xml");
+    pugi::xml_document& doc = package_.CreateXml(part, "<x/>");
+    doc.remove_children();
+    pugi::xml_node root = doc.append_copy(slide.Root());
+    package_.SetOverride(part, ContentTypeName::Slide);
+    if (layout)
+        package_.AddRelationship(part, RelType::SlideLayout, layout->PartName());
+    ContentTransfer(source, *this).MapRelationships(root, slide.PartName(), part);
+    package_.MarkChanged(part);
+    AddToSlideList(part, index);
+    auto copy = Make(SlideKind::Slide, part);
+    ReadSlideList();
+    return copy;
+}
+
+void Presentation::AddToSlideList(const std::string& part, int index) {
     const std::string rid = package_.AddRelationship(part_, RelType::Slide, part);
     pugi::xml_node list = SldIdLst(true);
     long long maxId = 255;
@@ -490,9 +546,6 @@ std::shared_ptr<SlideBase> Presentation::AddSlide(int index, const std::shared_p
     SetAttrInt(n, "id", maxId + 1);
     SetAttr(n, "r:id", rid);
     package_.MarkChanged(part_);
-    auto slide = Make(SlideKind::Slide, part);
-    ReadSlideList();
-    return slide;
 }
 
 std::string Presentation::CopyPartForSlide(const std::string& part, bool copyTags) {

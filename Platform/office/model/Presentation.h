@@ -90,6 +90,11 @@ public:
     std::shared_ptr<SlideBase> AddSlide(int index, int layoutKind);
     std::shared_ptr<SlideBase> AddSlide(int index, const std::shared_ptr<SlideBase>& layout);
     std::shared_ptr<SlideBase> DuplicateSlide(const SlideBase& slide);
+    // A copy of a slide of any presentation, inserted at index (1-based):
+    // shapes, background and timing as they are, pictures, tags and charts
+    // of its own, the layout of its kind in this presentation. The notes
+    // stay behind.
+    std::shared_ptr<SlideBase> InsertSlideCopy(const SlideBase& slide, int index);
     void DeleteSlide(const SlideBase& slide);
     void MoveSlide(const SlideBase& slide, int newIndex);
     bool IsHidden(const SlideBase& slide);
@@ -124,6 +129,10 @@ private:
     void ReadSlideList();
     std::shared_ptr<SlideBase> Make(SlideKind kind, const std::string& part);
     pugi::xml_node SldIdLst(bool create);
+    void AddToSlideList(const std::string& part, int index);
+    // This presentation's layout for a slide of another one: the same type
+    // and name, else the same type, else the first layout.
+    std::shared_ptr<SlideBase> MatchingLayout(const SlideBase& layout) const;
     // Removes a part with its relationships, then, the same way, each part
     // it pointed at that nothing points at any longer (notes, media, tags).
     void RemoveWithUnusedTargets(const std::string& part);
