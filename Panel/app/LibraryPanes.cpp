@@ -125,9 +125,10 @@ LibraryPanes::LibraryPanes(Registry::Store& store, const std::string& programFol
     cache_.SetView(cacheView_.get());
     connect(category_, &QComboBox::currentIndexChanged, this, &LibraryPanes::OnCategory);
     connect(strip_, &QListWidget::customContextMenuRequested, this, &LibraryPanes::OnContextMenu);
-    connect(strip_, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
-        if (shownPane_ == 104)
-            frame_.message("This command is not available yet.");
+    connect(strip_, &QListWidget::itemClicked, this, [this](QListWidgetItem* clicked) {
+        // Only a plain click inserts: a click that extends the selection does not.
+        if (shownPane_ == 104 && clicked && QApplication::keyboardModifiers() == Qt::NoModifier)
+            OnThumbnailClicked(clicked->data(Qt::UserRole).toString().toStdString());
     });
     downloader_ =
         std::make_unique<GetWebFile>([this](int message, std::uintptr_t wParam, std::uintptr_t lParam) {
@@ -200,8 +201,15 @@ void LibraryPanes::OnContextMenu(const QPoint& at) {
         }
         return;
     }
+    QAction* insert = menu.addAction("&Insert");
     QAction* remove = menu.addAction("&Remove from library");
-    if (menu.exec(strip_->viewport()->mapToGlobal(at)) != remove)
+    QAction* chosen = menu.exec(strip_->viewport()->mapToGlobal(at));
+    if (chosen == insert) {
+        current_ = std::make_unique<LibraryItem>(item);
+        OnInsert();
+        return;
+    }
+    if (chosen != remove)
         return;
     if (item.IsFromOnlineLibrary(LibrarySettings::HostName(host_))) {
         if (!local_.MoveItemTo(item, cache_))
@@ -224,6 +232,9 @@ void LibraryPanes::DownloadAll() {
 
 bool LibraryPanes::OnCommand(int command) {
     switch (command) {
+    case 1019:
+        EditInsertedImage();
+        return true;
     case 1007:
         queue_->DownloadMoreImages();
         return true;
@@ -370,6 +381,152 @@ void LibraryPanes::UpdatePaneControls() {
             name->setText(QString::fromStdString(queue_->GetCurrentItem().GetTitle()));
         SetProgress(progress_);
     }
+}
+
+// --- inserting items ---------------------------------------------------------
+
+void LibraryPanes::OnThumbnailClicked(const std::string& name) {
+    current_ = std::make_unique<LibraryItem>();
+    if (!local_.GetItem(name, *current_)) {
+        frame_.message("Unable to locate image from the thumbnail button");
+        current_.reset();
+        return;
+    }
+    OnInsert();
+}
+
+void LibraryPanes::OnInsert() {
+    if (!current_)
+        return;
+    PanelPrompts& prompts = *frame_.prompts;
+    if (!local_.LoadItem(*current_)) {
+        current_.reset();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    hide();
+    const LibraryItem item = *current_;
+    local_.MoveToFront(item);
+    if (current_->IsXmlItem()) {
+        frame_.insertPlaceholder(current_->GetTitle(), current_->GetXml(), current_->GetFrameWidth(),
+                                 current_->GetFrameHeight());
+    } else if (current_->GetType() == 5) {
+        if (current_->OpenPresentation(local_.GetFolder(), prompts))
+            frame_.showPane(113);
+    } else if (current_->OpenPresentation(local_.GetFolder(), prompts) &&
+               current_->InsertDefaultSlideShapes(prompts)) {
+        editingStep_ = 135;
+        frame_.showPane(110);
+    }
+    if (shownPane_)
+        show(); // still in the library: nothing was inserted
+    QApplication::restoreOverrideCursor();
+}
+
+void LibraryPanes::ShowEditingSteps(int step) {
+    if (step != editingStep_) {
+        // The highlighted header moves with the step.
+        frame_.removeGroup(step);
+        frame_.removeGroup(editingStep_);
+        editingStep_ = step;
+    }
+    static const char* const captions[] = {"Step 1 - Select Image", "Step 2 - Edit Image", "Step 3 - Finish"};
+    for (const int group : {135, 136, 137})
+        frame_.addGroup(group, captions[group - 135], group - 135, group == editingStep_);
+}
+
+void LibraryPanes::FillInsertPane(int pane) {
+    if (!current_)
+        return;
+    const std::vector<std::string>& names = current_->GetSlideNames();
+    if (pane == 110) {
+        ShowEditingSteps(editingStep_ ? editingStep_ : 135);
+        TaskGroupWidget* g = frame_.group(135);
+        QListWidget* list = g ? g->List(1014) : nullptr;
+        if (!list)
+            return;
+        QSignalBlocker block(list);
+        list->clear();
+        for (const std::string& name : names)
+            list->addItem(QString::fromStdString(name));
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setCurrentRow(current_->GetShownSlide() - 1);
+        connect(
+            list, &QListWidget::currentRowChanged, this,
+            [this](int row) {
+                if (row < 0 || !current_ || row + 1 == current_->GetShownSlide())
+                    return;
+                chosenImage_ = row + 1;
+                // Later: the list is rebuilt by the insertion.
+                frame_.postAction(12);
+            },
+            Qt::UniqueConnection);
+    } else if (pane == 113) {
+        TaskGroupWidget* g = frame_.group(151);
+        QListWidget* list = g ? g->List(1038) : nullptr;
+        if (!list)
+            return;
+        list->clear();
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        for (const std::string& name : names)
+            list->addItem(QString::fromStdString(name));
+        list->selectAll();
+    }
+}
+
+void LibraryPanes::InsertChosenImage() {
+    if (!current_ || chosenImage_ < 1)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    current_->InsertSlideShapes(chosenImage_, *frame_.prompts);
+    QApplication::restoreOverrideCursor();
+    ShowEditingSteps(135);
+    FillInsertPane(110);
+}
+
+void LibraryPanes::BackToLibrary() {
+    frame_.emptyLibraryFilter();
+    if (current_)
+        current_->RemoveInsertedShapes();
+    frame_.showPane(104);
+}
+
+void LibraryPanes::EditInsertedImage() {
+    ShowEditingSteps(136);
+    // The editor opens the selected picture: the one this item inserted.
+    if (current_)
+        current_->FindInsertedShape(PanelAutomation::GetPowerPointApp(), false, *frame_.prompts);
+    frame_.postAction(11);
+}
+
+void LibraryPanes::InsertSelectedSlides() {
+    if (!current_)
+        return;
+    const Automation::Dispatch app = PanelAutomation::GetPowerPointApp();
+    if (app.IsEmpty())
+        return;
+    if (!PanelAutomation::IsViewType(app, 1, false) && !PanelAutomation::IsViewType(app, 9, false)) {
+        frame_.message("This command will only work in a slide view.");
+        return;
+    }
+    TaskGroupWidget* g = frame_.group(151);
+    QListWidget* list = g ? g->List(1038) : nullptr;
+    if (list && list->count() > 0) {
+        std::vector<int> numbers;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected())
+                numbers.push_back(i + 1);
+        const long current = PanelAutomation::GetCurrentSlideIndex(app);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        current_->InsertSlides(numbers, current, *frame_.prompts);
+        QApplication::restoreOverrideCursor();
+        try {
+            const Automation::Dispatch window = app.Wrap(app.Get("ActiveWindow"));
+            window.Wrap(window.Get("View")).Call("GotoSlide", {Automation::Variant::Long(current)});
+        } catch (const std::exception&) {
+        }
+    }
+    frame_.showPane(101);
 }
 
 } // namespace DioramixPanel

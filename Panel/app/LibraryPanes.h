@@ -1,4 +1,5 @@
 #pragma once
+#include "Panel/core/PanelAutomation.h"
 #include "Panel/library/DownloadQueue.h"
 #include "Panel/library/GetWebFile.h"
 #include "Panel/library/LibraryGallery.h"
@@ -32,6 +33,17 @@ public:
         std::function<void(const std::string&)> message;
         std::function<bool(const std::string&)> askYesNo;
         std::function<TaskGroupWidget*(int)> group;
+        // A group of the bar: added (nothing when present) or removed.
+        std::function<TaskGroupWidget*(int group, const std::string& caption, int position, bool special)>
+            addGroup;
+        std::function<void(int)> removeGroup;
+        std::function<void(int)> postAction;
+        std::function<void()> emptyLibraryFilter;
+        // A placeholder with the description that the editor opens; true
+        // when the editor was started.
+        std::function<bool(const std::string& name, const std::string& xml, double width, double height)>
+            insertPlaceholder;
+        PanelPrompts* prompts = nullptr;
     };
 
     LibraryPanes(Registry::Store& store, const std::string& programFolder, FrameCalls frame,
@@ -55,6 +67,19 @@ public:
     // Action 4: keeps the selected Dioramix picture as a user image.
     void AddToUserImages();
 
+    // Inserting items: the thumbnail of a name clicked, the Insert command
+    // on the current item, and the steps of the image and slide panes
+    // (110, 113): actions 12, 13, 14 and the link "Edit the 3D image".
+    void OnThumbnailClicked(const std::string& name);
+    void OnInsert();
+    void InsertChosenImage();
+    void BackToLibrary();
+    void InsertSelectedSlides();
+    void EditInsertedImage();
+    // Adds the groups of pane 110 or 113 and fills their lists.
+    void FillInsertPane(int pane);
+    LibraryItem* CurrentItem() { return current_.get(); }
+
     LibraryGallery& Local() { return local_; }
     LibraryGallery& Cache() { return cache_; }
 
@@ -71,6 +96,7 @@ public:
 private:
     class View;
     void OnCategory(int index);
+    void ShowEditingSteps(int step);
     void OnContextMenu(const QPoint& at);
     bool SaveThumbnail(const LibraryItem& item);
     LibraryGallery& Shown() { return shownPane_ == 105 ? cache_ : local_; }
@@ -87,6 +113,9 @@ private:
     std::unique_ptr<View> localView_, cacheView_;
     int shownPane_ = 0;
     int progress_ = 0;
+    std::unique_ptr<LibraryItem> current_;
+    int editingStep_ = 0;
+    int chosenImage_ = 0;
     std::unique_ptr<GetWebFile> downloader_;
     std::unique_ptr<DownloadQueue> queue_;
 };

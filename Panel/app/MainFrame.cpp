@@ -84,7 +84,17 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
                                  [this] { return previousPane_; }, [this] { UpdatePaneControls(); },
                                  [this](const std::string& text) { Message(text, Icon::Information); },
                                  [this](const std::string& text) { return AskYesNo(text); },
-                                 [this](int group) { return bar_->Pane(group); }},
+                                 [this](int group) { return bar_->Pane(group); },
+                                 [this](int group, const std::string& caption, int position, bool special) {
+                                     return bar_->AddPane(group, QString::fromStdString(caption), position,
+                                                          special, true);
+                                 },
+                                 [this](int group) { bar_->RemovePane(group); },
+                                 [this](int code) { PostAction(code); }, [this] { libraryFilter_ = 0; },
+                                 [this](const std::string& name, const std::string& xml, double w, double h) {
+                                     return InsertLibraryPlaceholder(name, xml, w, h);
+                                 },
+                                 this},
                                 this);
     layout->addWidget(library_, 1);
     connect(bar_, &ExplorerBar::LinkClicked, this, &MainFrame::OnLink);
@@ -128,8 +138,11 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     actions_.SetAction(20, [this] { charts_->FromPowerPointTable(); });
     actions_.SetAction(21, [this] { charts_->FromExcelCells(); });
     actions_.SetAction(22, [this] { charts_->FromTypedValues(); });
-    for (const int code : {12, 13, 14, 19, 26})
+    for (const int code : {19, 26})
         actions_.SetAction(code, [this] { NotAvailable(); });
+    actions_.SetAction(12, [this] { library_->InsertChosenImage(); });
+    actions_.SetAction(13, [this] { library_->BackToLibrary(); });
+    actions_.SetAction(14, [this] { library_->InsertSelectedSlides(); });
     // The online library.
     actions_.SetAction(3, [this] { library_->UpdateLibraryImages(); });
     actions_.SetAction(4, [this] { library_->AddToUserImages(); });
@@ -361,9 +374,9 @@ void MainFrame::ShowPane(int pane) {
     UpdatePaneControls();
     library_->ShowFor(pane, libraryFilter_);
     charts_->OnPaneShown(pane);
+    // A pane the box does not list leaves it empty.
     const int index = pane - 101;
-    if (index >= 0 && index < paneBox_->count())
-        paneBox_->setCurrentIndex(index);
+    paneBox_->setCurrentIndex(index >= 0 && index < paneBox_->count() ? index : -1);
     RaisePowerPoint();
 }
 
@@ -388,6 +401,8 @@ void MainFrame::UpdatePaneControls() {
         for (const int group : groups)
             bar_->AddPane(group, "", -1, false, true);
     }
+    if (currentPane_ == 110 || currentPane_ == 113)
+        library_->FillInsertPane(currentPane_);
     if (currentPane_ == HomePane)
         RefreshForSelection();
     bar_->RelayoutPane(0);
@@ -626,6 +641,17 @@ void MainFrame::ShowGettingStartedIfAsked() {
         return;
     guideRequested_ = false;
     ProgramStart::RunGettingStartedGuide();
+}
+
+bool MainFrame::InsertLibraryPlaceholder(const std::string& name, const std::string& xml, double width,
+                                         double height) {
+    const bool started =
+        placeholders_.InsertPlaceholder(PlaceholderSteps::ImageText, name, xml, width, height);
+    if (started && markListTask_) {
+        markListTask_ = false;
+        restoreAfterEdit_ = true;
+    }
+    return started;
 }
 
 void MainFrame::NotAvailable() {

@@ -132,6 +132,8 @@ private:
     bool InsertChart(const std::string& chartXml);
     void DeleteDataSlide();
     void NotAvailable();
+    bool InsertLibraryPlaceholder(const std::string& name, const std::string& xml, double width,
+                                  double height);
     void ShowGettingStartedIfAsked();
     Windows::Handle FindPowerPointFrame() const;
     void SyncBroker();

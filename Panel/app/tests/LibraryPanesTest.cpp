@@ -40,7 +40,17 @@ protected:
                   [] {},
                   [this](const std::string& m) { messages_.push_back(m); },
                   [](const std::string&) { return false; },
-                  [](int) { return nullptr; }};
+                  [](int) { return nullptr; },
+                  [](int, const std::string&, int, bool) { return nullptr; },
+                  [](int) {},
+                  [](int) {},
+                  [] {},
+                  [this](const std::string& name, const std::string& xml, double w, double h) {
+                      placeholders_.push_back(name + " " + xml + " " + std::to_string(int(w)) + "x" +
+                                              std::to_string(int(h)));
+                      return true;
+                  },
+                  nullptr};
     }
     void TearDown() override {
         if (oldData_.empty())
@@ -63,6 +73,7 @@ protected:
     LibraryPanes::FrameCalls calls_;
     int pane_ = 104;
     std::vector<std::string> messages_;
+    std::vector<std::string> placeholders_;
 };
 
 } // namespace
@@ -96,4 +107,23 @@ TEST_F(LibraryPanesTest, WithoutALibraryHostTheOnlineLibraryStaysOff) {
     EXPECT_FALSE(panes.IsDownloading());
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].find("no library host"), std::string::npos);
+}
+
+TEST_F(LibraryPanesTest, AClickedDescribedItemBecomesAPlaceholderAndMovesToTheFront) {
+    std::ofstream(data_ / "Dioramix/library/m.xml")
+        << "<Dioramix libraryType='IXP' libraryFrameWidth='300' libraryFrameHeight='200'><Scene/></Dioramix>";
+    LibraryPanes panes(*store_, "/nonexistent/", calls_);
+    panes.ShowFor(104);
+    panes.OnThumbnailClicked("m");
+    ASSERT_EQ(placeholders_.size(), 1u);
+    EXPECT_EQ(placeholders_[0].substr(0, 4), "Map ");
+    EXPECT_NE(placeholders_[0].find("<Scene/>"), std::string::npos);
+    EXPECT_EQ(placeholders_[0].substr(placeholders_[0].size() - 7), "300x200");
+    EXPECT_EQ(panes.Local().Items().front().GetName(), "m");
+    // An item whose file is gone inserts nothing; one the gallery lacks is said.
+    panes.OnThumbnailClicked("a");
+    panes.OnThumbnailClicked("gone");
+    EXPECT_EQ(placeholders_.size(), 1u);
+    EXPECT_EQ(messages_, std::vector<std::string>{"Unable to locate image from the thumbnail button"});
+    EXPECT_EQ(panes.CurrentItem(), nullptr);
 }
