@@ -14,6 +14,13 @@ using namespace DioramixPanel;
 
 namespace {
 
+class RecordingPrompts : public PanelPrompts {
+public:
+    std::vector<std::string> messages;
+    void Message(const std::string& text, Icon) override { messages.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+};
+
 void EnsureApp() {
     static int argc = 1;
     static char name[] = "panel_app_tests";
@@ -50,7 +57,7 @@ protected:
                                               std::to_string(int(h)));
                       return true;
                   },
-                  nullptr};
+                  &prompts_};
     }
     void TearDown() override {
         if (oldData_.empty())
@@ -74,6 +81,7 @@ protected:
     int pane_ = 104;
     std::vector<std::string> messages_;
     std::vector<std::string> placeholders_;
+    RecordingPrompts prompts_;
 };
 
 } // namespace
@@ -120,10 +128,15 @@ TEST_F(LibraryPanesTest, AClickedDescribedItemBecomesAPlaceholderAndMovesToTheFr
     EXPECT_NE(placeholders_[0].find("<Scene/>"), std::string::npos);
     EXPECT_EQ(placeholders_[0].substr(placeholders_[0].size() - 7), "300x200");
     EXPECT_EQ(panes.Local().Items().front().GetName(), "m");
-    // An item whose file is gone inserts nothing; one the gallery lacks is said.
+    // An item whose file is gone or is no description inserts nothing and
+    // stays in the library; one the gallery lacks is said.
     panes.OnThumbnailClicked("a");
+    std::ofstream(data_ / "Dioramix/library/a.xml") << "this is no description <";
+    panes.OnThumbnailClicked("a");
+    EXPECT_EQ(panes.Local().Items().size(), 3u);
     panes.OnThumbnailClicked("gone");
     EXPECT_EQ(placeholders_.size(), 1u);
     EXPECT_EQ(messages_, std::vector<std::string>{"Unable to locate image from the thumbnail button"});
+    EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_EQ(panes.CurrentItem(), nullptr);
 }

@@ -214,3 +214,37 @@ TEST_F(Downloads, FilesTheHostDoesNotHaveArePassedOver) {
     EXPECT_EQ(Names(local.Items()), (std::vector<std::string>{"127.0.0.1_arrows"}));
     EXPECT_EQ(queue_.GetState(), DownloadQueue::State::Finished);
 }
+
+TEST_F(Downloads, ABadAnswerForOneItemPassesItOverAndTheQueueGoesOn) {
+    // The user's own library holds an item already; the offer's index has
+    // damaged lines among the good ones.
+    WriteFile(data / "library/index.txt", "mine\t1\tMine\tUser Images\tIXP\n");
+    WriteFile(data / "library/mine.xml", "<Dioramix/>");
+    local.Load();
+    WriteFile(root / "library/4/index.txt",
+              index + "no fields at all\n\t\t\t\n127.0.0.1_half\t1\n\x01\x02\x03\n");
+    ASSERT_TRUE(queue_.ShowOnlineLibrary());
+    Pump();
+    ASSERT_EQ(Names(cache.Items()),
+              (std::vector<std::string>{"127.0.0.1_maps", "127.0.0.1_arrows", "127.0.0.1_slow"}));
+    for (const char* answer : {"/status/500", "/garbage", "/nothing", "/status/404"}) {
+        SCOPED_TRACE(answer);
+        // "maps" now answers badly; "slow" arrives after it.
+        WriteFile(root / "library/4/127.0.0.1_maps.xml.redirect", answer);
+        std::filesystem::remove(root / "library/4/127.0.0.1_slow.xml.slow");
+        WriteFile(root / "library/4/127.0.0.1_slow.xml", "<Dioramix libraryType='IXP'/>");
+        const std::vector<LibraryItem> items = {*online.Get("127.0.0.1_maps"), *online.Get("127.0.0.1_slow")};
+        ASSERT_TRUE(queue_.DownloadSelected(items, DownloadQueue::OnlinePane));
+        Pump();
+        EXPECT_EQ(queue_.GetState(), DownloadQueue::State::Finished);
+        EXPECT_EQ(Names(local.Items()), (std::vector<std::string>{"127.0.0.1_slow", "mine"}));
+        EXPECT_EQ(ReadFile(data / "library/mine.xml"), "<Dioramix/>");
+        EXPECT_FALSE(std::filesystem::exists(data / "library/127.0.0.1_maps.xml"));
+        // Back as it was for the next answer.
+        const LibraryItem arrived = local.Items().front();
+        arrived.DeleteFiles(local.GetFolder());
+        local.Remove(arrived);
+        ASSERT_TRUE(local.SaveIndex());
+        ASSERT_EQ(Names(local.Items()), std::vector<std::string>{"mine"});
+    }
+}
