@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -60,7 +61,78 @@ std::pair<double, std::size_t> Coverage(const std::string& bmp) {
     return {static_cast<double>(drawn) / (static_cast<double>(width) * height), colours.size()};
 }
 
+// The coloured pixels (a series' colour, not the greys of walls, grid and
+// labels) of the left and of the right half of a 24 or 32 bit BMP.
+std::pair<long, long> ColouredHalves(const std::string& bmp) {
+    if (bmp.size() < 54 || bmp.substr(0, 2) != "BM")
+        return {0, 0};
+    const std::uint32_t offset = Le(bmp, 10, 4);
+    const int width = static_cast<int>(Le(bmp, 18, 4));
+    const int height = std::abs(static_cast<std::int32_t>(Le(bmp, 22, 4)));
+    const int bytes = static_cast<int>(Le(bmp, 28, 2)) / 8;
+    const std::size_t stride = (static_cast<std::size_t>(width) * bytes + 3) / 4 * 4;
+    if (bytes < 3 || bmp.size() < offset + stride * height)
+        return {0, 0};
+    std::pair<long, long> halves;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = Le(bmp, offset + y * stride + x * bytes, 3);
+            const int c[] = {static_cast<int>(p & 0xff), static_cast<int>((p >> 8) & 0xff),
+                             static_cast<int>((p >> 16) & 0xff)};
+            if (*std::max_element(c, c + 3) - *std::min_element(c, c + 3) > 30)
+                ++(x < width / 2 ? halves.first : halves.second);
+        }
+    return halves;
+}
+
+// One series over two categories, "Left" and "Right".
+class TwoBars : public ChartDataSource {
+public:
+    TwoBars(double left, double right) : values_{left, right} {}
+    bool IsBuiltIn() const override { return false; }
+    int GetSourceRowCount() const override { return 3; }
+    int GetSourceColumnCount() const override { return 2; }
+    std::string GetSourceCellText(int row, int column) const override {
+        if (row == 1)
+            return column == 1 ? "" : "Sales";
+        return column == 1 ? (row == 2 ? "Left" : "Right") : std::to_string(values_[row - 2]);
+    }
+    double GetSourceCellValue(int row, int column) const override {
+        return row > 1 && column == 2 ? values_[row - 2] : 0.0;
+    }
+
+private:
+    double values_[2];
+};
+
 } // namespace
+
+TEST(PanelChartRenderGL, TheEditorDrawsEachBarAsHighAsItsValue) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("panel-bars-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::vector<std::pair<long, long>> drawn;
+    for (const auto& [left, right] : {std::pair{10.0, 60.0}, std::pair{60.0, 10.0}}) {
+        TwoBars table(left, right);
+        ASSERT_TRUE(table.ReadTable());
+        std::vector<ChartTemplate> families, styles, charts;
+        BuildBarChartFamilies(families, table);
+        families.front().AppendStyles(styles); // Column Chart
+        styles.front().AppendCharts(charts);   // its Basic style
+        const std::filesystem::path xml = folder / "bars.xml", bmp = folder / "bars.bmp";
+        std::ofstream(xml) << "<Dioramix majorVersion='1' minorVersion='300'>" << charts.front().ToXml(table)
+                           << "</Dioramix>";
+        const std::string command = std::string("'") + DM_DIORAMIX1 + "' --render '" + xml.string() + "' '" +
+                                    bmp.string() + "' --size 320x240 --draft 2>/dev/null";
+        ASSERT_EQ(0, std::system(command.c_str()));
+        drawn.push_back(ColouredHalves(ReadFile(bmp)));
+    }
+    // The taller bar puts far more of the series' colour on its side of the
+    // picture, whichever side its category is on.
+    EXPECT_GT(drawn[0].second, 2 * drawn[0].first) << drawn[0].first << " " << drawn[0].second;
+    EXPECT_GT(drawn[1].first, 2 * drawn[1].second) << drawn[1].first << " " << drawn[1].second;
+    std::filesystem::remove_all(folder);
+}
 
 TEST(PanelChartRenderGL, EachStyleOnTheSampleIsDrawnByTheEditor) {
     const std::filesystem::path folder =
