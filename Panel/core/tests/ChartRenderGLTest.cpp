@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace DioramixPanel;
 
@@ -33,55 +34,58 @@ std::uint32_t Le(const std::string& b, std::size_t at, int bytes) {
     return v;
 }
 
-// The share of pixels that differ from the top left one (the background),
-// and the number of distinct colours, of a 24 or 32 bit BMP.
-std::pair<double, std::size_t> Coverage(const std::string& bmp) {
+// The pixels of a 24 or 32 bit BMP as 0xRRGGBB, row by row; none when it is
+// no such picture.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+Picture ReadBmp(const std::string& bmp) {
+    Picture picture;
     if (bmp.size() < 54 || bmp.substr(0, 2) != "BM")
-        return {0.0, 0};
+        return picture;
     const std::uint32_t offset = Le(bmp, 10, 4);
     const int width = static_cast<int>(Le(bmp, 18, 4));
     const int height = std::abs(static_cast<std::int32_t>(Le(bmp, 22, 4)));
     const int bytes = static_cast<int>(Le(bmp, 28, 2)) / 8;
-    if (bytes < 3 || width <= 0 || height <= 0)
-        return {0.0, 0};
     const std::size_t stride = (static_cast<std::size_t>(width) * bytes + 3) / 4 * 4;
-    if (bmp.size() < offset + stride * height)
+    if (bytes < 3 || width <= 0 || height <= 0 || bmp.size() < offset + stride * height)
+        return picture;
+    picture.width = width;
+    picture.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.pixels.push_back(Le(bmp, offset + y * stride + x * bytes, 3));
+    return picture;
+}
+
+// The share of pixels that differ from the top left one (the background),
+// and the number of distinct colours.
+std::pair<double, std::size_t> Coverage(const std::string& bmp) {
+    const Picture picture = ReadBmp(bmp);
+    if (picture.pixels.empty())
         return {0.0, 0};
-    const auto pixel = [&](int x, int y) { return Le(bmp, offset + y * stride + x * bytes, 3); };
-    const std::uint32_t background = pixel(0, 0);
-    std::set<std::uint32_t> colours;
-    std::size_t drawn = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixel(x, y);
-            colours.insert(p);
-            drawn += p != background;
-        }
-    }
-    return {static_cast<double>(drawn) / (static_cast<double>(width) * height), colours.size()};
+    const std::set<std::uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
+    const auto drawn = std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                                     [&](std::uint32_t p) { return p != picture.pixels.front(); });
+    return {static_cast<double>(drawn) / static_cast<double>(picture.pixels.size()), colours.size()};
 }
 
 // The coloured pixels (a series' colour, not the greys of walls, grid and
-// labels) of the left and of the right half of a 24 or 32 bit BMP.
+// labels) of the left and of the right half.
 std::pair<long, long> ColouredHalves(const std::string& bmp) {
-    if (bmp.size() < 54 || bmp.substr(0, 2) != "BM")
-        return {0, 0};
-    const std::uint32_t offset = Le(bmp, 10, 4);
-    const int width = static_cast<int>(Le(bmp, 18, 4));
-    const int height = std::abs(static_cast<std::int32_t>(Le(bmp, 22, 4)));
-    const int bytes = static_cast<int>(Le(bmp, 28, 2)) / 8;
-    const std::size_t stride = (static_cast<std::size_t>(width) * bytes + 3) / 4 * 4;
-    if (bytes < 3 || bmp.size() < offset + stride * height)
-        return {0, 0};
+    const Picture picture = ReadBmp(bmp);
     std::pair<long, long> halves;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = Le(bmp, offset + y * stride + x * bytes, 3);
-            const int c[] = {static_cast<int>(p & 0xff), static_cast<int>((p >> 8) & 0xff),
-                             static_cast<int>((p >> 16) & 0xff)};
-            if (*std::max_element(c, c + 3) - *std::min_element(c, c + 3) > 30)
-                ++(x < width / 2 ? halves.first : halves.second);
-        }
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const std::uint32_t p = picture.pixels[i];
+        const int c[] = {static_cast<int>(p & 0xff), static_cast<int>((p >> 8) & 0xff),
+                         static_cast<int>((p >> 16) & 0xff)};
+        if (*std::max_element(c, c + 3) - *std::min_element(c, c + 3) > 30)
+            ++(static_cast<int>(i % static_cast<std::size_t>(picture.width)) < picture.width / 2
+                   ? halves.first
+                   : halves.second);
+    }
     return halves;
 }
 
