@@ -4,6 +4,7 @@
 #include "Platform/gl/LargePageHeap.h"
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/CDmApp.h"
+#include "Server/app/CDmCommandLineInfo.h"
 #include "Server/app/EditorShell.h"
 #include "Server/app/ExceptionFilter.h"
 #include "Server/app/HeadlessMessageBoxService.h"
@@ -29,14 +30,17 @@ int Run(int argc, char** argv) {
     InstallExceptionFilter();
 #endif
     Gl::UseProgramShaderCache("Dioramix");
-    // A batch job draws: the driver loads meanwhile, while the program
-    // starts and calls the presentation host.
-    const std::string first = argc >= 2 ? argv[1] : "";
-    const bool batch = first.size() > 1 && (first[0] == '/' || first[0] == '-') && first[1] != '-' &&
-                       first.substr(1) != "Edit";
-    if (batch) {
+    // A batch job draws: the program uses a heap for pictures. A job that
+    // renews the selected pictures draws them itself, so the driver loads
+    // meanwhile, while the program starts and calls the presentation host;
+    // a job over every picture loads it only when it draws in this process
+    // rather than in picture processes.
+    CDmCommandLineInfo info;
+    info.ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const StartJob job = ChooseStartJob(info); job != StartJob::Interactive) {
         Gl::UseLargePageHeap();
-        Gl::Display::OpenInBackground();
+        if (job == StartJob::UpdateSelected)
+            Gl::Display::OpenInBackground();
     }
     InstallProductServices();
     // Message boxes: on the display when there is one, else on stderr.

@@ -5,6 +5,7 @@
 #include "Server/model/base/SchemeColorTable.h"
 
 #include "Platform/automation/DispatchException.h"
+#include "Platform/gl/Display.h"
 #include "Server/model/Context.h"
 #include "Server/model/Dioramix.h"
 #include "Server/model/MessageBoxService.h"
@@ -1094,6 +1095,9 @@ int LinkRenderer::RunBatch(std::vector<BatchItem>& items, bool improve, bool for
         if (workers->Count() == 0)
             workers.reset();
     }
+    // Drawn here: the driver loads while the first picture is read.
+    if (!workers)
+        Gl::Display::OpenInBackground();
     MarkPicturePhase("processes");
     // Each picture process holds up to two pictures, so that none waits
     // while the pictures before are placed.
