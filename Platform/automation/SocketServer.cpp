@@ -346,7 +346,15 @@ bool SocketServer::Handle(ConnectionId id, Connection& c, std::uint8_t kind, std
         LimitReply(request, reply);
         if (reply.ok && reply.value.GetType() == Variant::Type::Object && reply.value.ToObject() != 0)
             ++c.refs[reply.value.ToObject()];
-        Send(id, Kind::Result, EncodeReply(reply));
+        std::string encoded = EncodeReply(reply);
+        // An answer too large for one frame fails that call alone: the
+        // client keeps its connection and its other calls.
+        if (encoded.size() + 1 > HostSocket::MaxFrame)
+            encoded = EncodeReply(Reply::Error(
+                Status::Fail, "The answer of " + request.member + " (" +
+                                  std::to_string(encoded.size() >> 20) + " MB) is larger than the " +
+                                  std::to_string(HostSocket::MaxFrame >> 20) + " MB one answer may carry."));
+        Send(id, Kind::Result, encoded);
         return true;
     }
     case Kind::AddRef:

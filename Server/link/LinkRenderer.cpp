@@ -975,6 +975,13 @@ bool IsTransportFailure(const std::exception& failure) {
     return dynamic_cast<const Automation::OleException*>(&failure) != nullptr;
 }
 
+// What is said of a picture the presentation could not give: a failed call
+// (an answer too large to send) or a broken connection.
+std::string UnreadableProblem(const std::exception& failure) {
+    return std::string("it could not be read from the presentation (") + failure.what() +
+           "); it was left as it was";
+}
+
 } // namespace
 
 void LinkRenderer::PrepareAhead(std::vector<BatchItem>& items, int index, int turn, bool improve,
@@ -985,10 +992,12 @@ void LinkRenderer::PrepareAhead(std::vector<BatchItem>& items, int index, int tu
     } catch (const std::exception& failure) {
         prepared.problem.clear();
         if (IsTransportFailure(failure)) {
-            prepared.problem = std::string("it could not be read from the presentation (") + failure.what() +
-                               "); it was left as it was";
+            prepared.problem = UnreadableProblem(failure);
             if (!Reconnect(items, static_cast<std::size_t>(turn)))
                 prepared.failure = failure.what();
+        } else if (dynamic_cast<const Automation::DispatchException*>(&failure)) {
+            // The presentation answered: only this picture is left out.
+            prepared.problem = UnreadableProblem(failure);
         } else {
             prepared.failure = failure.what();
         }
@@ -1161,7 +1170,13 @@ int LinkRenderer::RunBatch(std::vector<BatchItem>& items, bool improve, bool for
             if (madeHere) {
                 // Made in this process, as it comes.
                 prepared = PreparedPicture();
-                if (!PrepareBatchPicture(item, improve, prepared)) {
+                bool ready = false;
+                try {
+                    ready = PrepareBatchPicture(item, improve, prepared);
+                } catch (const Automation::DispatchException& failure) {
+                    prepared.problem = UnreadableProblem(failure);
+                }
+                if (!ready) {
                     NoteProblem(item.name, item.slideIndex, prepared.problem);
                     continue;
                 }

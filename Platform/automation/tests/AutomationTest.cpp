@@ -405,6 +405,24 @@ TEST(SocketTransport, PostedCallsOfAGroupAreAnsweredTogetherAndTheirFailureShows
     EXPECT_EQ(1u, served.counters->Live()) << "only the root stays";
 }
 
+// An answer larger than a frame may carry fails its call, not the
+// connection: the client's next calls are answered.
+TEST(SocketServer, AnAnswerTooLargeToSendFailsItsCallAndTheConnectionStays) {
+    ServedCounters served(65 << 20);
+    const Dispatch app = served.Attach();
+    ASSERT_FALSE(app.IsEmpty());
+    try {
+        app.Get("Text");
+        ADD_FAILURE() << "a 65 MB answer was sent";
+    } catch (const DispatchException& e) {
+        EXPECT_NE(std::string::npos, e.GetDescription().find("64 MB")) << e.GetDescription();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the connection failed: " << e.what();
+    }
+    EXPECT_EQ(65 << 20, app.Get("Value").ToLong());
+    EXPECT_EQ("x", app.Invoke("Text", CallKind::Get, {}, 1).ToText()) << "its start still comes";
+}
+
 namespace {
 
 // A folder with the path of a socket in it, removed at the end.

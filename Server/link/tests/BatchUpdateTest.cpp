@@ -527,15 +527,19 @@ TEST_F(HostDeckFixture, APictureTooLargeToFetchIsSkippedAndTheJobGoesOn) {
                    deck.string(), (work / "huge.pptx").string()},
                   &out))
         << out;
-    HostProcess host({(work / "huge.pptx").string()});
-    ASSERT_FALSE(App().IsEmpty());
-    EXPECT_EQ(1, RunEditor({"/UpdateAll"}, &out)) << out.substr(0, 2000);
-    EXPECT_NE(std::string::npos, out.find("Updated 2 Dioramix images")) << out.substr(0, 2000);
-    EXPECT_NE(std::string::npos, out.find("\"Turned\" on slide 2")) << out.substr(0, 2000);
-    EXPECT_EQ(std::string::npos, out.find("the job ended here")) << out.substr(0, 2000);
-    EXPECT_EQ("BMP", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
-    EXPECT_EQ("BMP", Shape(2, "Damaged").GetTags().GetItem(PPHelper::TagType));
-    EXPECT_EQ("", Shape(2, "Turned").GetTags().GetItem(PPHelper::TagType));
+    // Read ahead for picture processes, or as it comes in the job's own.
+    for (const char* processes : {"2", "0"}) {
+        SCOPED_TRACE(std::string(processes) + " picture processes");
+        HostProcess host({(work / "huge.pptx").string()});
+        ASSERT_FALSE(App().IsEmpty());
+        EXPECT_EQ(1, RunWithProcesses(processes, {"/UpdateAll"}, out)) << out.substr(0, 2000);
+        EXPECT_NE(std::string::npos, out.find("Updated 2 Dioramix images")) << out.substr(0, 2000);
+        EXPECT_NE(std::string::npos, out.find("\"Turned\" on slide 2")) << out.substr(0, 2000);
+        EXPECT_EQ(std::string::npos, out.find("the job ended here")) << out.substr(0, 2000);
+        EXPECT_EQ("BMP", Shape(1, "Cubes").GetTags().GetItem(PPHelper::TagType));
+        EXPECT_EQ("BMP", Shape(2, "Damaged").GetTags().GetItem(PPHelper::TagType));
+        EXPECT_EQ("", Shape(2, "Turned").GetTags().GetItem(PPHelper::TagType));
+    }
 }
 
 // Renewed pictures are shown with white as their transparent colour: white
