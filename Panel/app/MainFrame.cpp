@@ -884,6 +884,7 @@ void MainFrame::Message(const std::string& text, Icon icon) {
     }
     QMessageBox box(icon == Icon::Error     ? QMessageBox::Critical
                     : icon == Icon::Warning ? QMessageBox::Warning
+                    : icon == Icon::Plain   ? QMessageBox::NoIcon
                                             : QMessageBox::Information,
                     Title, QString::fromStdString(text), QMessageBox::Ok, this);
     box.exec();

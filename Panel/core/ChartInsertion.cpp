@@ -32,7 +32,7 @@ bool ChartInsertion::Fill(int pane, ChartGalleryItems& gallery) const {
 int ChartInsertion::OnTypeClicked(const ChartGalleryItems& gallery, const std::string& nameText) {
     type_ = gallery.GetTemplateForButton(nameText);
     if (!type_) {
-        prompts_.Message("Unable to identify chart type", PanelPrompts::Icon::Information);
+        prompts_.Message("Unable to identify chart type", PanelPrompts::Icon::Plain);
         return 0;
     }
     return StylePane;
@@ -41,7 +41,7 @@ int ChartInsertion::OnTypeClicked(const ChartGalleryItems& gallery, const std::s
 int ChartInsertion::OnStyleClicked(const ChartGalleryItems& gallery, const std::string& nameText) {
     style_ = gallery.GetTemplateForButton(nameText);
     if (!style_) {
-        prompts_.Message("Unable to identify chart style", PanelPrompts::Icon::Information);
+        prompts_.Message("Unable to identify chart style", PanelPrompts::Icon::Plain);
         return 0;
     }
     return ChartPane;
@@ -52,7 +52,7 @@ bool ChartInsertion::OnChartClicked(const ChartGalleryItems& gallery, const std:
     chart_ = gallery.GetTemplateForButton(nameText);
     if (!chart_ || chart_->GetLevel() != ChartTemplate::Level::Chart) {
         chart_.reset();
-        prompts_.Message("Unable to identify chart", PanelPrompts::Icon::Information);
+        prompts_.Message("Unable to identify chart", PanelPrompts::Icon::Plain);
         return false;
     }
     if (!data_ || data_->GetRows() < 1 || data_->GetColumns() < 1) {

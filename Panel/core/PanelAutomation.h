@@ -8,7 +8,8 @@ namespace DioramixPanel {
 // The boxes the panel's steps show; the windows give their own.
 class PanelPrompts {
 public:
-    enum class Icon { Information, Warning, Error, Question };
+    // Plain: a box with no icon.
+    enum class Icon { Information, Warning, Error, Question, Plain };
     virtual ~PanelPrompts() = default;
     virtual void Message(const std::string& text, Icon icon) = 0;
     virtual bool AskYesNo(const std::string& text) = 0;
