@@ -173,6 +173,15 @@ TEST_F(EditText, TheEditWindowAndTheSceneBreakTheTextAlike) {
             editLines.push_back(text);
         }
         EXPECT_EQ(sceneLines(), editLines);
+        // A word is broken only when it fills a line alone.
+        for (std::size_t i = 0; i + 1 < editLines.size(); ++i) {
+            const std::u32string& line = editLines[i];
+            const std::u32string& next = editLines[i + 1];
+            if (!line.empty() && !next.empty() && line.back() != U' ' && next.front() != U' ') {
+                EXPECT_EQ(std::u32string::npos, line.find(U' '))
+                    << "a word broken after line " << i << " while it fitted on the next";
+            }
+        }
         context->GetState()->OnEscape(0);
     }
 }
