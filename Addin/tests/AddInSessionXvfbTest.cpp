@@ -6,6 +6,7 @@
 // host's frame; the frame cannot be closed while the editor is shown;
 // quitting the host ends the editor.
 #include "Addin/signals/ProgramSignals.h"
+#include "Platform/office/host/tests/AddInDesktop.h"
 #include "Platform/office/host/tests/HostProcess.h"
 #include "Platform/testing/VirtualDisplay.h"
 #include "Platform/windows/WindowFunctions.h"
@@ -28,7 +29,6 @@ namespace {
 
 // The plus on Insert Image's face has a colour of its own (Addin/faces).
 constexpr std::uint32_t InsertFacePlus = 0x21a15b;
-constexpr const char* FrameTitle = "deck.pptx - Presentation Host";
 
 Windows::Handle Editor() {
     return Windows::FindWindow(std::nullopt, std::string(S::EditorTitle));
@@ -86,49 +86,8 @@ int ProcessOf(Windows::Handle window) {
 
 // A host with its window and the add-in registered, on a display of the
 // test's own, with a copy of the sample deck.
-struct AddInSession : ::testing::Test {
-    std::optional<Testing::VirtualDisplay> x;
-    fs::path work;
-    fs::path deck;
-    std::optional<Testing::ScopedEnv> registry, data, display;
-    std::optional<HostProcess> host;
-    Dispatch app;
-
-    void SetUp() override {
-        if (!Testing::HaveXvfb())
-            GTEST_SKIP() << "Xvfb is not installed";
-        x.emplace();
-        ASSERT_NE(nullptr, x->Connection()) << "Xvfb did not start";
-        work = fs::temp_directory_path() / ("addin-session-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work);
-        fs::create_directories(work);
-        deck = work / "deck.pptx";
-        fs::copy_file(fs::path(DM_SOURCE_DIR) / "samples" / "sample-deck.pptx", deck);
-        registry.emplace("DIORAMIX_REGISTRY", (work / "registry.json").string());
-        data.emplace("XDG_DATA_HOME", (work / "data").string());
-        std::string out;
-        ASSERT_EQ(0, HostTest::Run({DM_ADDIN_REGISTER}, &out)) << out;
-        display.emplace("DISPLAY", x->Name());
-        host.emplace(std::vector<std::string>{}, false);
-        {
-            const Testing::ScopedEnv onScreen("QT_QPA_PLATFORM", std::nullopt);
-            host->Start({deck.string()});
-        }
-        app = HostProcess::Attach();
-        ASSERT_FALSE(app.IsEmpty());
-        ASSERT_TRUE(WaitFor([&] { return x->Named(FrameTitle) != 0; })) << "no frame window";
-    }
-    void TearDown() override {
-        app = Dispatch();
-        host.reset();
-        display.reset();
-        data.reset();
-        registry.reset();
-        x.reset();
-        if (!work.empty())
-            fs::remove_all(work);
-    }
+struct AddInSession : HostTest::AddInDesktop {
+    AddInSession() : AddInDesktop(fs::path(DM_SOURCE_DIR) / "samples" / "sample-deck.pptx") {}
 
     Dispatch Window() const { return Obj(app, "ActiveWindow"); }
     Dispatch CurrentSlide() const { return Obj(Obj(Window(), "View"), "Slide"); }

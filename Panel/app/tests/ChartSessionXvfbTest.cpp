@@ -7,6 +7,7 @@
 // the slide, and the saved deck holds it with the chart it was made from.
 #include "Addin/signals/ProgramSignals.h"
 #include "Panel/app/tests/ChartScreen.h"
+#include "Platform/office/host/tests/AddInDesktop.h"
 #include "Platform/office/host/tests/HostProcess.h"
 #include "Platform/sheet/tests/SheetProcess.h"
 #include "Platform/testing/VirtualDisplay.h"
@@ -28,8 +29,6 @@ namespace fs = std::filesystem;
 namespace S = ProgramSignals;
 
 namespace {
-
-constexpr const char* FrameTitle = "deck.pptx - Presentation Host";
 
 Dispatch Obj(const Dispatch& d, const char* member, std::vector<Variant> args = {}) {
     return d.Wrap(d.Get(member, std::move(args)));
@@ -104,55 +103,11 @@ testing::AssertionResult SameChart(const std::string& saved, const std::string& 
            << "saved " << testing::PrintToString(s) << "\nwritten " << testing::PrintToString(w);
 }
 
-// A session: the spreadsheet stand-in and the host with the add-in, on a
-// display of the test's own, with a copy of a deck another program wrote.
-struct ChartSession : ::testing::Test {
-    std::optional<Testing::VirtualDisplay> x;
-    fs::path work, deck, books;
-    std::optional<Testing::ScopedEnv> registry, data, display;
-    std::optional<SheetTest::SheetProcess> sheet;
-    std::optional<HostProcess> host;
-    Dispatch app;
-
-    void SetUp() override {
-        if (!Testing::HaveXvfb())
-            GTEST_SKIP() << "Xvfb is not installed";
-        x.emplace();
-        ASSERT_NE(nullptr, x->Connection()) << "Xvfb did not start";
-        work = fs::temp_directory_path() / ("chart-session-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work);
-        fs::create_directories(work);
-        deck = work / "deck.pptx";
-        fs::copy_file(fs::path(DM_SOURCE_DIR) / "Platform/office/host/tests/testdata/generated-deck.pptx",
-                      deck);
-        registry.emplace("DIORAMIX_REGISTRY", (work / "registry.json").string());
-        data.emplace("XDG_DATA_HOME", (work / "data").string());
-        std::string out;
-        ASSERT_EQ(0, HostTest::Run({DM_ADDIN_REGISTER}, &out)) << out;
-        display.emplace("DISPLAY", x->Name());
-        const Testing::ScopedEnv onScreen("QT_QPA_PLATFORM", std::nullopt);
-        host.emplace(std::vector<std::string>{}, false);
-        BesideTheHost();
-        host->Start({deck.string()});
-        app = HostProcess::Attach();
-        ASSERT_FALSE(app.IsEmpty());
-        ASSERT_TRUE(WaitFor([&] { return x->Named(FrameTitle) != 0; })) << "no frame window";
-    }
-    void TearDown() override {
-        app = Dispatch();
-        host.reset();
-        sheet.reset();
-        display.reset();
-        data.reset();
-        registry.reset();
-        x.reset();
-        if (!work.empty())
-            fs::remove_all(work);
-    }
-
-    // What runs in the host's runtime folder, started before the host.
-    virtual void BesideTheHost() {}
+// A session: the host with the add-in on a display of the test's own, with
+// a copy of a deck another program wrote.
+struct ChartSession : HostTest::AddInDesktop {
+    ChartSession()
+        : AddInDesktop(fs::path(DM_SOURCE_DIR) / "Platform/office/host/tests/testdata/generated-deck.pptx") {}
 
     Dispatch CurrentSlide() const { return Obj(Obj(Obj(app, "ActiveWindow"), "View"), "Slide"); }
 
@@ -313,6 +268,8 @@ TEST_F(ChartSession, ATableOfTheDeckBecomesAChartPictureOnTheSlide) {
 // The spreadsheet stand-in runs the office suite's workbook beside the
 // host, where the panel finds it.
 struct ChartSessionWithSheet : ChartSession {
+    std::optional<SheetTest::SheetProcess> sheet;
+
     void BesideTheHost() override {
         ASSERT_EQ("", SheetTest::MakeWorkbooks(work / "books"));
         sheet.emplace(std::vector<std::string>{(work / "books" / "regions.xlsx").string()}, false);
