@@ -606,13 +606,18 @@ void MainFrame::EditorStart(const char* editorSwitch, bool quiet, const char* fa
 }
 
 bool MainFrame::InsertChart(const std::string& chartXml) {
-    if (!placeholders_.InsertPlaceholder(PlaceholderSteps::ChartText, PlaceholderSteps::ChartName,
-                                         PlaceholderSteps::WrapImageXml(chartXml), 0, 0))
+    return InsertForTask(markChartTask_, PlaceholderSteps::ChartText, PlaceholderSteps::ChartName,
+                         PlaceholderSteps::WrapImageXml(chartXml), 0, 0);
+}
+
+bool MainFrame::InsertForTask(bool& taskMark, const std::string& text, const std::string& name,
+                              const std::string& xml, double width, double height) {
+    if (!placeholders_.InsertPlaceholder(text, name, xml, width, height))
         return false;
-    // A chart task begun from the add-in: the end of this edit gives the
-    // presentation program its placement back.
-    if (markChartTask_) {
-        markChartTask_ = false;
+    // A task begun from the add-in or a start flag: the end of this edit
+    // gives the presentation program its placement back.
+    if (taskMark) {
+        taskMark = false;
         restoreAfterEdit_ = true;
     }
     return true;
@@ -645,13 +650,7 @@ void MainFrame::ShowGettingStartedIfAsked() {
 
 bool MainFrame::InsertLibraryPlaceholder(const std::string& name, const std::string& xml, double width,
                                          double height) {
-    const bool started =
-        placeholders_.InsertPlaceholder(PlaceholderSteps::ImageText, name, xml, width, height);
-    if (started && markListTask_) {
-        markListTask_ = false;
-        restoreAfterEdit_ = true;
-    }
-    return started;
+    return InsertForTask(markListTask_, PlaceholderSteps::ImageText, name, xml, width, height);
 }
 
 void MainFrame::NotAvailable() {

@@ -130,6 +130,10 @@ private:
     void EditorStart(const char* editorSwitch, bool quiet, const char* failure);
     // The chart's placeholder on the slide and the editor started on it.
     bool InsertChart(const std::string& chartXml);
+    // A placeholder inserted and the editor started for a task; its mark
+    // moves into the restore after the edit.
+    bool InsertForTask(bool& taskMark, const std::string& text, const std::string& name,
+                       const std::string& xml, double width, double height);
     void DeleteDataSlide();
     void NotAvailable();
     bool InsertLibraryPlaceholder(const std::string& name, const std::string& xml, double width,
