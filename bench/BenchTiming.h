@@ -2,11 +2,22 @@
 // Timing helpers shared by the benchmark programs.
 #include <algorithm>
 #include <chrono>
+#include <sched.h>
+#include <thread>
 #include <vector>
 
 namespace Bench {
 
 using Clock = std::chrono::steady_clock;
+
+// The processors this process (and what it starts) may run on.
+inline int Processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 inline double SecondsSince(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();

@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
     context.GetState()->OnLButtonUp(0, at.x, at.y);
     renderer->Sync();
     std::printf("drag of one shape among %d at %dx%d, mouse move to finished quick pass (%d moves each), "
-                "load %.1f:\n",
-                kShapes, kWidth, kHeight, moves, Load());
+                "%d processors, load %.1f:\n",
+                kShapes, kWidth, kHeight, moves, Bench::Processors(), Load());
     auto print = [](const char* what, std::vector<double> v, const char* target) {
         std::sort(v.begin(), v.end());
         std::printf("  %-28s median %5.2f ms, p95 %5.2f ms, min %5.2f ms, max %6.2f ms%s\n", what,

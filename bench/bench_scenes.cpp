@@ -14,7 +14,8 @@
 //
 //   bench_scenes [text [runs]]
 //
-// runs only the cases whose title holds the text, each `runs` times (default
+// runs only the cases whose title holds the text (or one of several texts
+// separated by "|"), each `runs` times (default
 // 3), the cases taking turns run by run, and prints for each the median, the
 // spread, the median processor time (user and system, all threads: steadier
 // than the time on a loaded machine), the machine's load (one-minute
@@ -51,6 +52,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -433,9 +435,21 @@ int main(int argc, char** argv) {
     WriteText(folder / "slide.fodp", OfficeDeck(1, 20, 5));
     WriteText(folder / "deck.fodp", OfficeDeck(20, 20, 5));
     auto wanted = [&](const std::string& what) {
-        return only.empty() || what.find(only) != std::string::npos;
+        if (only.empty())
+            return true;
+        for (std::size_t from = 0;;) {
+            const std::size_t bar = only.find('|', from);
+            const std::string text = only.substr(from, bar == std::string::npos ? bar : bar - from);
+            if (!text.empty() && what.find(text) != std::string::npos)
+                return true;
+            if (bar == std::string::npos)
+                return false;
+            from = bar + 1;
+        }
     };
 
+    std::printf("on %d of the machine's %u processors, load %.1f\n", Bench::Processors(),
+                std::thread::hardware_concurrency(), Load());
     // Framing and a warm shader cache before anything is timed.
     PrintFraming("20 shapes", twentyText, folder);
     PrintFraming("500 shapes", manyText, folder);

@@ -193,8 +193,8 @@ int main(int argc, char** argv) {
     std::printf("batch update through the host: N slides with one picture each, 300x200 pt, renewed at best\n"
                 "quality (750x500 px, 16 passes) by Dioramix1 /UpdateAndImproveAll; whole job (host start,\n"
                 "update, save, host end) beside LibreOffice's PDF export of the renewed deck; %d runs each,\n"
-                "alternating, medians (range); %u processors; load at start %s\n",
-                runs, std::thread::hardware_concurrency(), Load().c_str());
+                "alternating, medians (range); %d of the machine's %u processors; load at start %s\n",
+                runs, Bench::Processors(), std::thread::hardware_concurrency(), Load().c_str());
     double wall50 = 0, wall100 = 0;
     for (const int pictures : counts) {
         const fs::path deck = work / ("deck-" + std::to_string(pictures) + ".pptx");
