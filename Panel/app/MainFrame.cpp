@@ -369,7 +369,9 @@ void MainFrame::ShowPane(int pane) {
         pane = 111;
     for (const int group : PaneTables::RemovalOrder())
         bar_->RemovePane(group);
-    previousPane_ = currentPane_;
+    // The download pane passes: "Return" never leads back to it.
+    if (currentPane_ != 111)
+        previousPane_ = currentPane_;
     currentPane_ = pane;
     UpdatePaneControls();
     library_->ShowFor(pane, libraryFilter_);

@@ -22,7 +22,8 @@ public:
             ::dup2(out[1], 1);
             ::close(out[0]);
             ::close(out[1]);
-            const std::string script = std::string(DM_TESTDATA) + "/library_server.py";
+            const std::string script =
+                std::string(DM_SOURCE_DIR) + "/Panel/library/tests/testdata/library_server.py";
             ::execlp("python3", "python3", script.c_str(), root.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
