@@ -74,7 +74,10 @@ void SlideView::Refresh(bool force) {
     const std::uint64_t revision = slide ? window_->presentation->Pkg().Revision() : 0;
     const QSize size = SlideRect().size().toSize() * devicePixelRatio();
     if (!force && slide == drawnSlide_ && revision == drawnRevision_ && size == drawnSize_) {
-        update(); // the selection may have changed
+        // Nothing to draw again; painted again only when the selection
+        // changed (this runs often, also while nothing happens).
+        if (MarkedShapes() != paintedMarks_)
+            update();
         return;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -88,7 +91,17 @@ void SlideView::Refresh(bool force) {
     update();
 }
 
+std::vector<const Shape*> SlideView::MarkedShapes() const {
+    std::vector<const Shape*> marked;
+    if (window_->selectionType < 2)
+        return marked;
+    for (const auto& s : window_->selectedShapes)
+        marked.push_back(s.get());
+    return marked;
+}
+
 void SlideView::paintEvent(QPaintEvent*) {
+    paintedMarks_ = MarkedShapes();
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Dark));
     const QRectF r = SlideRect();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Office {
 
@@ -44,6 +45,9 @@ protected:
 private:
     std::shared_ptr<SlideBase> Shown() const;
     double PixelsPerPoint() const;
+    // The shapes the selection marks, by identity; empty for a selection
+    // that is not of shapes.
+    std::vector<const Shape*> MarkedShapes() const;
 
     std::shared_ptr<Application> app_;
     std::shared_ptr<DocumentWindow> window_;
@@ -52,6 +56,8 @@ private:
     std::shared_ptr<SlideBase> drawnSlide_;
     std::uint64_t drawnRevision_ = ~0ull;
     QSize drawnSize_;
+    // What the last paint marked.
+    std::vector<const Shape*> paintedMarks_;
     double lastDrawMs_ = 0;
 };
 
