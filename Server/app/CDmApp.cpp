@@ -1,7 +1,9 @@
 #include "Server/app/CDmApp.h"
 
 #include "Platform/automation/DispatchException.h"
+#include "Platform/gl/Display.h"
 #include "Platform/windows/WindowFunctions.h"
+#include "Server/app/EditTimes.h"
 #include "Server/editor/dialogs/SelectFrameDlg.h"
 #include "Server/editor/session/EditorWindowRect.h"
 #include "Server/link/BatchProgress.h"
@@ -125,15 +127,20 @@ int CDmApp::Run(const std::vector<std::string>& args) {
         RemoveOwnTempFolder();
         return code;
     }
+    NoteEditTime("host");
     if (info.edit && !PrepareEditSelection())
         return ExitFailed;
-    if (ActivateResidentEditor())
+    if (ActivateResidentEditor()) {
+        NoteEditTime("handed over");
         return ExitDone;
+    }
     if (!Interactive()) {
         Show("The interactive editor is not available in this build; the batch switches "
              "(/UpdateAll, /ImproveQualityAll, /CompressData...) work.");
         return ExitFailed;
     }
+    // The editor draws: the driver loads while its frame is built.
+    Gl::Display::OpenInBackground();
     DmData::ClearTempFolder();
     // However the editor ends (the host or its display gone, closed by the
     // add-in), its folder goes with it.

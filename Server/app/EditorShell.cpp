@@ -5,6 +5,7 @@
 #include "Platform/windows/WindowFunctions.h"
 #include "Server/app/CDmApp.h"
 #include "Server/app/ChartCommands.h"
+#include "Server/app/EditTimes.h"
 #include "Server/app/HeadlessMessageBoxService.h"
 #include "Server/editor/dialogs/SignUpDlg.h"
 #include "Server/editor/frame/MainFrame.h"
@@ -143,6 +144,7 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
     if (link)
         session = std::make_unique<DmView::LinkSession>(*link);
     DmView::MainFrame frame(document);
+    NoteEditTime("frame");
     InstallChartCommands(frame.GetCommands(), &frame);
     InstallChartEditHooks(frame.GetView(), &frame);
     frame.GetView().SetSessionLink(session.get());
@@ -235,6 +237,7 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
             Windows::MoveWindow(handle, frame.GetInnerWindowRect());
     });
     frame.show();
+    NoteEditTime("shown");
     const int code = QApplication::exec();
     frame.SetVisibilityNotice({});
     frame.SetMovedNotice({});

@@ -5,6 +5,7 @@
 #include "Platform/gl/ShaderCache.h"
 #include "Server/app/CDmApp.h"
 #include "Server/app/CDmCommandLineInfo.h"
+#include "Server/app/EditTimes.h"
 #include "Server/app/EditorShell.h"
 #include "Server/app/ExceptionFilter.h"
 #include "Server/app/HeadlessMessageBoxService.h"
@@ -51,6 +52,7 @@ int Run(int argc, char** argv) {
         boxes = std::make_unique<HeadlessMessageBoxService>();
     } else {
         qt = std::make_unique<QApplication>(argc, argv);
+        NoteEditTime("qt");
         boxes = std::make_unique<UiMessageBoxService>();
         progress = std::make_unique<UiProgressService>();
     }

@@ -1,3 +1,4 @@
+#include "Server/app/EditTimes.h"
 #include "Server/app/PictureProgram.h"
 #include "Server/app/ProductProgram.h"
 #include "Server/render/picture/PicturePhases.h"
@@ -34,6 +35,7 @@ int RunProductLibrary(int argc, char** argv) {
         std::fprintf(stderr, "Dioramix1: %s has no entry: %s\n", library.c_str(), dlerror());
         return 1;
     }
+    DmControl::NoteEditTime("editor library");
     return run(argc, argv);
 }
 
@@ -41,6 +43,7 @@ int RunProductLibrary(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     DmRenderer::MarkPicturePhase("start");
+    DmControl::NoteEditTime("process");
     if (DmControl::IsPictureProgramCommand(argc, argv))
         return DmControl::RunPictureProgram(argc, argv);
     return RunProductLibrary(argc, argv);
