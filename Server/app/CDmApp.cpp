@@ -32,6 +32,15 @@ CDmApp::InteractiveStart& Interactive() {
     return start;
 }
 
+CDmApp::GuiStart& Gui() {
+    static CDmApp::GuiStart start;
+    return start;
+}
+
+bool StartGui() {
+    return Gui() ? Gui()() : QApplication::instance() != nullptr;
+}
+
 void Show(const std::string& text, unsigned flags = MbOk) {
     GetMessageBoxService().ShowMessage(text, flags);
 }
@@ -99,6 +108,10 @@ void CDmApp::SetInteractiveStart(InteractiveStart start) {
     Interactive() = std::move(start);
 }
 
+void CDmApp::SetGuiStart(GuiStart start) {
+    Gui() = std::move(start);
+}
+
 int CDmApp::Run(const std::vector<std::string>& args) {
     CDmCommandLineInfo info;
     info.ParseCommandLine(args);
@@ -139,12 +152,14 @@ int CDmApp::Run(const std::vector<std::string>& args) {
              "(/UpdateAll, /ImproveQualityAll, /CompressData...) work.");
         return ExitFailed;
     }
-    // The editor draws: the driver loads while its frame is built.
-    Gl::Display::OpenInBackground();
     DmData::ClearTempFolder();
     // However the editor ends (the host or its display gone, closed by the
     // add-in), its folder goes with it.
     DmData::RemoveTempFolderAtExit();
+    StartGui();
+    // The editor draws: the driver loads while its frame is built (not
+    // before: the user interface's own libraries would wait for it).
+    Gl::Display::OpenInBackground();
     return Interactive()(info);
 }
 
@@ -190,7 +205,7 @@ bool CDmApp::PrepareEditSelection() {
     }
     long index = pictures.begin()->first;
     if (pictures.size() > 1) {
-        if (!chooser_ && !QApplication::instance()) {
+        if (!chooser_ && !StartGui()) {
             Show("Several Dioramix images are on this slide: select the one to edit.");
             return false;
         }

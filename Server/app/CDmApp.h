@@ -39,6 +39,11 @@ public:
     using FrameChooser = std::function<std::optional<long>(const std::map<long, std::string>&)>;
 
     static void SetInteractiveStart(InteractiveStart start);
+    // Starts the user interface when a start first needs it (a dialog, the
+    // editor); true when there is one. Without it, there is one when the
+    // program made its QApplication itself.
+    using GuiStart = std::function<bool()>;
+    static void SetGuiStart(GuiStart start);
     void SetFrameChooser(FrameChooser chooser) { chooser_ = std::move(chooser); }
 
     // Runs one start with the command line (without the program's name) and

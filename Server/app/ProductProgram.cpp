@@ -25,6 +25,39 @@ namespace DmControl {
 
 namespace {
 
+// The user interface starts when it is first needed: a start that only
+// hands the edit over to the resident editor shows nothing and starts none.
+class GuiStart {
+public:
+    GuiStart(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+    bool Ensure() {
+        if (!qt_) {
+            qt_ = std::make_unique<QApplication>(argc_, argv_);
+            NoteEditTime("qt");
+        }
+        return true;
+    }
+
+private:
+    int& argc_;
+    char** argv_;
+    std::unique_ptr<QApplication> qt_;
+};
+
+// Message boxes on the display, which is opened for the first one.
+class DeferredUiMessageBoxService : public MessageBoxService {
+public:
+    explicit DeferredUiMessageBoxService(GuiStart& gui) : gui_(gui) {}
+    int ShowMessage(const std::string& text, unsigned flags) override {
+        gui_.Ensure();
+        return boxes_.ShowMessage(text, flags);
+    }
+
+private:
+    GuiStart& gui_;
+    UiMessageBoxService boxes_;
+};
+
 int Run(int argc, char** argv) {
     // The sanitizers report faults themselves.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -38,23 +71,27 @@ int Run(int argc, char** argv) {
     // rather than in picture processes.
     CDmCommandLineInfo info;
     info.ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (const StartJob job = ChooseStartJob(info); job != StartJob::Interactive) {
+    const StartJob job = ChooseStartJob(info);
+    const bool batch = job != StartJob::Interactive;
+    if (batch) {
         Gl::UseLargePageHeap();
         if (job == StartJob::UpdateSelected)
             Gl::Display::OpenInBackground();
     }
     InstallProductServices();
     // Message boxes: on the display when there is one, else on stderr.
-    std::unique_ptr<QApplication> qt;
+    GuiStart gui(argc, argv);
     std::unique_ptr<MessageBoxService> boxes;
     std::unique_ptr<ProgressService> progress;
     if (IsHeadless()) {
         boxes = std::make_unique<HeadlessMessageBoxService>();
     } else {
-        qt = std::make_unique<QApplication>(argc, argv);
-        NoteEditTime("qt");
-        boxes = std::make_unique<UiMessageBoxService>();
+        // A batch job shows its progress at once.
+        if (batch)
+            gui.Ensure();
+        boxes = std::make_unique<DeferredUiMessageBoxService>(gui);
         progress = std::make_unique<UiProgressService>();
+        CDmApp::SetGuiStart([&gui] { return gui.Ensure(); });
     }
     SetMessageBoxService(boxes.get());
     SetProgressService(progress.get());
@@ -64,6 +101,7 @@ int Run(int argc, char** argv) {
     Context::DestroyInstance();
     SetMessageBoxService(nullptr);
     SetProgressService(nullptr);
+    CDmApp::SetGuiStart({});
     return code;
 }
 
