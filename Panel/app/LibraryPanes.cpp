@@ -451,16 +451,8 @@ void LibraryPanes::FillInsertPane(int pane) {
             list->addItem(QString::fromStdString(name));
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setCurrentRow(current_->GetShownSlide() - 1);
-        connect(
-            list, &QListWidget::currentRowChanged, this,
-            [this](int row) {
-                if (row < 0 || !current_ || row + 1 == current_->GetShownSlide())
-                    return;
-                chosenImage_ = row + 1;
-                // Later: the list is rebuilt by the insertion.
-                frame_.postAction(12);
-            },
-            Qt::UniqueConnection);
+        connect(list, &QListWidget::currentRowChanged, this, &LibraryPanes::OnImageChosen,
+                Qt::UniqueConnection);
     } else if (pane == 113) {
         TaskGroupWidget* g = frame_.group(151);
         QListWidget* list = g ? g->List(1038) : nullptr;
@@ -472,6 +464,14 @@ void LibraryPanes::FillInsertPane(int pane) {
             list->addItem(QString::fromStdString(name));
         list->selectAll();
     }
+}
+
+void LibraryPanes::OnImageChosen(int row) {
+    if (row < 0 || !current_ || row + 1 == current_->GetShownSlide())
+        return;
+    chosenImage_ = row + 1;
+    // Later: the insertion rebuilds the list.
+    frame_.postAction(12);
 }
 
 void LibraryPanes::InsertChosenImage() {

@@ -97,6 +97,7 @@ private:
     class View;
     void OnCategory(int index);
     void ShowEditingSteps(int step);
+    void OnImageChosen(int row);
     void OnContextMenu(const QPoint& at);
     bool SaveThumbnail(const LibraryItem& item);
     LibraryGallery& Shown() { return shownPane_ == 105 ? cache_ : local_; }

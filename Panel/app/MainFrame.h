@@ -55,6 +55,7 @@ public:
     // Placeholders, new images and list conversion.
     PlaceholderSteps& Placeholders() { return placeholders_; }
     ChartWizard& Charts() { return *charts_; }
+    LibraryPanes& Library() { return *library_; }
     Windows::Handle Handle() const { return registered_ ? registered_->GetHandle() : 0; }
     bool PowerPointReady() const { return pptReady_; }
     // The installer's start asked for the guide: it starts once, when the

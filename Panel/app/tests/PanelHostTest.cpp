@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +244,118 @@ TEST_F(PanelHostTest, AChartTaskFromTheAddInGivesTheHostItsPlacementBackWhenTheE
     frame_->OnPostedMessage(ProgramSignals::EditingStarted);
     frame_->OnPostedMessage(ProgramSignals::EditingFinished);
     EXPECT_TRUE(frame_->isVisible());
+}
+
+namespace {
+
+// A local library beside the frame: "pictures", images on four slides, and
+// "slides", a presentation of three slides to insert; slide N of each holds
+// a tagged "Picture N" over a "Frame N".
+fs::path MakeLibrary() {
+    const fs::path folder = fs::path(std::getenv("XDG_DATA_HOME")) / "Dioramix/library";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "index.txt")
+        << "pictures\t1\tPictures\tSamples\tS\nslides\t1\tSlides\tSlides\tP\n";
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    const Dispatch presentations = app.Wrap(app.Get("Presentations"));
+    for (const auto& [name, count] : {std::pair{"pictures", 4}, std::pair{"slides", 3}}) {
+        const Dispatch deck = presentations.Wrap(presentations.Call("Add", {Variant::Long(0)}));
+        const Dispatch slides = deck.Wrap(deck.Get("Slides"));
+        for (int i = 1; i <= count; ++i) {
+            const Dispatch slide = slides.Wrap(slides.Call("Add", {Variant::Long(i), Variant::Long(12)}));
+            slide.Put("Name", Variant::Text("Slide " + std::to_string(i)));
+            const Dispatch shapes = slide.Wrap(slide.Get("Shapes"));
+            for (const char* kind : {"Frame ", "Picture "}) {
+                const Dispatch box = shapes.Wrap(
+                    shapes.Call("AddShape", {Variant::Long(1), Variant::Long(50), Variant::Long(50),
+                                             Variant::Long(100), Variant::Long(100)}));
+                box.Put("Name", Variant::Text(kind + std::to_string(i)));
+                if (std::string(kind) == "Picture ")
+                    box.Wrap(box.Get("Tags"))
+                        .Call("Add", {Variant::Text("Dioramix-Data"), Variant::Text("<Dioramix/>")});
+            }
+        }
+        deck.Call("SaveAs", {Variant::Text((folder / (std::string(name) + ".ppt")).string())});
+        deck.Call("Close");
+    }
+    return folder;
+}
+
+std::vector<std::string> ShapeNames(const Dispatch& shapes) {
+    std::vector<std::string> names;
+    for (long i = 1; i <= shapes.Get("Count").ToLong(); ++i)
+        names.push_back(shapes.Wrap(shapes.Call("Item", {Variant::Long(i)})).Get("Name").ToText());
+    return names;
+}
+
+} // namespace
+
+TEST_F(PanelHostTest, AnImageOnSlidesIsPickedInItsStepsAndTakenBackWhenTheUserGoesBack) {
+    const fs::path library = MakeLibrary();
+    Control({"goto", "2"});
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    const Dispatch shapes = PanelAutomation::GetSlideShapes(app);
+    const std::vector<std::string> before = ShapeNames(shapes);
+    frame_->ShowPane(104);
+    frame_->Library().OnThumbnailClicked("pictures");
+    ASSERT_EQ(frame_->CurrentPane(), 110);
+    // The three steps, the first highlighted, its list on the slide shown.
+    EXPECT_EQ(frame_->Bar().Groups(), (std::vector<int>{135, 136, 137}));
+    QListWidget* list = frame_->Bar().Pane(135)->List(1014);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->currentRow(), 0);
+    std::vector<std::string> expected = before;
+    expected.insert(expected.end(), {"Frame 1", "Picture 1"});
+    EXPECT_EQ(ShapeNames(shapes), expected);
+
+    // Another entry: its shapes in place of the first ones.
+    list->setCurrentRow(2);
+    ASSERT_TRUE(SettleUntil([&] { return ShapeNames(shapes).back() == "Picture 3"; }));
+    expected.resize(before.size());
+    expected.insert(expected.end(), {"Frame 3", "Picture 3"});
+    EXPECT_EQ(ShapeNames(shapes), expected);
+    EXPECT_EQ(frame_->Bar().Pane(135)->List(1014)->currentRow(), 2);
+    // "Edit the 3D image": the tagged picture is selected for the editor.
+    frame_->OnLink(136, 1019);
+    ASSERT_TRUE(SettleUntil([&] { return !frame_->editorStarts.empty(); }));
+    EXPECT_EQ(PanelAutomation::GetSingleSelectedShape(app).Get("Name").ToText(), "Picture 3");
+    EXPECT_EQ(frame_->editorStarts, std::vector<std::string>{"/Edit"});
+
+    // Going back to the library takes them away again.
+    frame_->OnLink(135, 1013);
+    ASSERT_TRUE(SettleUntil([&] { return frame_->CurrentPane() == 104; }));
+    EXPECT_EQ(ShapeNames(shapes), before);
+    // The item moved to the front of the library.
+    EXPECT_EQ(frame_->Library().Local().Items().front().GetName(), "pictures");
+    fs::remove_all(library);
+}
+
+TEST_F(PanelHostTest, ThePresentationItemsChosenSlidesGoInAtTheCurrentSlideInTheirOrder) {
+    const fs::path library = MakeLibrary();
+    Control({"goto", "2"});
+    const Dispatch app = PanelAutomation::GetPowerPointApp();
+    const Dispatch slides = app.Wrap(app.Wrap(app.Get("ActivePresentation")).Get("Slides"));
+    const long count = slides.Get("Count").ToLong();
+    frame_->ShowPane(104);
+    frame_->Library().OnThumbnailClicked("slides");
+    ASSERT_EQ(frame_->CurrentPane(), 113);
+    QListWidget* list = frame_->Bar().Pane(151)->List(1038);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->selectedItems().size(), 3);
+    list->item(1)->setSelected(false);
+    frame_->OnLink(151, 1039);
+    ASSERT_TRUE(SettleUntil([&] { return slides.Get("Count").ToLong() == count + 2; }));
+    ASSERT_TRUE(SettleUntil([&] { return frame_->CurrentPane() == 101; }));
+    const auto names = [&](long i) {
+        return ShapeNames(slides.Wrap(slides.Call("Item", {Variant::Long(i)}))
+                              .Wrap(slides.Wrap(slides.Call("Item", {Variant::Long(i)})).Get("Shapes")));
+    };
+    EXPECT_EQ(names(2), (std::vector<std::string>{"Frame 1", "Picture 1"}));
+    EXPECT_EQ(names(3), (std::vector<std::string>{"Frame 3", "Picture 3"}));
+    // The view shows the slide it showed before (now the first inserted one).
+    EXPECT_EQ(PanelAutomation::GetCurrentSlideIndex(app), 2);
+    fs::remove_all(library);
 }
