@@ -248,10 +248,25 @@ TEST_F(PanelHostTest, AChartTaskFromTheAddInGivesTheHostItsPlacementBackWhenTheE
 
 namespace {
 
-// A local library beside the frame: "pictures", images on four slides, and
-// "slides", a presentation of three slides to insert; slide N of each holds
-// a tagged "Picture N" over a "Frame N".
-fs::path MakeLibrary() {
+// The frame with a local library of its own: "pictures", images on four
+// slides, and "slides", a presentation of three slides to insert; slide N
+// of each holds a tagged "Picture N" over a "Frame N".
+class PanelLibraryTest : public PanelHostTest {
+protected:
+    void SetUp() override {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        savedData_ = data ? data : "";
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        PanelHostTest::SetUp();
+    }
+    void TearDown() override {
+        PanelHostTest::TearDown();
+        setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
+    }
+    std::string savedData_;
+};
+
+void MakeLibrary() {
     const fs::path folder = fs::path(std::getenv("XDG_DATA_HOME")) / "Dioramix/library";
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -279,7 +294,6 @@ fs::path MakeLibrary() {
         deck.Call("SaveAs", {Variant::Text((folder / (std::string(name) + ".ppt")).string())});
         deck.Call("Close");
     }
-    return folder;
 }
 
 std::vector<std::string> ShapeNames(const Dispatch& shapes) {
@@ -291,8 +305,8 @@ std::vector<std::string> ShapeNames(const Dispatch& shapes) {
 
 } // namespace
 
-TEST_F(PanelHostTest, AnImageOnSlidesIsPickedInItsStepsAndTakenBackWhenTheUserGoesBack) {
-    const fs::path library = MakeLibrary();
+TEST_F(PanelLibraryTest, AnImageOnSlidesIsPickedInItsStepsAndTakenBackWhenTheUserGoesBack) {
+    MakeLibrary();
     Control({"goto", "2"});
     const Dispatch app = PanelAutomation::GetPowerPointApp();
     const Dispatch shapes = PanelAutomation::GetSlideShapes(app);
@@ -329,11 +343,10 @@ TEST_F(PanelHostTest, AnImageOnSlidesIsPickedInItsStepsAndTakenBackWhenTheUserGo
     EXPECT_EQ(ShapeNames(shapes), before);
     // The item moved to the front of the library.
     EXPECT_EQ(frame_->Library().Local().Items().front().GetName(), "pictures");
-    fs::remove_all(library);
 }
 
-TEST_F(PanelHostTest, ThePresentationItemsChosenSlidesGoInAtTheCurrentSlideInTheirOrder) {
-    const fs::path library = MakeLibrary();
+TEST_F(PanelLibraryTest, ThePresentationItemsChosenSlidesGoInAtTheCurrentSlideInTheirOrder) {
+    MakeLibrary();
     Control({"goto", "2"});
     const Dispatch app = PanelAutomation::GetPowerPointApp();
     const Dispatch slides = app.Wrap(app.Wrap(app.Get("ActivePresentation")).Get("Slides"));
@@ -357,5 +370,4 @@ TEST_F(PanelHostTest, ThePresentationItemsChosenSlidesGoInAtTheCurrentSlideInThe
     EXPECT_EQ(names(3), (std::vector<std::string>{"Frame 3", "Picture 3"}));
     // The view shows the slide it showed before (now the first inserted one).
     EXPECT_EQ(PanelAutomation::GetCurrentSlideIndex(app), 2);
-    fs::remove_all(library);
 }
