@@ -4,7 +4,7 @@
 #include "Panel/app/tests/ChartScreen.h"
 #include "Panel/library/LibrarySettings.h"
 #include "Panel/library/tests/LoopbackServer.h"
-#include "Platform/office/host/tests/HostProcess.h"
+#include "Platform/office/host/tests/AddInDesktop.h"
 #include "Platform/registry/RegistryStore.h"
 
 #include <QColor>
@@ -27,8 +27,6 @@ using Testing::WaitFor;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* FrameTitle = "deck.pptx - Presentation Host";
 
 Dispatch Child(const Dispatch& d, const char* member) {
     return d.Wrap(d.Get(member));
@@ -96,54 +94,14 @@ std::vector<std::string> IndexNames(const fs::path& library) {
     return names;
 }
 
-// A session: the host with the add-in and a deck, on a display of the
-// test's own, the user's data in a folder of the test.
-struct LibrarySession : ::testing::Test {
-    std::optional<Testing::VirtualDisplay> x;
-    fs::path work, deck;
-    std::optional<Testing::ScopedEnv> registry, data, display;
-    std::optional<HostProcess> host;
-    Dispatch app;
-
+// A session: the host with the add-in and the list deck on a display of
+// the test's own, the user's data in a folder of the test.
+struct LibrarySession : HostTest::AddInDesktop {
+    LibrarySession() : AddInDesktop(fs::path(DM_SOURCE_DIR) / "Panel/core/tests/testdata/list-deck.pptx") {}
     void SetUp() override {
-        if (!Testing::HaveXvfb())
-            GTEST_SKIP() << "Xvfb is not installed";
         if (!fs::exists(fs::path(DM_PANEL_PROGRAM).parent_path() / "library/index.txt"))
             GTEST_SKIP() << "the sample library is not made in this build";
-        x.emplace();
-        ASSERT_NE(nullptr, x->Connection()) << "Xvfb did not start";
-        work = fs::temp_directory_path() / ("library-session-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work);
-        fs::create_directories(work);
-        deck = work / "deck.pptx";
-        fs::copy_file(fs::path(DM_SOURCE_DIR) / "Panel/core/tests/testdata/list-deck.pptx", deck);
-        registry.emplace("DIORAMIX_REGISTRY", (work / "registry.json").string());
-        data.emplace("XDG_DATA_HOME", (work / "data").string());
-        std::string out;
-        ASSERT_EQ(0, HostTest::Run({DM_ADDIN_REGISTER}, &out)) << out;
-    }
-    void StartHost() {
-        display.emplace("DISPLAY", x->Name());
-        const Testing::ScopedEnv onScreen("QT_QPA_PLATFORM", std::nullopt);
-        host.emplace(std::vector<std::string>{}, false);
-        host->Start({deck.string()});
-        app = HostProcess::Attach();
-        ASSERT_FALSE(app.IsEmpty());
-        ASSERT_TRUE(WaitFor([&] { return x->Named(FrameTitle) != 0; })) << "no frame window";
-    }
-    void TearDown() override {
-        app = Dispatch();
-        if (host) {
-            HostProcess::Control({"quit"});
-            host.reset();
-        }
-        display.reset();
-        data.reset();
-        registry.reset();
-        x.reset();
-        if (!work.empty())
-            fs::remove_all(work);
+        AddInDesktop::SetUp();
     }
     void Screenshot(const char* name) {
         const char* shots = std::getenv("DM_SCREENSHOT_DIR");
@@ -176,7 +134,6 @@ struct LibrarySession : ::testing::Test {
 } // namespace
 
 TEST_F(LibrarySession, TheBundledLibraryShowsAndItsImageGoesOnTheSlideForTheEditor) {
-    StartHost();
     // The add-in's Templates button shows the library pane.
     ASSERT_EQ(0, HostProcess::Control({"click", "DioramixTemplates"}));
     const auto links = Links(3, "the library pane");
@@ -251,7 +208,6 @@ TEST_F(LibrarySession, UserImagesAndTheOnlineLibraryEndInTheLocalLibrary) {
             0, static_cast<int>(store.SetString(DioramixPanel::LibrarySettings::Key,
                                                 DioramixPanel::LibrarySettings::HostValue, server.Host())));
     }
-    StartHost();
 
     // A Dioramix picture on the slide, selected, kept as a user image.
     const Dispatch shapes = CurrentShapes();
