@@ -52,6 +52,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -976,6 +977,49 @@ TEST_F(EditorFrame, TheSplashShowsItsPictureAndGoesAtTheFirstKey) {
     QApplication::sendEvent(&frame->GetView(), &key);
     Pump(50);
     EXPECT_TRUE(open.isNull() || !open->isVisible());
+}
+
+// A picture at the top of the screen: whether the top bars float (message
+// 2051's Yes) or stay docked, the menu bar and every bar lie on the screen,
+// no floating bar covers the menu bar, and the picture keeps its place and
+// size: Apply places it where it was.
+TEST_F(EditorFrame, APictureAtTheScreensTopKeepsTheMenusAndBarsOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const Desktop::Rect picture{screen.left() + 60, screen.top() + 10, screen.left() + 460,
+                                screen.top() + 310};
+    const std::string question = DmControl::LoadResourceString(2051);
+    for (const int answer : {DmControl::IdNo, DmControl::IdYes}) {
+        SCOPED_TRACE(answer == DmControl::IdYes ? "bars floated" : "bars docked");
+        boxes.shown.clear();
+        boxes.answers = {answer};
+        link.calls.clear();
+        frame->BeginSession();
+        frame->PlaceOver(picture);
+        StartEdit();
+        Pump(50);
+        EXPECT_EQ(std::count(boxes.shown.begin(), boxes.shown.end(), question), 1);
+        const QRect menu(frame->menuBar()->mapToGlobal(QPoint(0, 0)), frame->menuBar()->size());
+        EXPECT_TRUE(screen.contains(menu)) << menu.x() << "," << menu.y();
+        int floating = 0;
+        for (QToolBar* bar : frame->findChildren<QToolBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            const QRect at(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            // Whole, or at least the grip by which a floating bar is moved.
+            EXPECT_TRUE(bar->isWindow() ? screen.contains(at.topLeft()) : screen.contains(at))
+                << bar->windowTitle().toStdString() << " at " << at.x() << "," << at.y();
+            if (bar->isWindow()) {
+                ++floating;
+                EXPECT_FALSE(at.intersects(menu)) << bar->windowTitle().toStdString() << " covers the menus";
+            }
+        }
+        EXPECT_EQ(floating, answer == DmControl::IdYes ? 3 : 0);
+        EXPECT_EQ(frame->GetInnerWindowRect(), picture);
+        EXPECT_EQ(frame->GetView().size(), QSize(400, 300));
+        EXPECT_FALSE(frame->WasResized());
+        ASSERT_TRUE(frame->GetCommands().Run(40160));
+        EXPECT_EQ(link.lastArea, picture);
+    }
 }
 
 // The undo list shows every step (up to ten rows) each time it opens,

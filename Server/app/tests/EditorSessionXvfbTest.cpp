@@ -314,6 +314,33 @@ TEST_F(EditorSession, TheViewStandsOverThePictureAndFollowsTheHost) {
     EXPECT_TRUE(Inside(WaitForTheBox(), wholeSlide));
 }
 
+// With the slide at the top of the screen the frame stands lower than the
+// picture: its menu bar lies on the screen and takes the mouse, whether the
+// top bars stay docked or float (message 2051's remembered No and Yes), and
+// the picture area still stands for the picture's place.
+TEST_F(EditorSession, WithTheSlideAtTheScreensTopTheMenuBarTakesTheMouse) {
+    Tag(2, "Turned",
+        LinkTest::ReadText(LinkTest::fs::path(DM_SOURCE_DIR) / "Server/app/tests/testdata/one-box.xml"));
+    PlaceSlide(0, 0, 100);
+    const Desktop::Rect wholeSlide{0, 0, 960, 720};
+    for (const int answer : {DmControl::IdNo, DmControl::IdYes}) {
+        SCOPED_TRACE(answer == DmControl::IdYes ? "bars floated" : "bars docked");
+        Registry::Store(work / "registry.json")
+            .SetDword("Software\\Dioramix\\Dioramix1\\XMessageBox",
+                      Ui::XMessageBox::ValueName(DmControl::LoadResourceString(2051)), answer);
+        EditorProcess editor(display->Name(), {"/Edit"});
+        ASSERT_TRUE(WaitFor(EditorShown)) << "the editor's frame did not appear";
+        EXPECT_TRUE(WaitFor([&] { return EditorArea() == wholeSlide; }, 10000));
+        WaitForTheBox();
+        // The first menu, Image, at the frame's top-left corner; its first
+        // entry applies the edit.
+        Click(24, 14);
+        Press(XK_Down);
+        Press(XK_Return);
+        EXPECT_TRUE(WaitFor([] { return !EditorShown(); }, 60000)) << "the menu bar took no click";
+    }
+}
+
 TEST_F(EditorSession, ADamagedDescriptionDoesNotStartTheEditAndLeavesTheDeck) {
     const std::string damaged = "<Dioramix majorVersion='1'><Scene><Shape id='0' type=";
     Tag(2, "Damaged", damaged);

@@ -377,8 +377,8 @@ void MainFrame::FitWindowToBorders() {
     for (int pass = 0; pass < 2; ++pass) {
         const Desktop::Rect outer = InflateByBordersAndCaption(placed_);
         const QRect rect(outer.left, outer.top, outer.Width(), outer.Height());
-        shift_ = {};
-        setGeometry(rect);
+        shift_ = ShiftOntoScreen(rect);
+        setGeometry(rect.translated(shift_));
         if (pass == 0)
             KeepApplyBarWhole();
     }
@@ -675,17 +675,25 @@ void MainFrame::UndockBarsAboveTheScreen() {
         return;
     bool floated[3] = {};
     for (int i = 0; i < 3; ++i)
-        floated[i] = atTop(bars[i]);
-    // Standard at the picture's corner, Formatting beside it, Text below.
-    const QPoint corner(placed_.left + 10, placed_.top + 5);
-    if (floated[0])
-        Ui::CommandBars::Float(*bars[0], corner);
+        if ((floated[i] = atTop(bars[i])))
+            Ui::CommandBars::Float(*bars[i], QPoint(placed_.left, placed_.top));
+    // The frame fitted without them; then Standard at the picture area's
+    // corner as it stands on the screen, below the menu bar, Formatting
+    // beside it, Text below; a bar whose corner is off the screen comes back.
+    FitWindowToBorders();
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    const QPoint corner = view_->mapToGlobal(QPoint(10, 5));
     const QSize standard = bars[0] ? bars[0]->size() : QSize();
+    if (floated[0])
+        bars[0]->move(corner);
     if (floated[1])
-        Ui::CommandBars::Float(*bars[1], corner + QPoint(floated[0] ? standard.width() + 15 : 0, 0));
+        bars[1]->move(corner + QPoint(floated[0] ? standard.width() + 15 : 0, 0));
     if (floated[2])
-        Ui::CommandBars::Float(*bars[2],
-                               corner + QPoint(0, floated[0] || floated[1] ? standard.height() + 15 : 0));
+        bars[2]->move(corner + QPoint(0, floated[0] || floated[1] ? standard.height() + 15 : 0));
+    for (int i = 0; i < 3; ++i)
+        if (floated[i])
+            Ui::CommandBars::KeepOnScreen(*bars[i], false);
 }
 
 void MainFrame::hideEvent(QHideEvent* event) {
