@@ -56,6 +56,9 @@ bool CloseTemporaryPresentation(PptPresentation& presentation) {
     return true;
 }
 
+// The host copies shapes onto a clipboard of its own, not the desktop's,
+// and has done so when Copy returns: the paste that follows waits for
+// nothing.
 PptShapeRange CopyShapeTo(const PptShapes& shapes, const PptShape& shape) {
     try {
         shape.Copy();
