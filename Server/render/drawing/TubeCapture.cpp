@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -195,14 +196,19 @@ void Transform(const double* m, const double* v, double* out) {
 }
 
 // The normal moved as GL moves it: by the inverse transpose of the
-// matrix's upper 3 x 3.
-void TransformNormal(const double* m, const double* n, double* out) {
+// matrix's upper 3 x 3, kept as its cofactors and the inverse of its
+// determinant.
+void NormalMatrix(const double* m, double* cofactors, double& k) {
     const double a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
-    const double cofactors[9] = {e * i - f * h, f * g - d * i, d * h - e * g, c * h - b * i, a * i - c * g,
-                                 b * g - a * h, b * f - c * e, c * d - a * f, a * e - b * d};
+    const double terms[9] = {e * i - f * h, f * g - d * i, d * h - e * g, c * h - b * i, a * i - c * g,
+                             b * g - a * h, b * f - c * e, c * d - a * f, a * e - b * d};
+    std::copy(terms, terms + 9, cofactors);
     const double det = a * cofactors[0] + b * cofactors[1] + c * cofactors[2];
-    const double k = det != 0.0 ? 1.0 / det : 1.0;
-    // (M^-1)^T = cofactor matrix / det.
+    k = det != 0.0 ? 1.0 / det : 1.0;
+}
+
+// (M^-1)^T n = cofactor matrix n / det.
+void TransformNormal(const double* cofactors, double k, const double* n, double* out) {
     for (int r = 0; r < 3; ++r)
         out[r] = (cofactors[3 * r] * n[0] + cofactors[3 * r + 1] * n[1] + cofactors[3 * r + 2] * n[2]) * k;
 }
@@ -240,23 +246,55 @@ void TubeCapture::Normal(const double* n) {
 void TubeCapture::Vertex(const double* v) {
     if (!inPrimitive_)
         return;
-    const double* m = matrices_.back().m;
+    Matrix& top = matrices_.back();
+    if (!top.normalKnown) {
+        NormalMatrix(top.m, top.cofactors, top.inverseDeterminant);
+        top.normalKnown = true;
+    }
     double at[3], n[3];
-    Transform(m, v, at);
-    TransformNormal(m, normal_, n);
-    primitive_.insert(primitive_.end(), at, at + 3);
-    primitiveNormals_.insert(primitiveNormals_.end(), n, n + 3);
+    Transform(top.m, v, at);
+    TransformNormal(top.cofactors, top.inverseDeterminant, normal_, n);
+    for (int i = 0; i < 3; ++i) {
+        primitive_.push_back(at[i]);
+        primitiveNormals_.push_back(n[i]);
+    }
 }
 
 void TubeCapture::Emit(std::size_t index) {
-    positions_.insert(positions_.end(), primitive_.begin() + 3 * index, primitive_.begin() + 3 * index + 3);
-    normals_.insert(normals_.end(), primitiveNormals_.begin() + 3 * index,
-                    primitiveNormals_.begin() + 3 * index + 3);
+    const double* at = primitive_.data() + 3 * index;
+    const double* n = primitiveNormals_.data() + 3 * index;
+    std::copy(at, at + 3, positions_.data() + emitted_);
+    std::copy(n, n + 3, normals_.data() + emitted_);
+    emitted_ += 3;
 }
 
 void TubeCapture::End() {
     inPrimitive_ = false;
     const std::size_t n = primitive_.size() / 3;
+    // The vertices the primitive's triangles take.
+    std::size_t vertices = 0;
+    switch (mode_) {
+    case GL_TRIANGLES:
+        vertices = n / 3 * 3;
+        break;
+    case GL_TRIANGLE_STRIP:
+    case GL_TRIANGLE_FAN:
+    case GL_POLYGON:
+        vertices = n >= 3 ? 3 * (n - 2) : 0;
+        break;
+    case GL_QUADS:
+        vertices = n / 4 * 6;
+        break;
+    case GL_QUAD_STRIP:
+        vertices = n >= 4 ? (n - 2) / 2 * 6 : 0;
+        break;
+    default:
+        // Points and lines: the tubes have none.
+        return;
+    }
+    emitted_ = positions_.size();
+    positions_.resize(emitted_ + 3 * vertices);
+    normals_.resize(emitted_ + 3 * vertices);
     switch (mode_) {
     case GL_TRIANGLES:
         for (std::size_t i = 0; i + 2 < n; i += 3)
@@ -286,7 +324,6 @@ void TubeCapture::End() {
                 Emit(k);
         break;
     default:
-        // Points and lines: the tubes have none.
         break;
     }
 }
@@ -303,6 +340,7 @@ void TubeCapture::Pop() {
 void TubeCapture::Multiply(const double* m) {
     const Matrix a = matrices_.back();
     Matrix& r = matrices_.back();
+    r.normalKnown = false;
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row)
             r.m[4 * c + row] = a.m[row] * m[4 * c] + a.m[4 + row] * m[4 * c + 1] +

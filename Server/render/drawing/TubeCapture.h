@@ -43,6 +43,10 @@ public:
 private:
     struct Matrix {
         double m[16]; // column-major, as GL's
+        // What moves the normals, worked out when first needed.
+        bool normalKnown = false;
+        double cofactors[9];
+        double inverseDeterminant;
     };
     void Emit(std::size_t index);
 
@@ -56,6 +60,7 @@ private:
     // The primitive being collected: moved positions and normals.
     std::vector<double> primitive_, primitiveNormals_;
     std::vector<double> positions_, normals_;
+    std::size_t emitted_ = 0; // where Emit writes in positions_ and normals_
 };
 
 } // namespace DmRenderer
