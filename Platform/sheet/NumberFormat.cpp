@@ -163,7 +163,7 @@ std::string FormatSection(double v, const std::string& code) {
             i = end == std::string::npos ? code.size() : end;
         } else if (c == '_' || c == '*') {
             ++i; // padding: a blank as wide as the next character
-            literal = c == '_' ? " " : "";
+            literal.assign(c == '_' ? 1 : 0, ' ');
         } else if (!done && (c == '0' || c == '#' || c == '?' || c == '.' || (c == ',' && inPattern) ||
                              ((c == 'E' || c == 'e') && inPattern))) {
             inPattern = true;
