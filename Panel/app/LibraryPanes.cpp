@@ -453,6 +453,14 @@ void LibraryPanes::FillInsertPane(int pane) {
         list->setCurrentRow(current_->GetShownSlide() - 1);
         connect(list, &QListWidget::currentRowChanged, this, &LibraryPanes::OnImageChosen,
                 Qt::UniqueConnection);
+        // The picture can be edited while the inserted shapes hold it.
+        if (TaskGroupWidget* edit = frame_.group(136)) {
+            const bool picture =
+                current_->HasInsertedShapes() &&
+                !current_->FindInsertedShape(PanelAutomation::GetPowerPointApp(), true, *frame_.prompts)
+                     .IsEmpty();
+            edit->SetLinkEnabled(1019, picture);
+        }
     } else if (pane == 113) {
         TaskGroupWidget* g = frame_.group(151);
         QListWidget* list = g ? g->List(1038) : nullptr;

@@ -286,7 +286,8 @@ void MakeLibrary() {
                     shapes.Call("AddShape", {Variant::Long(1), Variant::Long(50), Variant::Long(50),
                                              Variant::Long(100), Variant::Long(100)}));
                 box.Put("Name", Variant::Text(kind + std::to_string(i)));
-                if (std::string(kind) == "Picture ")
+                // The fourth image of "pictures" is no Dioramix picture.
+                if (std::string(kind) == "Picture " && !(std::string(name) == "pictures" && i == 4))
                     box.Wrap(box.Get("Tags"))
                         .Call("Add", {Variant::Text("Dioramix-Data"), Variant::Text("<Dioramix/>")});
             }
@@ -331,6 +332,13 @@ TEST_F(PanelLibraryTest, AnImageOnSlidesIsPickedInItsStepsAndTakenBackWhenTheUse
     expected.insert(expected.end(), {"Frame 3", "Picture 3"});
     EXPECT_EQ(ShapeNames(shapes), expected);
     EXPECT_EQ(frame_->Bar().Pane(135)->List(1014)->currentRow(), 2);
+    EXPECT_TRUE(LinkEnabled(136, 1019));
+    // One that is no Dioramix picture cannot be edited.
+    frame_->Bar().Pane(135)->List(1014)->setCurrentRow(3);
+    ASSERT_TRUE(SettleUntil([&] { return ShapeNames(shapes).back() == "Picture 4"; }));
+    EXPECT_FALSE(LinkEnabled(136, 1019));
+    frame_->Bar().Pane(135)->List(1014)->setCurrentRow(2);
+    ASSERT_TRUE(SettleUntil([&] { return ShapeNames(shapes).back() == "Picture 3"; }));
     // "Edit the 3D image": the tagged picture is selected for the editor.
     frame_->OnLink(136, 1019);
     ASSERT_TRUE(SettleUntil([&] { return !frame_->editorStarts.empty(); }));
