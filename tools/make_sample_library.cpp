@@ -1,12 +1,15 @@
 // Makes the bundled sample library: reads samples/library/items.txt, writes
 // each item's file (a description with the library attributes on its root,
-// or a presentation copied as it is), renders its thumbnail with Dioramix1
+// a presentation copied as it is, or for images on slides the presentation's
+// slides that hold a Dioramix picture), renders its thumbnail with Dioramix1
 // and writes the index.
 //
 //   make_sample_library DIORAMIX1 SAMPLES_FOLDER OUTPUT_FOLDER
 #include "Panel/library/Library.h"
 #include "Panel/library/LibraryItem.h"
 #include "Panel/library/LibraryType.h"
+#include "Platform/office/model/Presentation.h"
+#include "Platform/office/model/Shape.h"
 
 #include <Magick++.h>
 #include <pugixml.hpp>
@@ -45,6 +48,28 @@ bool Render(const std::string& program, const fs::path& samples, const fs::path&
     }
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A copy of the presentation with only its slides that hold a Dioramix
+// picture: an image item's slides, each one image.
+bool CopyPictureSlides(const fs::path& from, const fs::path& to) {
+    try {
+        auto deck = Office::Presentation::Open(from.string());
+        for (int i = deck->SlideCount(); i >= 1; --i) {
+            bool picture = false;
+            for (const auto& shape : deck->SlideAt(i)->Shapes())
+                picture = picture || !shape->TagStore().Get("Dioramix-Data").empty();
+            if (!picture)
+                deck->DeleteSlide(*deck->SlideAt(i));
+        }
+        if (deck->SlideCount() == 0)
+            return false;
+        deck->SaveAs(to.string());
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_sample_library: %s\n", e.what());
+        return false;
+    }
 }
 
 } // namespace
@@ -93,6 +118,11 @@ int main(int argc, char** argv) {
             root.append_attribute("libraryFrameHeight") = scene.attribute("frameHeight").as_float();
             if (!doc.save_file((out / item.GetFileName()).c_str(), "  ")) {
                 std::fprintf(stderr, "make_sample_library: cannot write %s\n", item.GetFileName().c_str());
+                return 1;
+            }
+        } else if (item.GetType() == 0 || item.GetType() == 6) {
+            if (!CopyPictureSlides(samples / f[1], out / item.GetFileName())) {
+                std::fprintf(stderr, "make_sample_library: %s has no Dioramix pictures\n", f[1].c_str());
                 return 1;
             }
         } else if (!fs::copy_file(samples / f[1], out / item.GetFileName(), error)) {

@@ -126,6 +126,7 @@ struct LibrarySession : HostTest::AddInDesktop {
         return ChartScreen::TaskLinks(*x);
     }
     fs::path Library() const { return work / "data/Dioramix/library"; }
+    static fs::path Bundled() { return fs::path(DM_PANEL_PROGRAM).parent_path() / "library"; }
     Dispatch CurrentShapes() const {
         return Child(Child(Child(Child(app, "ActiveWindow"), "View"), "Slide"), "Shapes");
     }
@@ -144,7 +145,7 @@ TEST_F(LibrarySession, TheBundledLibraryShowsAndItsImageGoesOnTheSlideForTheEdit
     ASSERT_TRUE(WaitFor([&] { return (picture = FirstPicture(*x, links.back().second + 40)).has_value(); }))
         << "no thumbnail shows";
     Screenshot("library-pane");
-    EXPECT_EQ(IndexNames(Library()).size(), 5u);
+    EXPECT_EQ(IndexNames(Library()), IndexNames(Bundled()));
     const Dispatch shapes = CurrentShapes();
     const long before = shapes.Get("Count").ToLong();
     x->Click(picture->first, picture->second);
@@ -308,5 +309,5 @@ TEST_F(LibrarySession, UserImagesAndTheOnlineLibraryEndInTheLocalLibrary) {
     EXPECT_EQ(ReadText(Library() / "127.0.0.1_green.xml"), ReadText(root / "moved/green.xml"));
     EXPECT_TRUE(fs::exists(Library() / "127.0.0.1_red.png"));
     EXPECT_FALSE(fs::exists(Library() / "127.0.0.1_blue.xml"));
-    EXPECT_EQ(IndexNames(Library()).size(), 5u + 3u);
+    EXPECT_EQ(IndexNames(Library()).size(), IndexNames(Bundled()).size() + 3);
 }
