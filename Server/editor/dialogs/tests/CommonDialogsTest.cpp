@@ -62,11 +62,15 @@ TEST(PictureFiles, RelativeLinkFallsBackToAbsoluteWithoutARelativeForm) {
     EXPECT_EQ(path, "/deck/pictures/a.png");
 }
 
-// Runs the next modal dialog's part once it shows.
-void WhenShown(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(50, [act] {
+// Runs the next modal dialog's part once it shows (looking again until it
+// does, for a few seconds: a busy machine may not show it within the first
+// look, and the dialog would then wait for ever).
+void WhenShown(std::function<void(QWidget*)> act, int tries = 250) {
+    QTimer::singleShot(20, [act, tries] {
         if (QWidget* modal = QApplication::activeModalWidget())
             act(modal);
+        else if (tries > 0)
+            WhenShown(act, tries - 1);
     });
 }
 
