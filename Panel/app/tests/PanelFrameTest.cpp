@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 using namespace DioramixPanel;
 
@@ -48,6 +49,21 @@ protected:
         while (t.elapsed() < ms)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    // Runs the event loop until the frame shows `pane` (true) or a generous
+    // deadline passes (false); every pane shown on the way is kept in `seen`.
+    bool WaitForPane(int pane, std::vector<int>* seen = nullptr) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            const int now = frame_->CurrentPane();
+            if (seen && (seen->empty() || seen->back() != now))
+                seen->push_back(now);
+            if (now == pane)
+                return true;
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -85,12 +101,12 @@ TEST_F(PanelFrameTest, AddInMessagesShowTheirPanesAfterTheActionTimer) {
     Settle();
     frame_->OnPostedMessage(ProgramSignals::ShowCharts);
     EXPECT_EQ(frame_->CurrentPane(), 114); // deferred
-    Settle();
-    EXPECT_EQ(frame_->CurrentPane(), 106);
+    EXPECT_TRUE(WaitForPane(106)) << frame_->CurrentPane();
     frame_->OnPostedMessage(ProgramSignals::ShowPanelHome);
     frame_->OnPostedMessage(ProgramSignals::ShowInsertList); // the last of quick posts wins
-    Settle();
-    EXPECT_EQ(frame_->CurrentPane(), 109);
+    std::vector<int> seen;
+    EXPECT_TRUE(WaitForPane(109, &seen)) << frame_->CurrentPane();
+    EXPECT_EQ(seen, (std::vector<int>{106, 109})); // the home pane never came up
 }
 
 TEST_F(PanelFrameTest, WhileEditingPanesCannotBeChanged) {
@@ -104,8 +120,7 @@ TEST_F(PanelFrameTest, WhileEditingPanesCannotBeChanged) {
     EXPECT_FALSE(frame_->findChild<QComboBox*>("paneBox")->isEnabled());
     frame_->OnPostedMessage(ProgramSignals::EditingFinished);
     frame_->OnLink(158, 32777);
-    Settle();
-    EXPECT_EQ(frame_->CurrentPane(), 101);
+    EXPECT_TRUE(WaitForPane(101)) << frame_->CurrentPane();
 }
 
 TEST_F(PanelFrameTest, ClosingWithoutThePresentationProgramEndsThePanel) {
