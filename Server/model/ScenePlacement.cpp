@@ -72,13 +72,14 @@ Vertex Scene::NudgeVector(const Position& position, int dx, int dy, bool constra
 
 void Scene::InsertSlidesFrom(ItemSet& added, Scene& source) {
     // The user frame is turned by 12 degrees about X.
-    static const Line xAxis(Vertex(), Vertex(1, 0, 0));
-    static const Line zAxis(Vertex(), Vertex(0, 0, 1));
     static constexpr double UserFrameTilt = 0.20943951023931953; // pi / 15
 
-    Matrix inverse = GetCamera().GetModelViewMatrix();
+    // Each slide is seen here as in its own scene: the two views as they are
+    // drawn, roll and tilt turning each scene about its centre.
+    const double turnDistance = DmRenderer::Renderer::EyeDistance(DmRenderer::Renderer::kDefaultDepth);
+    Matrix inverse = GetCamera().GetTurnedModelViewMatrix(turnDistance);
     inverse.Invert();
-    const Matrix sourceMatrix = source.GetCamera().GetModelViewMatrix();
+    const Matrix sourceMatrix = source.GetCamera().GetTurnedModelViewMatrix(turnDistance);
 
     Vertex offset;
     if (DmRenderer::Renderer* renderer = GetRenderer()) {
@@ -119,10 +120,6 @@ void Scene::InsertSlidesFrom(ItemSet& added, Scene& source) {
         AddTopLevel(slide);
         slide->CopyPictureFields(*from);
         slide->Transform(sourceMatrix);
-        slide->RotateAbout(xAxis, source.GetCamera().GetTiltRadians());
-        slide->RotateAbout(zAxis, source.GetCamera().GetRollRadians());
-        slide->RotateAbout(zAxis, -GetCamera().GetRollRadians());
-        slide->RotateAbout(xAxis, -GetCamera().GetTiltRadians());
         slide->Transform(inverse);
         slide->MoveBy(offset);
     }

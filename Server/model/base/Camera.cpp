@@ -29,6 +29,24 @@ void Camera::ReadXml(const XmlElement& element) {
     matrix_.FromString(GetAttributeString(element, ModelViewMatrixAttr, ""), -1);
 }
 
+Matrix TurnedModelView(const Matrix& modelView, double rollRadians, double tiltRadians, double distance) {
+    Vertex pivot(0.0, 0.0, -distance);
+    Matrix back = modelView;
+    back.Invert();
+    pivot.Transform(back);
+    Matrix m;
+    m.Translate(-pivot.x, -pivot.y, -pivot.z);
+    m.RotateZ(rollRadians);
+    m.RotateX(tiltRadians);
+    m.Translate(pivot.x, pivot.y, pivot.z);
+    m.Multiply(modelView);
+    return m;
+}
+
+Matrix Camera::GetTurnedModelViewMatrix(double distance) const {
+    return TurnedModelView(matrix_, GetRollRadians(), GetTiltRadians(), distance);
+}
+
 double Camera::GetTiltRadians() const {
     return tilt_ * DegToRad;
 }

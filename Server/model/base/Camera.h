@@ -45,6 +45,10 @@ public:
     void SetModelViewElements(std::span<const double, 16> in) { matrix_.SetElements(in); }
     Matrix& GetModelViewMatrix() { return matrix_; }
     const Matrix& GetModelViewMatrix() const { return matrix_; }
+    // The view as it is drawn, less the perspective pair: the accumulated
+    // matrix with roll and tilt about the point at that distance on the line
+    // of sight (see TurnedModelView).
+    Matrix GetTurnedModelViewMatrix(double distance) const;
 
     void GetPerspective(double& x, double& y) const;
     void SetPerspective(double x, double y);
@@ -69,6 +73,12 @@ private:
 
     friend bool CamerasEqual(const Camera& a, const Camera& b);
 };
+
+// The model-view matrix with roll and tilt turning the scene about its
+// centre: the point the matrix brings onto the line of sight at the distance
+// from the eye. Turned about the eye instead, a tilt of a degree or two would
+// swing the items out of the picture.
+Matrix TurnedModelView(const Matrix& modelView, double rollRadians, double tiltRadians, double distance);
 
 // Exact comparison of tilt, roll, perspective and all 16 matrix values.
 bool CamerasEqual(const Camera& a, const Camera& b);

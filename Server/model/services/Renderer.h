@@ -64,6 +64,14 @@ class Renderer : public DmData::SceneObserver {
 public:
     // The window depth of the default view plane.
     static constexpr double kDefaultDepth = 0.955;
+    // The view volume's near and far planes: their distances from the eye.
+    static constexpr double kNearPlane = 1.0;
+    static constexpr double kFarPlane = 1000.0;
+    // The distance from the eye of the points at a window depth (0 near, 1 far).
+    static constexpr double EyeDistance(double depth) {
+        const double ndc = 2.0 * depth - 1.0;
+        return 2.0 * kFarPlane * kNearPlane / ((kFarPlane + kNearPlane) - ndc * (kFarPlane - kNearPlane));
+    }
 
     virtual ~Renderer() = default;
 

@@ -5,6 +5,7 @@
 #include "Platform/gl/RenderTarget.h"
 #include "Platform/gl/WindowTarget.h"
 #include "Server/model/base/AngleMath.h"
+#include "Server/model/base/Camera.h"
 #include "Server/model/base/Dib24.h"
 #include "Server/model/base/Line.h"
 #include "Server/model/base/Matrix.h"
@@ -32,14 +33,8 @@ constexpr Jitter kJitter16[16] = {{0.375, 0.4375}, {0.625, 0.0625}, {0.875, 0.18
 
 // The slide frame spans this vertical angle of view.
 constexpr double kHalfViewAngle = 15.0 * DmData::DegToRad;
-constexpr double kNear = 1.0;
-constexpr double kFar = 1000.0;
-
-// The distance from the eye of the points at a window depth (0 near, 1 far).
-constexpr double EyeDistance(double depth) {
-    const double ndc = 2.0 * depth - 1.0;
-    return 2.0 * kFar * kNear / ((kFar + kNear) - ndc * (kFar - kNear));
-}
+constexpr double kNear = Renderer::kNearPlane;
+constexpr double kFar = Renderer::kFarPlane;
 
 constexpr GLuint kNoName = 0xFFFFFFFFu;
 constexpr std::size_t kSelectBufferSize = 64;
@@ -487,20 +482,10 @@ void OpenGLRenderingThread::ApplyCamera(const CameraView& camera) {
     std::lock_guard<std::recursive_mutex> hold(lock_);
     perspectiveShiftX_ = camera.perspectiveX;
     perspectiveShiftY_ = camera.perspectiveY;
-    // Roll and tilt turn the scene about its centre: the point the
-    // accumulated matrix brings onto the line of sight at the default depth.
-    // Turned about the origin (the eye), a tilt of a degree or two would
-    // swing the items out of the picture.
-    DmData::Vertex pivot(0.0, 0.0, -EyeDistance(Renderer::kDefaultDepth));
-    DmData::Matrix back = camera.modelView;
-    back.Invert();
-    pivot.Transform(back);
-    DmData::Matrix m;
-    m.Translate(-pivot.x, -pivot.y, -pivot.z);
-    m.RotateZ(camera.rollRadians);
-    m.RotateX(camera.tiltRadians);
-    m.Translate(pivot.x, pivot.y, pivot.z);
-    m.Multiply(camera.modelView);
+    // Roll and tilt turn the scene about its centre, on the line of sight at
+    // the default depth.
+    DmData::Matrix m = DmData::TurnedModelView(camera.modelView, camera.rollRadians, camera.tiltRadians,
+                                               Renderer::EyeDistance(Renderer::kDefaultDepth));
     m.Translate(perspectiveShiftX_, perspectiveShiftY_, 0.0);
     m.GetElements(std::span<double, 16>(modelView_, 16));
     DmData::Matrix inverse = m;

@@ -8,6 +8,7 @@
 #include "Server/render/components/SlideComponent.h"
 #include "Server/render/core/OpenGLRenderer.h"
 #include "Server/render/core/OpenGLRenderingThread.h"
+#include "Server/render/core/SceneView.h"
 #include "Server/render/tests/ShapeRenderFixture.h"
 #include "Server/shapes/ShapeObj.h"
 
@@ -239,6 +240,49 @@ TEST_F(SlideRender, InsertedSlidesAppearWhereTheyWereInTheirScene) {
     DmData::ItemSet none;
     scene.InsertSlidesFrom(none, nothing);
     EXPECT_TRUE(none.empty());
+}
+
+// Slides inserted into a tilted or rolled scene stand where they stand in a
+// straight one: the scene's tilt and roll do not move them on the screen.
+TEST_F(SlideRender, InsertedSlidesStandInPlaceUnderTiltAndRoll) {
+    struct Turn {
+        float tilt, roll;
+    };
+    const auto insertedCorners = [&](Turn turn) {
+        scene.GetCamera().SetTilt(turn.tilt);
+        scene.GetCamera().SetRoll(turn.roll);
+        ShapeRenderFixture::host.scene.camera = DmRenderer::ViewOfCamera(scene.GetCamera());
+        RenderIdle();
+        DmData::Scene source{false};
+        auto* from = new Slide(&source);
+        source.AddItem(from);
+        source.AddTopLevel(from);
+        DmData::Position p;
+        p.SetCenter(Vertex(0.3, 0.2, -3));
+        p.SetRightOffset(Vertex(0.6, 0, 0));
+        p.SetTopOffset(Vertex(0, 0.45, 0));
+        from->SetPosition(p);
+        DmData::ItemSet added;
+        scene.InsertSlidesFrom(added, source);
+        std::vector<Desktop::Point> corners;
+        for (DmData::DisplayItem* item : added) {
+            auto* slide = static_cast<Slide*>(item);
+            for (const Vertex& v : {slide->GetBottomLeft(), slide->GetTopRight()})
+                corners.push_back(renderer->Project(v));
+        }
+        return corners;
+    };
+    const std::vector<Desktop::Point> straight = insertedCorners({0, 0});
+    ASSERT_EQ(straight.size(), 2u);
+    for (const Turn turn : {Turn{10, 0}, Turn{0, 5}, Turn{-15, 5}}) {
+        SCOPED_TRACE(::testing::Message() << "tilt " << turn.tilt << " roll " << turn.roll);
+        const std::vector<Desktop::Point> turned = insertedCorners(turn);
+        ASSERT_EQ(turned.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_NEAR(turned[i].x, straight[i].x, 2) << "corner " << i;
+            EXPECT_NEAR(turned[i].y, straight[i].y, 2) << "corner " << i;
+        }
+    }
 }
 
 } // namespace
