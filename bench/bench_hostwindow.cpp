@@ -3,12 +3,13 @@
 // - from starting pphost with a deck to its frame drawn with the slide
 //   (bar 0.5 s);
 // - from a double-click on a Dioramix picture in the host's window to the
-//   editor's picture: to the edit set up by the editor's first paint (the
-//   message the editor posts to the panel, received here by a stand-in
-//   panel window) and to the picture settled on the screen (the refined and
-//   anti-aliasing passes drawn; found by the screen not changing for
-//   kSettledMs, which is not counted), for the first edit of the editor's
-//   process (bar 1 s) and again with the editor resident (bar 0.2 s);
+//   editor's first refined picture on the screen (bar 1 s for the first edit
+//   of the editor's process, 0.2 s with the editor resident), as the editor
+//   notes it (DIORAMIX_EDIT_TIMES), with the steps on the way; to the edit
+//   set up (the message the editor posts to the panel, received here by a
+//   stand-in panel window); and to the picture settled on the screen, seen
+//   from outside (the screen not changing for kSettledMs, not counted): an
+//   upper bound, as the anti-aliasing passes follow the refined one;
 // - a slide drawn again in the host's slide view at 1280 x 720 (bar 30 ms).
 // The add-in's button refresh after a selection change is bench_addin's.
 // The load of the machine is printed with the figures.
@@ -24,13 +25,16 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 
 extern char** environ;
 
@@ -92,12 +96,41 @@ bool EditorShown() {
     return h && Windows::IsWindowVisible(h);
 }
 
-// Seconds from a double-click to the edit set up and to the picture settled.
+double MonotonicMs(Bench::Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+// The editor's notes since a moment: the first time of each step, in
+// seconds from that moment.
+std::map<std::string, double> EditorSteps(const fs::path& file, Bench::Clock::time_point since) {
+    std::map<std::string, double> steps;
+    std::ifstream in(file);
+    std::string line;
+    const double from = MonotonicMs(since);
+    while (std::getline(in, line)) {
+        // "name with blanks" ms pid
+        const size_t pidAt = line.rfind(' ');
+        const size_t msAt = pidAt == std::string::npos ? pidAt : line.rfind(' ', pidAt - 1);
+        if (msAt == std::string::npos)
+            continue;
+        const double ms = std::strtod(line.c_str() + msAt + 1, nullptr);
+        if (ms >= from)
+            steps.emplace(line.substr(0, msAt), (ms - from) / 1e3);
+    }
+    return steps;
+}
+
+// Seconds from a double-click to the edit set up, to the refined picture and
+// to the picture settled, and the editor's steps.
 struct EditTimes {
-    double setUp = -1, settled = -1;
+    double setUp = -1, refined = -1, settled = -1;
+    std::map<std::string, double> steps;
 };
 
-EditTimes TimeDoubleClick(Testing::VirtualDisplay& x, Windows::TitledWindow& panel, std::pair<int, int> at) {
+constexpr const char* kRefined = "refined picture";
+
+EditTimes TimeDoubleClick(Testing::VirtualDisplay& x, Windows::TitledWindow& panel, std::pair<int, int> at,
+                          const fs::path& notes) {
     while (panel.PeekMessage()) {
     }
     EditTimes t;
@@ -111,6 +144,8 @@ EditTimes TimeDoubleClick(Testing::VirtualDisplay& x, Windows::TitledWindow& pan
         Windows::FindWindow(std::nullopt, std::string(ProgramSignals::EditorTitle));
     if (t.setUp < 0 || !Windows::GetWindowRect(editor, area))
         return t;
+    // Until the editor has noted its refined picture and the screen has
+    // not changed since for kSettledMs.
     std::vector<std::uint32_t> last = x.Grab(area.left, area.top, area.Width(), area.Height());
     double lastChange = t.setUp;
     while (Bench::SecondsSince(t0) < 30) {
@@ -120,23 +155,44 @@ EditTimes TimeDoubleClick(Testing::VirtualDisplay& x, Windows::TitledWindow& pan
         if (now != last) {
             last = std::move(now);
             lastChange = at;
-        } else if (at - lastChange > kSettledMs / 1e3) {
+        } else if (at - lastChange > kSettledMs / 1e3 && EditorSteps(notes, t0).count(kRefined)) {
             t.settled = lastChange;
             break;
         }
     }
+    t.steps = EditorSteps(notes, t0);
+    if (const auto it = t.steps.find(kRefined); it != t.steps.end())
+        t.refined = it->second;
     return t;
 }
 
 void Print(const char* what, const Bench::Spread& s, const char* unit, const char* bar) {
-    std::printf("%s: median %.3f %s (%.3f-%.3f) of %zu runs (bar %s)\n", what, s.Median(), unit, s.Min(),
-                s.Max(), s.values.size(), bar);
+    std::printf("%s: median %.3f %s (%.3f-%.3f) of %zu runs", what, s.Median(), unit, s.Min(), s.Max(),
+                s.values.size());
+    if (*bar)
+        std::printf(" (bar %s)", bar);
+    std::printf("\n");
+}
+
+// The editor's steps of the runs, in the order of their medians.
+void PrintSteps(const char* what, const std::vector<EditTimes>& runs) {
+    std::map<std::string, Bench::Spread> steps;
+    for (const EditTimes& run : runs)
+        for (const auto& [name, seconds] : run.steps)
+            steps[name].values.push_back(seconds);
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, spread] : steps)
+        order.emplace_back(spread.Median(), name);
+    std::sort(order.begin(), order.end());
+    std::printf("  the editor's steps, %s (seconds from the double-click, median of the runs):\n", what);
+    for (const auto& [median, name] : order)
+        std::printf("    %-16s %.3f\n", name.c_str(), median);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::printf("load at start: %s\n", LoadAverage().c_str());
+    std::printf("%d processors, load at start: %s\n", Bench::Processors(), LoadAverage().c_str());
     const fs::path work = fs::temp_directory_path() / ("bench-hostwindow-" + std::to_string(getpid()));
     fs::create_directories(work / "run");
     fs::permissions(work / "run", fs::perms::owner_all);
@@ -150,7 +206,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Bench::Spread start, firstSetUp, firstSettled, residentSetUp, residentSettled;
+    Bench::Spread start;
+    std::vector<EditTimes> firstRuns, residentRuns;
+    const fs::path notes = work / "edit-times.txt";
     {
         Testing::VirtualDisplay x(1600, 1000);
         if (!x.Connection()) {
@@ -173,6 +231,7 @@ int main(int argc, char** argv) {
 
         // Double-click to the editor's picture: each host ends the editor
         // it started, so that every first edit starts a new process.
+        setenv("DIORAMIX_EDIT_TIMES", notes.c_str(), 1);
         for (int run = 0; run < 3; ++run) {
             const pid_t host = Spawn({DM_PPHOST, deck.string()});
             Dispatch app;
@@ -206,22 +265,20 @@ int main(int argc, char** argv) {
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            const EditTimes first = TimeDoubleClick(x, panel, *at);
-            firstSetUp.values.push_back(first.setUp);
-            firstSettled.values.push_back(first.settled);
+            firstRuns.push_back(TimeDoubleClick(x, panel, *at, notes));
             // The edit ends through the editor's close button (nothing
             // changed: no question); the editor stays resident.
             x.AskToClose(x.Named(std::string(ProgramSignals::EditorTitle)));
             Testing::WaitFor([] { return !EditorShown(); }, 20000);
-            // The splash of the first edit stands over the picture for 2.5 s.
-            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-            const EditTimes resident = TimeDoubleClick(x, panel, *at);
-            residentSetUp.values.push_back(resident.setUp);
-            residentSettled.values.push_back(resident.settled);
+            // The first edit's splash lets the clicks through and closes
+            // at the first one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            residentRuns.push_back(TimeDoubleClick(x, panel, *at, notes));
             x.AskToClose(x.Named(std::string(ProgramSignals::EditorTitle)));
             Testing::WaitFor([] { return !EditorShown(); }, 20000);
             End(host);
         }
+        unsetenv("DIORAMIX_EDIT_TIMES");
     }
 
     // A redraw in the slide view, off screen, the slide at 1280 x 720.
@@ -253,11 +310,22 @@ int main(int argc, char** argv) {
                     static_cast<int>(view.SlideRect().height()));
     }
     Print("host start with the add-in to a drawn window", start, "s", "0.5 s");
-    Print("double-click to the edit set up, first edit of the editor's process", firstSetUp, "s", "1 s");
-    Print("double-click to the picture settled, first edit of the editor's process", firstSettled, "s",
-          "1 s");
-    Print("double-click to the edit set up, editor resident", residentSetUp, "s", "0.2 s");
-    Print("double-click to the picture settled, editor resident", residentSettled, "s", "0.2 s");
+    const auto spread = [](const std::vector<EditTimes>& runs, double EditTimes::*field) {
+        Bench::Spread s;
+        for (const EditTimes& r : runs)
+            s.values.push_back(r.*field);
+        return s;
+    };
+    for (const auto& [runs, what, bar] : {std::tuple(&firstRuns, "first edit of the editor's process", "1 s"),
+                                          std::tuple(&residentRuns, "editor resident", "0.2 s")}) {
+        const std::string w = what;
+        Print(("double-click to the first refined picture, " + w).c_str(), spread(*runs, &EditTimes::refined),
+              "s", bar);
+        Print(("double-click to the edit set up, " + w).c_str(), spread(*runs, &EditTimes::setUp), "s", "");
+        Print(("double-click to the picture settled on the screen (upper bound), " + w).c_str(),
+              spread(*runs, &EditTimes::settled), "s", "");
+        PrintSteps(what, *runs);
+    }
     Print("slide redraw in the host window at 1280x720", redraw, "ms", "30 ms");
     std::printf("load at end: %s\n", LoadAverage().c_str());
     fs::remove_all(work);

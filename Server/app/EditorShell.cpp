@@ -30,6 +30,7 @@
 #include <QSplashScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -148,7 +149,21 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
     InstallChartCommands(frame.GetCommands(), &frame);
     InstallChartEditHooks(frame.GetView(), &frame);
     frame.GetView().SetSessionLink(session.get());
-    frame.GetView().SetEditStartNotice([] { ShowSplash(); });
+    // The first picture and the first refined one of each edit are noted
+    // (the view may show a later picture of the edit first).
+    int noted = 0;
+    frame.GetView().SetEditStartNotice([&noted] {
+        NoteEditTime("edit opened");
+        noted = 0;
+        ShowSplash();
+    });
+    frame.GetView().SetPictureShownNotice([&noted](long picture) {
+        if (picture >= 2 && noted < 2)
+            NoteEditTime("first picture");
+        if (picture >= 3 && noted < 3)
+            NoteEditTime("refined picture");
+        noted = std::max(noted, static_cast<int>(std::min(picture, 3L)));
+    });
     // Ends at once unless something outside the editor asked for it.
     DmView::SignUpDlg().exec();
 
@@ -242,6 +257,7 @@ int RunInteractiveEditor(const CDmCommandLineInfo&) {
     frame.SetVisibilityNotice({});
     frame.SetMovedNotice({});
     frame.GetView().SetSessionLink(nullptr);
+    frame.GetView().SetPictureShownNotice({});
     return code;
 }
 

@@ -225,7 +225,10 @@ void DmViewWindow::ShowLatestPicture() {
         return;
     }
     shown_ = picture;
+    const bool fresh = picture->serial != shownSerial_;
     shownSerial_ = picture->serial;
+    if (fresh && editActive_ && pictureShownNotice_)
+        pictureShownNotice_(shownSerial_ - editSerialBase_);
     const QImage image(picture->bgr.data(), picture->width, picture->height,
                        static_cast<qsizetype>(picture->Stride()), QImage::Format_BGR888);
     // The rows are bottom-up.
@@ -287,6 +290,7 @@ bool DmViewWindow::StartEdit() {
             this, [this] { RefuseEdit(); }, Qt::QueuedConnection);
         return false;
     }
+    editSerialBase_ = dc_.PresentCount();
     if (editStartNotice_)
         editStartNotice_();
     const DmControl::UserOptions* options = context_.GetUserOptions();

@@ -58,6 +58,11 @@ public:
     // the scene is emptied (windows that show the scene close).
     void SetEditStartedNotice(std::function<void()> notice) { editStartedNotice_ = std::move(notice); }
     void SetEditEndNotice(std::function<void()> notice) { editEndNotice_ = std::move(notice); }
+    // Called as the view shows a new picture of the edit, with its number in
+    // the edit: 1 the attached renderer's clear colour, 2 the quick picture,
+    // 3 the first refined one, then the anti-aliasing passes and every
+    // picture after a change.
+    void SetPictureShownNotice(std::function<void(long)> notice) { pictureShownNotice_ = std::move(notice); }
 
     // Ending the edit: the picture written (force: also when nothing
     // changed; draft: at draft quality), or the changes dropped.
@@ -213,6 +218,9 @@ private:
     std::function<void()> editStartNotice_;
     std::function<void()> editStartedNotice_;
     std::function<void()> editEndNotice_;
+    std::function<void(long)> pictureShownNotice_;
+    // The serial of the last picture shown before the edit started.
+    long editSerialBase_ = 0;
     bool finishing_ = false;
     bool markerWanted_ = false;
     bool frameOffsetPending_ = false;
