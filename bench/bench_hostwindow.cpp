@@ -100,22 +100,30 @@ double MonotonicMs(Bench::Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
 }
 
-// The editor's notes since a moment: the first time of each step, in
-// seconds from that moment.
-std::map<std::string, double> EditorSteps(const fs::path& file, Bench::Clock::time_point since) {
-    std::map<std::string, double> steps;
+// One step the editor noted: seconds from the double-click, and the
+// processor time its process had used by then.
+struct Step {
+    double seconds = 0, processorSeconds = 0;
+};
+
+// The editor's notes since a moment: the first time of each step.
+std::map<std::string, Step> EditorSteps(const fs::path& file, Bench::Clock::time_point since) {
+    std::map<std::string, Step> steps;
     std::ifstream in(file);
     std::string line;
     const double from = MonotonicMs(since);
     while (std::getline(in, line)) {
-        // "name with blanks" ms pid
-        const size_t pidAt = line.rfind(' ');
-        const size_t msAt = pidAt == std::string::npos ? pidAt : line.rfind(' ', pidAt - 1);
-        if (msAt == std::string::npos)
+        // "name with blanks" ms pid processor-ms
+        size_t at = line.size();
+        std::vector<size_t> blanks;
+        while (blanks.size() < 3 && (at = line.rfind(' ', at - 1)) != std::string::npos && at > 0)
+            blanks.push_back(at);
+        if (blanks.size() < 3)
             continue;
-        const double ms = std::strtod(line.c_str() + msAt + 1, nullptr);
+        const double ms = std::strtod(line.c_str() + blanks[2] + 1, nullptr);
+        const double processorMs = std::strtod(line.c_str() + blanks[0] + 1, nullptr);
         if (ms >= from)
-            steps.emplace(line.substr(0, msAt), (ms - from) / 1e3);
+            steps.emplace(line.substr(0, blanks[2]), Step{(ms - from) / 1e3, processorMs / 1e3});
     }
     return steps;
 }
@@ -124,7 +132,7 @@ std::map<std::string, double> EditorSteps(const fs::path& file, Bench::Clock::ti
 // to the picture settled, and the editor's steps.
 struct EditTimes {
     double setUp = -1, refined = -1, settled = -1;
-    std::map<std::string, double> steps;
+    std::map<std::string, Step> steps;
 };
 
 constexpr const char* kRefined = "refined picture";
@@ -162,7 +170,7 @@ EditTimes TimeDoubleClick(Testing::VirtualDisplay& x, Windows::TitledWindow& pan
     }
     t.steps = EditorSteps(notes, t0);
     if (const auto it = t.steps.find(kRefined); it != t.steps.end())
-        t.refined = it->second;
+        t.refined = it->second.seconds;
     return t;
 }
 
@@ -176,17 +184,21 @@ void Print(const char* what, const Bench::Spread& s, const char* unit, const cha
 
 // The editor's steps of the runs, in the order of their medians.
 void PrintSteps(const char* what, const std::vector<EditTimes>& runs) {
-    std::map<std::string, Bench::Spread> steps;
+    std::map<std::string, std::pair<Bench::Spread, Bench::Spread>> steps;
     for (const EditTimes& run : runs)
-        for (const auto& [name, seconds] : run.steps)
-            steps[name].values.push_back(seconds);
+        for (const auto& [name, step] : run.steps) {
+            steps[name].first.values.push_back(step.seconds);
+            steps[name].second.values.push_back(step.processorSeconds);
+        }
     std::vector<std::pair<double, std::string>> order;
-    for (const auto& [name, spread] : steps)
-        order.emplace_back(spread.Median(), name);
+    for (const auto& [name, spreads] : steps)
+        order.emplace_back(spreads.first.Median(), name);
     std::sort(order.begin(), order.end());
-    std::printf("  the editor's steps, %s (seconds from the double-click, median of the runs):\n", what);
+    std::printf("  the editor's steps, %s (medians of the runs: seconds from the double-click; processor "
+                "seconds of the step's process by then):\n",
+                what);
     for (const auto& [median, name] : order)
-        std::printf("    %-16s %.3f\n", name.c_str(), median);
+        std::printf("    %-16s %.3f  %.3f\n", name.c_str(), median, steps[name].second.Median());
 }
 
 } // namespace

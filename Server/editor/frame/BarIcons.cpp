@@ -4,6 +4,7 @@
 #include "Server/render/outlines/OutlineBuilder.h"
 #include "Server/shapes/ShapeTypes.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -420,13 +421,8 @@ Drawing RangeDrawing(int id) {
     return {};
 }
 
-} // namespace
-
-QIcon CommandIcon(int id) {
-    auto it = Drawings().find(id);
-    const Drawing drawing = it != Drawings().end() ? it->second : RangeDrawing(id);
-    if (!drawing)
-        return {};
+// The icon at the two scales, as drawn.
+QIcon DrawIcon(const Drawing& drawing) {
     QIcon icon;
     for (int scale : {1, 2}) {
         QPixmap pixmap(16 * scale, 16 * scale);
@@ -440,6 +436,52 @@ QIcon CommandIcon(int id) {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// An icon drawn when it is first shown or asked for: the editor has several
+// hundred commands with pictures, most in menus nobody opens, and drawing
+// them all made its start slow.
+class DrawnWhenShownEngine : public QIconEngine {
+public:
+    explicit DrawnWhenShownEngine(Drawing drawing) : drawing_(std::move(drawing)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new DrawnWhenShownEngine(*this); }
+
+private:
+    const QIcon& Icon() {
+        if (drawn_.isNull())
+            drawn_ = DrawIcon(drawing_);
+        return drawn_;
+    }
+
+    Drawing drawing_;
+    QIcon drawn_;
+};
+
+} // namespace
+
+QIcon CommandIcon(int id) {
+    auto it = Drawings().find(id);
+    Drawing drawing = it != Drawings().end() ? it->second : RangeDrawing(id);
+    if (!drawing)
+        return {};
+    return QIcon(new DrawnWhenShownEngine(std::move(drawing)));
 }
 
 } // namespace DmView
