@@ -9,6 +9,7 @@
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -40,6 +41,11 @@ char exeFile[PathSize];
 char exeBase[PathSize];
 char faultModule[PathSize];
 char filePath[PathSize];
+char tempPath[PathSize];
+// Where the report goes when the program's folder cannot be written (an
+// installation the user may not change): set at installation, with its
+// slash; empty for none.
+char fallbackFolder[PathSize];
 char osName[PathSize];
 char osVersion[PathSize];
 
@@ -61,6 +67,44 @@ void Append(char* to, const char* from, std::size_t size) {
 const char* FilePart(const char* path) {
     const char* slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
+}
+
+// The folder the report files go into: the program's, or the fallback
+// when the program's cannot be written.
+const char* ReportFolder() {
+    return fallbackFolder[0] && access(exeFolder, W_OK) != 0 ? fallbackFolder : exeFolder;
+}
+
+// A report file is written under a name of this process's own and put in
+// place whole: two processes that crash at once never mix their reports.
+void TempPathFor(const char* path) {
+    Copy(tempPath, path, PathSize);
+    char digits[24];
+    std::size_t n = 0;
+    for (unsigned long pid = static_cast<unsigned long>(getpid()); n == 0 || pid; pid /= 10)
+        digits[n++] = char('0' + pid % 10);
+    Append(tempPath, ".", PathSize);
+    char reversed[24];
+    for (std::size_t i = 0; i < n; ++i)
+        reversed[i] = digits[n - 1 - i];
+    reversed[n] = 0;
+    Append(tempPath, reversed, PathSize);
+}
+
+int CreateReportFile(const char* path) {
+    // What stands there must be a file it may replace.
+    struct stat there {};
+    if (stat(path, &there) == 0 && !S_ISREG(there.st_mode))
+        return -1;
+    TempPathFor(path);
+    unlink(tempPath);
+    return open(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_SYNC | O_CLOEXEC, 0600);
+}
+
+void PutReportFileInPlace(const char* path) {
+    TempPathFor(path);
+    if (rename(tempPath, path) != 0)
+        unlink(tempPath);
 }
 
 void DebugOutput(const char* text) {
@@ -410,9 +454,9 @@ void WriteModules(CrashLog& log) {
 }
 
 void WriteDump(const siginfo_t* info, void* context, std::uint64_t sp) {
-    Copy(filePath, exeFolder, PathSize);
+    Copy(filePath, ReportFolder(), PathSize);
     Append(filePath, "MEMORY.DMP", PathSize);
-    const int fd = open(filePath, O_WRONLY | O_CREAT | O_TRUNC | O_SYNC | O_CLOEXEC, 0600);
+    const int fd = CreateReportFile(filePath);
     if (fd < 0)
         return;
     DebugOutput("writing minidump\r\n");
@@ -430,6 +474,7 @@ void WriteDump(const siginfo_t* info, void* context, std::uint64_t sp) {
         put(copyBuffer, count);
     }
     close(fd);
+    PutReportFileInPlace(filePath);
 }
 
 bool StartReportProgram() {
@@ -697,6 +742,25 @@ void WriteStackWords(CrashLog& log, const unsigned char* bytes, std::size_t coun
 }
 
 void InstallExceptionFilter() {
+    // The user's state folder, for an installation the user cannot write.
+    {
+        const char* state = std::getenv("XDG_STATE_HOME");
+        const char* home = std::getenv("HOME");
+        if (state && *state == '/')
+            Copy(fallbackFolder, state, PathSize);
+        else if (home && *home == '/') {
+            Copy(fallbackFolder, home, PathSize);
+            Append(fallbackFolder, "/.local/state", PathSize);
+        }
+        if (fallbackFolder[0]) {
+            Append(fallbackFolder, "/Dioramix/", PathSize);
+            std::error_code ignored;
+            std::filesystem::create_directories(fallbackFolder, ignored);
+            std::filesystem::permissions(fallbackFolder, std::filesystem::perms::owner_all, ignored);
+            if (access(fallbackFolder, W_OK) != 0)
+                fallbackFolder[0] = 0;
+        }
+    }
     // What the handler cannot look up safely.
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name)
         Copy(userName, pw->pw_name, sizeof userName);
@@ -753,9 +817,9 @@ int ExceptionFilter(int signal, siginfo_t* info, void* context) {
     if (char* dot = std::strrchr(exeBase, '.'))
         *dot = 0;
 
-    Copy(filePath, exeFolder, PathSize);
+    Copy(filePath, ReportFolder(), PathSize);
     Append(filePath, "ERRORLOG.TXT", PathSize);
-    const int fd = open(filePath, O_WRONLY | O_CREAT | O_TRUNC | O_SYNC | O_CLOEXEC, 0644);
+    const int fd = CreateReportFile(filePath);
     if (fd < 0) {
         DebugOutput("Error creating exception report\r\n");
         return ContinueSearch;
@@ -822,6 +886,7 @@ int ExceptionFilter(int signal, siginfo_t* info, void* context) {
     log.Text("\r\n===== [end of ERRORLOG.TXT] =====\r\n");
     log.Flush();
     close(fd);
+    PutReportFileInPlace(filePath);
 
     WriteDump(info, context, regs.sp);
     if (DebuggerAttached())

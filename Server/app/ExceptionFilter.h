@@ -5,8 +5,11 @@
 
 // The editor's last resort on a fatal signal: writes "ERRORLOG.TXT" (what
 // happened, the machine, registers, code bytes, stack, backtrace, modules)
-// and "MEMORY.DMP" next to the executable, then starts the crash-report
-// program "DioramixReport" of the same folder when it is there. Nothing in
+// and "MEMORY.DMP" next to the executable (or, when the user cannot write
+// there, in the user's state folder, $XDG_STATE_HOME/Dioramix), each under
+// a name of the process's own and then put in place whole, then starts the
+// crash-report program "DioramixReport" of the executable's folder when it
+// is there. Nothing in
 // the handler allocates: text is formatted into static buffers and written
 // with plain system calls.
 namespace DmControl {

@@ -191,3 +191,29 @@ TEST_F(CrashingProcess, LogNotCreatableLeavesItToTheSystem) {
 }
 
 } // namespace
+
+namespace {
+
+// An installation the user cannot write: the report goes to the user's
+// state folder, whole, and nothing of it is left in the program's folder.
+TEST_F(CrashingProcess, ReportOfAReadOnlyInstallationGoesToTheUsersStateFolder) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into any folder";
+    ScratchFolder state;
+    setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    std::filesystem::permissions(folder.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const int status = Run("write0");
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+    unsetenv("XDG_STATE_HOME");
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string log = ReadFile(state.Path() / "Dioramix" / "ERRORLOG.TXT");
+    EXPECT_EQ(log.rfind("crash_child caused an Access Violation (0xc0000005) ", 0), 0u);
+    EXPECT_TRUE(log.ends_with("===== [end of ERRORLOG.TXT] =====\r\n"));
+    EXPECT_TRUE(std::filesystem::exists(state.Path() / "Dioramix" / "MEMORY.DMP"));
+    for (const auto& entry : std::filesystem::directory_iterator(state.Path() / "Dioramix"))
+        EXPECT_TRUE(entry.path().filename() == "ERRORLOG.TXT" || entry.path().filename() == "MEMORY.DMP")
+            << entry.path();
+}
+
+} // namespace
