@@ -2,6 +2,7 @@
 
 #include "Addin/signals/ProgramSignals.h"
 #include "Panel/app/CRichToolTipCtrl.h"
+#include "Panel/app/PinIcon.h"
 #include "Panel/core/ProgramStart.h"
 #include "Platform/windows/WindowFunctions.h"
 
@@ -26,6 +27,8 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace DioramixPanel {
 
 namespace {
@@ -47,10 +50,21 @@ Desktop::Rect ToDesktop(const PanelRect& r) {
 
 const int PaneNumbers[] = {101, 102, 103, 104, 105, 106, 107, 108, 109};
 
+// A caption and a close box; no minimise or maximise: the panel keeps its
+// place and size at the edge.
+constexpr Qt::WindowFlags FrameFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+// The screen edge can be watched only on an X display; elsewhere the panel
+// never slides away.
+bool EdgeWatchAvailable() {
+    return QGuiApplication::platformName() == "xcb";
+}
+
 } // namespace
 
 MainFrame::MainFrame(Registry::Store& store, const StartState& start)
-    : QWidget(nullptr, Qt::Tool), store_(store), options_(store), start_(start),
+    : QWidget(nullptr, FrameFlags), store_(store), options_(store), start_(start),
       actions_([this](int ms) { actionTimer_.start(ms); }), eventSink_([this] {
           // From the sink's reader thread to the window's.
           QMetaObject::invokeMethod(
@@ -109,12 +123,7 @@ MainFrame::MainFrame(Registry::Store& store, const StartState& start)
     actionTimer_.setSingleShot(true);
     connect(&actionTimer_, &QTimer::timeout, this, [this] { actions_.OnActionTimer(); });
     pollTimer_.setInterval(ActionDispatcher::PollTimerMs);
-    connect(&pollTimer_, &QTimer::timeout, this, [this] {
-        if (actions_.OnPollTimer([this] { return CheckPowerPointReady(); })) {
-            pollTimer_.stop();
-            ShowGettingStartedIfAsked();
-        }
-    });
+    connect(&pollTimer_, &QTimer::timeout, this, &MainFrame::OnPollTimer);
 
     actions_.SetAction(ActionDispatcher::ConnectAddIn, [this] { ConnectAddIn(false); });
     actions_.SetAction(ActionDispatcher::RecheckAddIn, [this] { RecheckAddIn(); });
@@ -179,8 +188,7 @@ void MainFrame::CreateCommandBars() {
             ShowPane(101 + index);
     });
     toolBar_->addWidget(paneBox_);
-    keepVisible_ = toolBar_->addAction(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton),
-                                       "Keep the panel visible");
+    keepVisible_ = toolBar_->addAction(PinIcon(), "Keep the panel visible");
     keepVisible_->setObjectName("keepVisible");
     keepVisible_->setCheckable(true);
     keepVisible_->setToolTip("Keep the panel visible");
@@ -188,6 +196,11 @@ void MainFrame::CreateCommandBars() {
         if (keepVisibleEnabled_)
             ToggleAutoHide();
     });
+    if (!EdgeWatchAvailable()) {
+        // Where the panel cannot slide away it is always kept visible.
+        keepVisible_->setVisible(false);
+        options_.WriteAutoHideOption(false);
+    }
     static_cast<QVBoxLayout*>(layout())->addWidget(toolBar_);
 }
 
@@ -213,13 +226,18 @@ void MainFrame::RelayoutPaneControls() {
     });
 }
 
-void MainFrame::LayoutStripArea() {
-    const StripArea::PaneStrip use = StripArea::ForPane(currentPane_);
-    CThumbNailControl* strip = Strip(use.strip);
+CThumbNailControl* MainFrame::HideOtherStrips() {
+    CThumbNailControl* strip = Strip(StripArea::ForPane(currentPane_).strip);
     for (const StripArea::Strip s :
          {StripArea::Strip::Type, StripArea::Strip::Style, StripArea::Strip::Chart})
         if (Strip(s) != strip)
             Strip(s)->hide();
+    return strip;
+}
+
+void MainFrame::LayoutStripArea() {
+    const StripArea::PaneStrip use = StripArea::ForPane(currentPane_);
+    CThumbNailControl* strip = HideOtherStrips();
     TaskGroupWidget* group = strip && !editing_ ? bar_->Pane(use.group) : nullptr;
     if (!group) {
         if (strip)
@@ -252,8 +270,9 @@ MainFrame::~MainFrame() {
 }
 
 void MainFrame::Register() {
+    registered_.reset();
     registered_ = std::make_unique<Windows::TitledWindow>(
-        WindowClass, Title, Desktop::Rect{x(), y(), x() + width(), y() + height()}, false);
+        WindowClass, Title, Desktop::Rect{x(), y(), x() + width(), y() + height()}, isVisible());
     QPointer<MainFrame> self(this);
     registered_->SetArrivalNotify([self] {
         if (self)
@@ -265,6 +284,12 @@ void MainFrame::Register() {
                 },
                 Qt::QueuedConnection);
     });
+}
+
+bool MainFrame::RegisteredHere() const {
+    const std::optional<Windows::WindowInfo> info =
+        Handle() ? Windows::GetWindowInfo(Handle()) : std::nullopt;
+    return info && info->processId == static_cast<long>(::getpid()) && info->title == Title;
 }
 
 void MainFrame::DrainMessages() {
@@ -346,6 +371,14 @@ void MainFrame::OnEditingFinished() {
         restoreAfterEdit_ = false;
         return;
     }
+    LeaveEditingView();
+    if (restoreAfterEdit_) {
+        restoreAfterEdit_ = false;
+        RestorePowerPointPlacement();
+    }
+}
+
+void MainFrame::LeaveEditingView() {
     editing_ = false;
     panesEnabled_ = true;
     keepVisibleEnabled_ = true;
@@ -354,10 +387,6 @@ void MainFrame::OnEditingFinished() {
     editingBar_->hide();
     bar_->show();
     RelayoutPaneControls();
-    if (restoreAfterEdit_) {
-        restoreAfterEdit_ = false;
-        RestorePowerPointPlacement();
-    }
 }
 
 // --- panes -----------------------------------------------------------------
@@ -373,6 +402,7 @@ void MainFrame::ShowPane(int pane) {
     if (currentPane_ != 111)
         previousPane_ = currentPane_;
     currentPane_ = pane;
+    HideOtherStrips(); // at once; the pane's own is placed once laid out
     UpdatePaneControls();
     library_->ShowFor(pane, libraryFilter_);
     charts_->OnPaneShown(pane);
@@ -536,6 +566,40 @@ Windows::Handle MainFrame::FindPowerPointFrame() const {
     return 0;
 }
 
+void MainFrame::OnPollTimer() {
+    if (!pptReady_) {
+        if (actions_.OnPollTimer([this] { return CheckPowerPointReady(); }))
+            ShowGettingStartedIfAsked();
+        return;
+    }
+    // Once found, the program is watched: it may end without a word.
+    actions_.OnPollTimer([this] {
+        if (PanelAutomation::GetPowerPointApp().IsEmpty())
+            OnPowerPointGone();
+        return true;
+    });
+}
+
+void MainFrame::OnPowerPointGone() {
+    pptReady_ = false;
+    eventSink_.Disconnect();
+    placeholders_.ClearConversionTarget();
+    markListTask_ = markChartTask_ = restoreAfterEdit_ = false;
+    savedPowerPoint_.reset();
+    pptResized_ = false;
+    if (editing_)
+        LeaveEditingView();
+    if (!shown_ || !isVisible()) {
+        // Hidden, the panel can no longer be reached: a new program's add-in
+        // starts a panel of its own.
+        QApplication::quit();
+        return;
+    }
+    panesEnabled_ = false;
+    ShowPane(114); // "Opening PowerPoint."
+    Message("PowerPoint has closed.\n\nThe panel waits for it to start again.", Icon::Information);
+}
+
 bool MainFrame::CheckPowerPointReady() {
     if (pptReady_)
         return true;
@@ -546,6 +610,12 @@ bool MainFrame::CheckPowerPointReady() {
         app.Put("Visible", Variant::Bool(true));
     } catch (const std::exception&) {
         return false;
+    }
+    // A program started after the panel (or again) has a window list of its
+    // own: the panel joins it so that the add-in finds it.
+    if (!RegisteredHere()) {
+        Register();
+        SyncBroker();
     }
     DockBesidePowerPoint();
     ConnectAddIn(true);
@@ -798,21 +868,21 @@ void MainFrame::showEvent(QShowEvent* event) {
         PlaceAtWorkAreaEdge();
         shown_ = true;
     }
+    // Waits for the presentation program, then watches it.
+    pollTimer_.start();
     if (CheckPowerPointReady()) {
         ShowGettingStartedIfAsked();
         return;
     }
     ShowPane(114); // "Opening PowerPoint."
-    if (PanelAutomation::GetPowerPointApp().IsEmpty()) {
+    if (!notRunningSaid_ && PanelAutomation::GetPowerPointApp().IsEmpty()) {
         // The presentation program is not running and the panel does not
-        // start one of its own: it says so and ends.
+        // start one of its own: it says so once and waits for one.
+        notRunningSaid_ = true;
         Message("Unable to find PowerPoint.\n\nPlease check that PowerPoint is installed and that it is "
                 "associated with the \".PPT\" file extension.",
                 Icon::Error);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        return;
     }
-    pollTimer_.start();
 }
 
 void MainFrame::hideEvent(QHideEvent* event) {
@@ -825,6 +895,24 @@ void MainFrame::hideEvent(QHideEvent* event) {
 void MainFrame::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     SyncBroker();
+    // Kept at the edge, the panel cannot be dragged away (nor moved from its
+    // system menu): a move elsewhere is undone, a few times in a row at
+    // most, so that a window manager insisting on its own place wins.
+    if (!panelRect_ || !isVisible() || options_.ReadAutoHideOption())
+        return;
+    if (geometry().topLeft() == QPoint(panelRect_->left, panelRect_->top)) {
+        snapBacks_ = 0;
+        return;
+    }
+    if (snapBacks_ >= 3)
+        return;
+    ++snapBacks_;
+    QPointer<MainFrame> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->panelRect_)
+            self->setGeometry(self->panelRect_->left, self->panelRect_->top, self->panelRect_->Width(),
+                              self->panelRect_->Height());
+    });
 }
 
 void MainFrame::resizeEvent(QResizeEvent* event) {
@@ -861,9 +949,46 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 
 void MainFrame::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && options_.ReadAutoHideOption() &&
-        appBar_)
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // Neither minimised nor maximised (a double-click on the caption
+        // included): the panel stays as it is.
+        QPointer<MainFrame> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->setWindowState(Qt::WindowNoState);
+        });
+        return;
+    }
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        FocusPaneControl();
+    else if (options_.ReadAutoHideOption() && appBar_)
         appBar_->Pin(false);
+}
+
+void MainFrame::FocusPaneControl() {
+    QWidget* target = editing_ ? editingBar_ : bar_;
+    switch (editing_ ? 0 : currentPane_) {
+    case 104:
+    case 105:
+    case 107:
+    case 109:
+        if (QWidget* thumbnails = library_->findChild<QWidget*>("libraryThumbnails"))
+            target = thumbnails;
+        break;
+    case 117:
+    case 118:
+    case 119:
+        if (ChartGallery* gallery = charts_->Gallery(currentPane_))
+            target = gallery;
+        break;
+    default:
+        break;
+    }
+    if (target->isVisible())
+        target->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // --- prompts and the auto-hide thread's desktop --------------------------------

@@ -102,12 +102,17 @@ protected:
 private:
     void DrainMessages();
     void PostAction(int code) { actions_.PostAction(code); }
+    // Timer 1: waits for the presentation program, then notices its end.
+    void OnPollTimer();
     bool CheckPowerPointReady();
+    void OnPowerPointGone();
     void ConnectAddIn(bool quiet);
     void RecheckAddIn();
     void ShowStartPane();
     void CreateCommandBars();
     void LayoutStripArea();
+    // Hides the strips of the other panes; the current pane's, or null.
+    CThumbNailControl* HideOtherStrips();
     void ConnectEventSink();
     void ActivatePane(int pane);
     void ShowPaneOrConvert(int pane);
@@ -126,6 +131,9 @@ private:
     void WidenPowerPointToPanel();
     void OnEditingStarted();
     void OnEditingFinished();
+    void LeaveEditingView();
+    // The keyboard goes to the current pane's gallery, else to the groups.
+    void FocusPaneControl();
     void ToggleAutoHide();
     bool RunEditorInSlideView(const char* editorSwitch, bool quiet);
     void EditorStart(const char* editorSwitch, bool quiet, const char* failure);
@@ -143,6 +151,8 @@ private:
     Windows::Handle FindPowerPointFrame() const;
     void SyncBroker();
     void Register();
+    // Registered with the window list of the program running now.
+    bool RegisteredHere() const;
 
     Registry::Store& store_;
     PanelOptions options_;
@@ -172,6 +182,8 @@ private:
     std::optional<PanelRect> panelRect_;
     std::optional<PanelRect> savedPowerPoint_; // normal placement kept by a task mark
     bool guideRequested_ = false;
+    bool notRunningSaid_ = false;
+    int snapBacks_ = 0; // moves undone in a row
     std::atomic<bool> visible_{false};
     std::atomic<int> rectLeft_{0}, rectTop_{0}, rectRight_{0}, rectBottom_{0};
 };

@@ -3,6 +3,7 @@
 #include "Panel/app/CRichToolTipCtrl.h"
 #include "Panel/app/ChartGallery.h"
 #include "Panel/app/MainFrame.h"
+#include "Panel/app/tests/TestApplication.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,16 +14,9 @@
 #include <set>
 
 using namespace DioramixPanel;
+using DioramixPanel::Testing::App;
 
 namespace {
-
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "panel_app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // A left click on a thumbnail as the mouse gives it, and what it leads to.
 void Click(CThumbnailButton* button) {
@@ -42,7 +36,7 @@ protected:
     std::unique_ptr<MainFrame> frame_;
 
     void SetUp() override {
-        EnsureApp();
+        App();
         std::filesystem::create_directories(dir_);
         store_ = std::make_unique<Registry::Store>(dir_ / "registry.json");
         frame_ = std::make_unique<MainFrame>(*store_, StartState{});
@@ -93,7 +87,7 @@ TEST_F(ChartPanesTest, SampleValuesLeadThroughTypeStyleAndChart) {
 }
 
 TEST(ChartGalleryWidget, ShowsTheThumbnailsDrawnAtBuildTimeWithRichTips) {
-    EnsureApp();
+    App();
     ChartGallery gallery;
     gallery.resize(400, 500);
     SampleChartData sample;

@@ -1,4 +1,5 @@
 #include "Panel/app/LibraryConnectionDlg.h"
+#include "Panel/app/tests/TestApplication.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -7,17 +8,9 @@
 #include <gtest/gtest.h>
 
 using namespace DioramixPanel;
+using DioramixPanel::Testing::App;
 
 namespace {
-
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "panel_app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        static QApplication app(argc, argv);
-    }
-}
 
 // Runs the dialog and clicks the named button once it shows.
 bool Choose(const char* button) {
@@ -30,7 +23,7 @@ bool Choose(const char* button) {
 } // namespace
 
 TEST(LibraryConnection, OnlyTryAgainChecksTheHostAgain) {
-    EnsureApp();
+    App();
     EXPECT_TRUE(Choose("tryAgain"));
     EXPECT_FALSE(Choose("cancel"));
     EXPECT_FALSE(Choose("updateManually"));

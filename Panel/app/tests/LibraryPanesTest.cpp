@@ -1,4 +1,5 @@
 #include "Panel/app/LibraryPanes.h"
+#include "Panel/app/tests/TestApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <fstream>
 
 using namespace DioramixPanel;
+using DioramixPanel::Testing::App;
 
 namespace {
 
@@ -21,19 +23,10 @@ public:
     bool AskYesNo(const std::string&) override { return false; }
 };
 
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "panel_app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        static QApplication app(argc, argv);
-    }
-}
-
 class LibraryPanesTest : public testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        App();
         std::filesystem::create_directories(data_ / "Dioramix/library");
         std::ofstream(data_ / "Dioramix/library/index.txt") << "a\t1\tArrows\tSigns\tIXP\n"
                                                                "m\t1\tMap\tMaps\tIXP\n"

@@ -1,6 +1,8 @@
 #include "Addin/signals/ProgramSignals.h"
 #include "Panel/app/MainFrame.h"
+#include "Panel/app/tests/TestApplication.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -10,19 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 using namespace DioramixPanel;
+using DioramixPanel::Testing::App;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "panel_app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // The frame without a presentation program running (the test environment
 // has none): it waits on the "Opening PowerPoint." pane.
@@ -80,20 +76,74 @@ TEST_F(PanelFrameTest, PanesAreBuiltFromTheirGroupsInOrder) {
     EXPECT_TRUE(frame_->Bar().Groups().empty());
 }
 
-TEST_F(PanelFrameTest, WithoutThePresentationProgramItSaysSoAndEnds) {
+TEST_F(PanelFrameTest, WithoutThePresentationProgramItSaysSoOnceAndWaits) {
     testing::internal::CaptureStderr();
-    bool quit = false;
-    const QMetaObject::Connection c =
-        QObject::connect(&App(), &QCoreApplication::aboutToQuit, [&quit] { quit = true; });
     frame_->show();
-    QTimer::singleShot(200, &App(), [] { QCoreApplication::exit(0); });
-    QApplication::exec();
-    QObject::disconnect(c);
-    EXPECT_TRUE(quit);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to find PowerPoint."), std::string::npos);
+    // Two polls pass; only this timer ends the loop (the panel's own quit
+    // would end it with 0).
+    QTimer::singleShot(2300, &App(), [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 7) << "the panel ended";
+    const std::string said = testing::internal::GetCapturedStderr();
+    const size_t first = said.find("Unable to find PowerPoint.");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(said.find("Unable to find PowerPoint.", first + 1), std::string::npos) << "said again";
+    EXPECT_TRUE(frame_->isVisible());
     EXPECT_EQ(frame_->CurrentPane(), 114);
     EXPECT_FALSE(frame_->PowerPointReady());
     EXPECT_EQ(frame_->width(), 220);
+}
+
+TEST_F(PanelFrameTest, ThePanelIsNeitherMinimisedNorMaximisedNorMovedAway) {
+    frame_->show();
+    Settle();
+    const QRect placed = frame_->geometry();
+    const std::pair<const char*, std::function<void()>> attempts[] = {
+        {"maximised", [&] { frame_->showMaximized(); }},
+        {"minimised", [&] { frame_->showMinimized(); }},
+        {"full screen", [&] { frame_->showFullScreen(); }},
+        {"moved", [&] { frame_->move(placed.x() - 300, placed.y() + 40); }},
+    };
+    for (const auto& [what, attempt] : attempts) {
+        attempt();
+        Settle();
+        EXPECT_EQ(frame_->windowState(), Qt::WindowNoState) << what;
+        EXPECT_EQ(frame_->geometry(), placed) << what;
+        EXPECT_TRUE(frame_->isVisible()) << what;
+    }
+}
+
+TEST_F(PanelFrameTest, WhereItCannotSlideAwayThePanelIsAlwaysKeptVisible) {
+    // Offscreen there is no screen edge to watch: no "Keep the panel
+    // visible" button, and a stored auto-hide is switched off.
+    frame_.reset();
+    PanelOptions(*store_).WriteAutoHideOption(true);
+    frame_ = std::make_unique<MainFrame>(*store_, StartState{});
+    EXPECT_FALSE(PanelOptions(*store_).ReadAutoHideOption());
+    const QAction* keep = frame_->findChild<QAction*>("keepVisible");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_FALSE(keep->isVisible());
+}
+
+TEST_F(PanelFrameTest, TheKeyboardGoesToTheCurrentPanesGalleryOrGroups) {
+    frame_->show();
+    Settle();
+    const std::pair<int, const char*> cases[] = {
+        {101, "mainBar"}, {117, "typeGallery"}, {119, "chartGallery"}, {102, "mainBar"}};
+    QWidget elsewhere; // another window had the activation
+    elsewhere.show();
+    for (const auto& [pane, control] : cases) {
+        frame_->ShowPane(pane);
+        elsewhere.activateWindow();
+        Settle();
+        frame_->activateWindow();
+        Settle();
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << pane;
+        const QWidget* expected = frame_->findChild<QWidget*>(control);
+        ASSERT_NE(expected, nullptr) << control;
+        EXPECT_TRUE(focus == expected || expected->isAncestorOf(focus))
+            << pane << ": " << focus->objectName().toStdString();
+    }
 }
 
 TEST_F(PanelFrameTest, AddInMessagesShowTheirPanesAfterTheActionTimer) {

@@ -5,15 +5,13 @@
 // the panel, with no switch.
 #include "Addin/signals/ProgramSignals.h"
 #include "Platform/office/host/tests/HostProcess.h"
+#include "Platform/testing/VirtualDisplay.h"
 #include "Platform/windows/WindowFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-
-// Last: Xlib's macros clash with GoogleTest.
-#include "Platform/office/host/tests/VirtualDisplay.h"
 
 using Automation::Dispatch;
 using Automation::Variant;
@@ -43,9 +41,9 @@ Windows::Handle Visible(const std::optional<std::string>& cls, const std::option
 // The text lines of task links inside the rectangle, top to bottom, by
 // their underlines (rows with a run of 25 or more link-coloured pixels):
 // a point on each line's text.
-std::vector<std::pair<int, int>> LinkLines(HostTest::VirtualDisplay& x, const Desktop::Rect& r) {
-    int width = 0, height = 0;
-    const std::vector<std::uint32_t> pixels = x.Pixels(width, height);
+std::vector<std::pair<int, int>> LinkLines(Testing::VirtualDisplay& x, const Desktop::Rect& r) {
+    const int width = r.right, height = r.bottom;
+    const std::vector<std::uint32_t> pixels = x.Grab(0, 0, width, height);
     std::vector<std::pair<int, int>> lines;
     int lastUnderline = -10;
     for (int y = std::max(0, r.top); y < std::min(height, r.bottom); ++y) {
@@ -83,8 +81,8 @@ std::vector<std::string> CommandLine(long pid) {
 TEST(PanelSessionXvfb, ThePanelDocksBesideTheHostAndItsTaskStartsTheEditorOnANewSlide) {
     if (access("/usr/bin/Xvfb", X_OK) != 0)
         GTEST_SKIP() << "Xvfb is not installed";
-    HostTest::VirtualDisplay x;
-    ASSERT_NE(nullptr, x.X()) << "Xvfb did not start";
+    Testing::VirtualDisplay x;
+    ASSERT_NE(nullptr, x.Connection()) << "Xvfb did not start";
     const fs::path work = fs::temp_directory_path() / ("panel-session-" + std::to_string(getpid()));
     fs::remove_all(work);
     fs::create_directories(work);

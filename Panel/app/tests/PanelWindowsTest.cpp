@@ -3,6 +3,7 @@
 #include "Panel/app/CThumbNailControl.h"
 #include "Panel/app/CTransparentStatic.h"
 #include "Panel/app/MainFrame.h"
+#include "Panel/app/tests/TestApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,19 +19,10 @@
 #include <filesystem>
 
 using namespace DioramixPanel;
+using DioramixPanel::Testing::App;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Never destroyed: the input devices the synthetic mouse events bring in
-// must not outlive their application at the program's exit.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "panel_app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 void Settle(int ms = 50) {
     QElapsedTimer t;
