@@ -782,6 +782,12 @@ void MainFrame::FollowPowerPointFrame() {
         setGeometry(f.panel->left, f.panel->top, f.panel->Width(), f.panel->Height());
     } else if (f.frame) {
         Windows::MoveWindow(frame, ToDesktop(*f.frame));
+        // Its move may come back as another message; the panel follows the
+        // narrowed frame at once all the same.
+        if (const auto again = DockingGeometry::FollowFrame(*panelRect_, *f.frame).panel) {
+            panelRect_ = *again;
+            setGeometry(again->left, again->top, again->Width(), again->Height());
+        }
     }
 }
 
