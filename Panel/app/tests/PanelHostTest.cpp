@@ -384,71 +384,71 @@ TEST_F(PanelLibraryTest, ThePresentationItemsChosenSlidesGoInAtTheCurrentSlideIn
     EXPECT_EQ(names(3), (std::vector<std::string>{"Frame 3", "Picture 3"}));
     // The view shows the slide it showed before (now the first inserted one).
     EXPECT_EQ(PanelAutomation::GetCurrentSlideIndex(app), 2);
+}
 
-    // The add-in's Insert Chart while the panel is hidden: the host's placement
-    // is kept; the chart chosen goes to the editor.
-    class PanelChartTaskTest : public PanelHostTest {
-    protected:
-        Desktop::Rect before_;
+// The add-in's Insert Chart while the panel is hidden: the host's placement
+// is kept; the chart chosen goes to the editor.
+class PanelChartTaskTest : public PanelHostTest {
+protected:
+    Desktop::Rect before_;
 
-        void StartChartTaskAndInsert() {
-            frame_->OnPostedMessage(ProgramSignals::PanelCommandAgain); // hides it
-            ASSERT_TRUE(SettleUntil([&] { return !frame_->isVisible(); }));
-            before_ = RectOf(HostFrame());
-            frame_->OnPostedMessage(ProgramSignals::ShowCharts);
-            ASSERT_TRUE(SettleUntil([&] { return frame_->CurrentPane() == 106 && frame_->isVisible(); }));
-            EXPECT_NE(RectOf(HostFrame()), before_) << "docked beside the panel";
-            frame_->OnLink(159, 1050); // "Use sample values"
-            for (const int pane : {117, 118, 119}) {
-                ASSERT_EQ(frame_->CurrentPane(), pane);
-                ClickThumbnail(*frame_, pane, 0);
-            }
-            ASSERT_EQ(frame_->editorStarts, std::vector<std::string>{""});
-            const Dispatch placed =
-                PanelAutomation::GetSingleSelectedShape(PanelAutomation::GetPowerPointApp());
-            ASSERT_FALSE(placed.IsEmpty());
-            EXPECT_EQ(placed.Get("Name").ToText(), "Dioramix Dioramix Chart");
-        }
-    };
-
-    TEST_F(PanelChartTaskTest, AnEditStartMissedWhileHiddenLeavesNothingToRestoreLater) {
-        StartChartTaskAndInsert();
-        // The edit starts while the panel is hidden, so the panel never sees
-        // it; shown again, the edit's end restores nothing, and neither does
-        // the end of a later edit.
-        frame_->OnPostedMessage(ProgramSignals::PanelCommandAgain);
+    void StartChartTaskAndInsert() {
+        frame_->OnPostedMessage(ProgramSignals::PanelCommandAgain); // hides it
         ASSERT_TRUE(SettleUntil([&] { return !frame_->isVisible(); }));
-        frame_->OnPostedMessage(ProgramSignals::EditingStarted);
-        frame_->OnPostedMessage(ProgramSignals::ShowPanelHome);
-        ASSERT_TRUE(SettleUntil([&] { return frame_->isVisible() && frame_->CurrentPane() == 101; }));
-        const Desktop::Rect docked = RectOf(HostFrame());
-        for (int edit = 0; edit < 2; ++edit) {
-            if (edit == 1)
-                frame_->OnPostedMessage(ProgramSignals::EditingStarted);
-            frame_->OnPostedMessage(ProgramSignals::EditingFinished);
-            EXPECT_TRUE(frame_->isVisible()) << edit;
-            EXPECT_EQ(RectOf(HostFrame()), docked) << edit;
+        before_ = RectOf(HostFrame());
+        frame_->OnPostedMessage(ProgramSignals::ShowCharts);
+        ASSERT_TRUE(SettleUntil([&] { return frame_->CurrentPane() == 106 && frame_->isVisible(); }));
+        EXPECT_NE(RectOf(HostFrame()), before_) << "docked beside the panel";
+        frame_->OnLink(159, 1050); // "Use sample values"
+        for (const int pane : {117, 118, 119}) {
+            ASSERT_EQ(frame_->CurrentPane(), pane);
+            ClickThumbnail(*frame_, pane, 0);
         }
+        ASSERT_EQ(frame_->editorStarts, std::vector<std::string>{""});
+        const Dispatch placed = PanelAutomation::GetSingleSelectedShape(PanelAutomation::GetPowerPointApp());
+        ASSERT_FALSE(placed.IsEmpty());
+        EXPECT_EQ(placed.Get("Name").ToText(), "Dioramix Dioramix Chart");
     }
+};
 
-    TEST_F(PanelHostTest, AHostThatDiesIsReportedOnceAndTheNextOneIsJoined) {
-        testing::internal::CaptureStderr();
-        ASSERT_EQ(kill(host_->Pid(), SIGKILL), 0);
-        host_->Exited(10000);
-        ASSERT_TRUE(SettleUntil([&] { return !frame_->PowerPointReady(); }, 5000));
-        EXPECT_EQ(frame_->CurrentPane(), 114);
-        EXPECT_TRUE(frame_->isVisible());
-        SettleUntil([] { return false; }, 2200); // two more polls
-        const std::string said = testing::internal::GetCapturedStderr();
-        const size_t first = said.find("PowerPoint has closed.");
-        EXPECT_NE(first, std::string::npos) << said;
-        EXPECT_EQ(said.find("PowerPoint has closed.", first + 1), std::string::npos) << "said again";
-
-        // A new host: the panel docks beside it and is found under its title.
-        host_->Start({(dir_ / "deck.pptx").string()});
-        ASSERT_TRUE(SettleUntil([&] { return frame_->PowerPointReady() && frame_->CurrentPane() == 101; }));
-        const Windows::Handle panel = Windows::FindWindow(std::nullopt, std::string(MainFrame::Title));
-        ASSERT_NE(panel, 0u);
-        EXPECT_EQ(Windows::GetWindowInfo(panel)->processId, static_cast<long>(getpid()));
-        EXPECT_TRUE(Windows::IsWindowVisible(panel));
+TEST_F(PanelChartTaskTest, AnEditStartMissedWhileHiddenLeavesNothingToRestoreLater) {
+    StartChartTaskAndInsert();
+    // The edit starts while the panel is hidden, so the panel never sees
+    // it; shown again, the edit's end restores nothing, and neither does
+    // the end of a later edit.
+    frame_->OnPostedMessage(ProgramSignals::PanelCommandAgain);
+    ASSERT_TRUE(SettleUntil([&] { return !frame_->isVisible(); }));
+    frame_->OnPostedMessage(ProgramSignals::EditingStarted);
+    frame_->OnPostedMessage(ProgramSignals::ShowPanelHome);
+    ASSERT_TRUE(SettleUntil([&] { return frame_->isVisible() && frame_->CurrentPane() == 101; }));
+    const Desktop::Rect docked = RectOf(HostFrame());
+    for (int edit = 0; edit < 2; ++edit) {
+        if (edit == 1)
+            frame_->OnPostedMessage(ProgramSignals::EditingStarted);
+        frame_->OnPostedMessage(ProgramSignals::EditingFinished);
+        EXPECT_TRUE(frame_->isVisible()) << edit;
+        EXPECT_EQ(RectOf(HostFrame()), docked) << edit;
     }
+}
+
+TEST_F(PanelHostTest, AHostThatDiesIsReportedOnceAndTheNextOneIsJoined) {
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(kill(host_->Pid(), SIGKILL), 0);
+    host_->Exited(10000);
+    ASSERT_TRUE(SettleUntil([&] { return !frame_->PowerPointReady(); }, 5000));
+    EXPECT_EQ(frame_->CurrentPane(), 114);
+    EXPECT_TRUE(frame_->isVisible());
+    SettleUntil([] { return false; }, 2200); // two more polls
+    const std::string said = testing::internal::GetCapturedStderr();
+    const size_t first = said.find("PowerPoint has closed.");
+    EXPECT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("PowerPoint has closed.", first + 1), std::string::npos) << "said again";
+
+    // A new host: the panel docks beside it and is found under its title.
+    host_->Start({(dir_ / "deck.pptx").string()});
+    ASSERT_TRUE(SettleUntil([&] { return frame_->PowerPointReady() && frame_->CurrentPane() == 101; }));
+    const Windows::Handle panel = Windows::FindWindow(std::nullopt, std::string(MainFrame::Title));
+    ASSERT_NE(panel, 0u);
+    EXPECT_EQ(Windows::GetWindowInfo(panel)->processId, static_cast<long>(getpid()));
+    EXPECT_TRUE(Windows::IsWindowVisible(panel));
+}

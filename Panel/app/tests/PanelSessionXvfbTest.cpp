@@ -6,13 +6,13 @@
 // quitting the host ends the panel. (The chart task from the add-in, whose
 // end gives the host its place back, is the chart session's.)
 #include "Addin/signals/ProgramSignals.h"
-#include "Platform/office/host/tests/HostProcess.h"
-#include "Platform/testing/VirtualDisplay.h"
+#include "Platform/office/host/tests/AddInDesktop.h"
 #include "Platform/windows/WindowFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include <X11/keysym.h>
@@ -28,7 +28,6 @@ namespace {
 
 // The colour of a task link's text (the palette's link colour).
 constexpr std::uint32_t LinkColour = 0x0000ff;
-constexpr const char* FrameTitle = "deck.pptx - Presentation Host";
 
 Windows::Handle Visible(const std::optional<std::string>& cls, const std::optional<std::string>& title) {
     const Windows::Handle h = Windows::FindWindow(cls, title);
@@ -78,48 +77,8 @@ std::vector<std::string> CommandLine(long pid) {
 
 // A host with its window and the add-in registered, on a display of the
 // test's own, with a copy of the sample deck.
-struct PanelSession : ::testing::Test {
-    std::optional<Testing::VirtualDisplay> x;
-    fs::path work, deck;
-    std::optional<Testing::ScopedEnv> registry, data, display;
-    std::optional<HostProcess> host;
-    Dispatch app;
-
-    void SetUp() override {
-        if (!Testing::HaveXvfb())
-            GTEST_SKIP() << "Xvfb is not installed";
-        x.emplace();
-        ASSERT_NE(nullptr, x->Connection()) << "Xvfb did not start";
-        work = fs::temp_directory_path() / ("panel-session-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(work);
-        fs::create_directories(work);
-        deck = work / "deck.pptx";
-        fs::copy_file(fs::path(DM_SOURCE_DIR) / "samples" / "sample-deck.pptx", deck);
-        registry.emplace("DIORAMIX_REGISTRY", (work / "registry.json").string());
-        data.emplace("XDG_DATA_HOME", (work / "data").string());
-        std::string out;
-        ASSERT_EQ(0, HostTest::Run({DM_ADDIN_REGISTER}, &out)) << out;
-        display.emplace("DISPLAY", x->Name());
-        host.emplace(std::vector<std::string>{}, false);
-        {
-            const Testing::ScopedEnv onScreen("QT_QPA_PLATFORM", std::nullopt);
-            host->Start({deck.string()});
-        }
-        app = HostProcess::Attach();
-        ASSERT_FALSE(app.IsEmpty());
-        ASSERT_TRUE(WaitFor([] { return Visible(std::string("PP12FrameClass"), std::nullopt) != 0; }));
-    }
-    void TearDown() override {
-        app = Dispatch();
-        host.reset();
-        display.reset();
-        data.reset();
-        registry.reset();
-        x.reset();
-        if (!work.empty())
-            fs::remove_all(work);
-    }
+struct PanelSession : HostTest::AddInDesktop {
+    PanelSession() : AddInDesktop(fs::path(DM_SOURCE_DIR) / "samples" / "sample-deck.pptx") {}
 
     // The screen as a picture, when DM_SCREENSHOT_DIR names a folder.
     void Shot(const std::string& name) {
@@ -312,7 +271,8 @@ TEST_F(PanelSession, ThePresentationTasksImproveTheDraftPicturesAndRemoveTheUnus
         if (tagged.empty())
             continue;
         Obj(tagged.front(), "Tags").Call("Add", {Variant::Text("Dioramix-QualityLevel"), Variant::Text("2")});
-        draft = tagged.front().Get("Name").ToText();
+        draft = "Draft picture";
+        tagged.front().Put("Name", Variant::Text(draft));
     }
     ASSERT_FALSE(draft.empty());
     const Dispatch data =
@@ -340,14 +300,57 @@ TEST_F(PanelSession, ThePresentationTasksImproveTheDraftPicturesAndRemoveTheUnus
     // this presentation" come first; the last three are "Remove unused
     // pictures", "Delete the Data Slide" and "Return to Home panel".
     ASSERT_GE(tasks.size(), 5u);
-    const auto runAndConfirm = [&](size_t line, const char* what) {
+    // The named picture's quality levels, and whether the data slide
+    // still holds the unused picture, in the deck the host has open.
+    const auto qualities = [&] {
+        std::vector<std::string> levels;
+        for (long i = 1; i <= Slides().Get("Count").ToLong(); ++i)
+            for (const Dispatch& shape : TaggedShapes(Obj(Slides(), "Item", {Variant::Long(i)})))
+                if (shape.Get("Name").ToText() == draft)
+                    levels.push_back(Tag(shape, "Dioramix-QualityLevel"));
+        return levels;
+    };
+    const auto unusedKept = [&] {
+        bool kept = false;
+        for (long i = 1; i <= Slides().Get("Count").ToLong(); ++i) {
+            const Dispatch slide = Obj(Slides(), "Item", {Variant::Long(i)});
+            if (slide.Get("Name").ToText() != "DioramixDataSlide")
+                continue;
+            const Dispatch shapes = Obj(slide, "Shapes");
+            for (long j = 1; j <= shapes.Get("Count").ToLong(); ++j)
+                kept = kept || Tag(Obj(shapes, "Item", {Variant::Long(j)}), "Dioramix-Picture") == "Unused";
+        }
+        return kept;
+    };
+    // Clicks the task; Yes when the editor asks first; waits for its work
+    // on the deck, then OK on the editor's result (its progress window, of
+    // the same title, goes with it: touched earlier, its Cancel would end
+    // the job).
+    const auto runAndConfirm = [&](size_t line, const char* what, bool asks,
+                                   const std::function<bool()>& done) {
         x->Click(tasks[line].first + 10, tasks[line].second);
         Testing::XWindowId box = 0;
-        ASSERT_TRUE(WaitFor([&] { return (box = x->Named("Dioramix")) != 0; }, 60000))
+        if (asks) {
+            ASSERT_TRUE(WaitFor([&] { return (box = x->Named("Dioramix")) != 0; }, 30000))
+                << what << ": no question";
+            Shot(std::string("panel-question-") + what);
+            // Yes (the default button) until the question has gone.
+            const Testing::XWindowId question = box;
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    if (x->Named("Dioramix") != question)
+                        return true;
+                    x->Focus(question);
+                    x->Press(XK_Return, 0, 600);
+                    return false;
+                },
+                30000))
+                << what << ": the question stayed";
+        }
+        ASSERT_TRUE(WaitFor(done, 60000)) << what << " did nothing";
+        ASSERT_TRUE(WaitFor([&] { return (box = x->Named("Dioramix")) != 0; }, 30000))
             << what << ": no result";
         Shot(std::string("panel-result-") + what);
-        // OK on the result (its progress window, of the same title, goes
-        // with it).
         EXPECT_TRUE(WaitFor(
             [&] {
                 if ((box = x->Named("Dioramix")) == 0)
@@ -359,8 +362,14 @@ TEST_F(PanelSession, ThePresentationTasksImproveTheDraftPicturesAndRemoveTheUnus
             30000))
             << what << ": the box stayed";
     };
-    runAndConfirm(0, "improve");
-    runAndConfirm(tasks.size() - 3, "remove");
+    ASSERT_EQ(qualities(), std::vector<std::string>{"2"});
+    ASSERT_TRUE(unusedKept());
+    runAndConfirm(0, "improve", true, [&] { return qualities() == std::vector<std::string>{"3"}; });
+    if (HasFatalFailure())
+        return;
+    runAndConfirm(tasks.size() - 3, "remove", false, [&] { return !unusedKept(); });
+    if (HasFatalFailure())
+        return;
 
     ASSERT_EQ(0, HostProcess::Control({"save"}));
     QuitAndExpectThePanelToEnd();
@@ -370,20 +379,12 @@ TEST_F(PanelSession, ThePresentationTasksImproveTheDraftPicturesAndRemoveTheUnus
     HostProcess reader({"--offscreen", deck.string()});
     app = HostProcess::Attach();
     ASSERT_FALSE(app.IsEmpty());
-    bool improved = false, dataSlide = false;
-    for (long i = 1; i <= Slides().Get("Count").ToLong(); ++i) {
-        const Dispatch slide = Obj(Slides(), "Item", {Variant::Long(i)});
-        for (const Dispatch& shape : TaggedShapes(slide))
-            if (shape.Get("Name").ToText() == draft)
-                improved = Tag(shape, "Dioramix-QualityLevel") == "3";
-        if (slide.Get("Name").ToText() != "DioramixDataSlide")
-            continue;
-        dataSlide = true;
-        const Dispatch shapes = Obj(slide, "Shapes");
-        for (long j = 1; j <= shapes.Get("Count").ToLong(); ++j)
-            EXPECT_NE(Tag(Obj(shapes, "Item", {Variant::Long(j)}), "Dioramix-Picture"), "Unused");
-    }
-    EXPECT_TRUE(improved) << draft << " is still a draft";
+    EXPECT_EQ(qualities(), std::vector<std::string>{"3"});
+    EXPECT_FALSE(unusedKept());
+    bool dataSlide = false; // the slide itself stays
+    for (long i = 1; i <= Slides().Get("Count").ToLong(); ++i)
+        dataSlide = dataSlide ||
+                    Obj(Slides(), "Item", {Variant::Long(i)}).Get("Name").ToText() == "DioramixDataSlide";
     EXPECT_TRUE(dataSlide);
     app = Dispatch();
 }
