@@ -883,11 +883,14 @@ void MainFrame::showEvent(QShowEvent* event) {
     ShowPane(114); // "Opening PowerPoint."
     if (!notRunningSaid_ && PanelAutomation::GetPowerPointApp().IsEmpty()) {
         // The presentation program is not running and the panel does not
-        // start one of its own: it says so once and waits for one.
+        // start one of its own: it says so once and waits for one (or ends,
+        // started by the add-in of a host that has ended).
         notRunningSaid_ = true;
         Message("Unable to find PowerPoint.\n\nPlease check that PowerPoint is installed and that it is "
                 "associated with the \".PPT\" file extension.",
                 Icon::Error);
+        if (endWithoutHost_)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
 }
 

@@ -61,6 +61,10 @@ public:
     // The installer's start asked for the guide: it starts once, when the
     // presentation program is first found ready.
     void RequestGuide() { guideRequested_ = true; }
+    // Started by the add-in: its host was running, so a host missing at the
+    // first show has ended, and the panel ends too (a panel started by hand
+    // waits for one).
+    void EndWithoutHost() { endWithoutHost_ = true; }
 
     // One posted message, as it arrives.
     void OnPostedMessage(std::uint32_t message);
@@ -182,7 +186,7 @@ private:
     std::optional<PanelRect> panelRect_;
     std::optional<PanelRect> savedPowerPoint_; // normal placement kept by a task mark
     bool guideRequested_ = false;
-    bool notRunningSaid_ = false;
+    bool notRunningSaid_ = false, endWithoutHost_ = false;
     int snapBacks_ = 0; // moves undone in a row
     std::atomic<bool> visible_{false};
     std::atomic<int> rectLeft_{0}, rectTop_{0}, rectRight_{0}, rectBottom_{0};

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <csignal>
 
 int main(int argc, char** argv) {
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     DioramixPanel::MainFrame frame(store, start);
     if (guide)
         frame.RequestGuide();
+    const std::vector<std::string>& params = info.Parameters();
+    if (info.fromAddIn || info.library || info.insertList || info.convertList || info.charts ||
+        info.layouts || std::find(params.begin(), params.end(), "AddInOpen") != params.end())
+        frame.EndWithoutHost();
     frame.show();
     frame.StartAutoHide();
     return app.exec();

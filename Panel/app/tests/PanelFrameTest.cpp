@@ -93,6 +93,15 @@ TEST_F(PanelFrameTest, WithoutThePresentationProgramItSaysSoOnceAndWaits) {
     EXPECT_EQ(frame_->width(), 220);
 }
 
+TEST_F(PanelFrameTest, StartedByTheAddInWithoutItsHostItSaysSoAndEnds) {
+    testing::internal::CaptureStderr();
+    frame_->EndWithoutHost();
+    frame_->show();
+    QTimer::singleShot(2000, &App(), [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the panel waited";
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Unable to find PowerPoint."), std::string::npos);
+}
+
 TEST_F(PanelFrameTest, ThePanelIsNeitherMinimisedNorMaximisedNorMovedAway) {
     frame_->show();
     Settle();
