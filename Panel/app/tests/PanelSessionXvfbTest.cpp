@@ -6,6 +6,7 @@
 // quitting the host ends the panel. (The chart task from the add-in, whose
 // end gives the host its place back, is the chart session's.)
 #include "Addin/signals/ProgramSignals.h"
+#include "Platform/automation/DispatchException.h"
 #include "Platform/office/host/tests/AddInDesktop.h"
 #include "Platform/windows/WindowFunctions.h"
 
@@ -362,12 +363,23 @@ TEST_F(PanelSession, ThePresentationTasksImproveTheDraftPicturesAndRemoveTheUnus
             30000))
             << what << ": the box stayed";
     };
+    // While the editor works on the deck it replaces and deletes the shapes
+    // these checks walk: a shape gone between two calls means "look again".
+    const auto polled = [](const std::function<bool()>& check) {
+        return [check] {
+            try {
+                return check();
+            } catch (const Automation::DispatchException&) {
+                return false;
+            }
+        };
+    };
     ASSERT_EQ(qualities(), std::vector<std::string>{"2"});
     ASSERT_TRUE(unusedKept());
-    runAndConfirm(0, "improve", true, [&] { return qualities() == std::vector<std::string>{"3"}; });
+    runAndConfirm(0, "improve", true, polled([&] { return qualities() == std::vector<std::string>{"3"}; }));
     if (HasFatalFailure())
         return;
-    runAndConfirm(tasks.size() - 3, "remove", false, [&] { return !unusedKept(); });
+    runAndConfirm(tasks.size() - 3, "remove", false, polled([&] { return !unusedKept(); }));
     if (HasFatalFailure())
         return;
 
