@@ -868,23 +868,18 @@ void LinkRenderer::CollectBatchItems(const PptSlide& slide, const PptMaster& mas
     }
 }
 
-std::vector<DmData::COLORREF> LinkRenderer::SchemeColorsOf(const BatchItem& item) {
-    const auto found = jobSchemes_.find(item.slideIndex);
-    if (found != jobSchemes_.end())
-        return found->second;
-    std::vector<DmData::COLORREF> colors =
-        PPHelper::ReadSchemeColors(item.slide ? PPHelper::GetSlideMaster(item.slide) : item.master);
-    jobSchemes_[item.slideIndex] = colors;
-    return colors;
-}
-
-DmData::COLORREF LinkRenderer::BackgroundOf(const BatchItem& item) {
-    if (!item.slide)
-        return TargetBackground(item.slide, item.master);
-    const auto found = jobBackgrounds_.find(item.slideIndex);
-    if (found != jobBackgrounds_.end())
-        return found->second;
-    return jobBackgrounds_[item.slideIndex] = TargetBackground(item.slide, item.master);
+LinkRenderer::SlideLook LinkRenderer::LookOf(const BatchItem& item) {
+    if (item.slide) {
+        const auto found = jobLooks_.find(item.slideIndex);
+        if (found != jobLooks_.end())
+            return found->second;
+    }
+    SlideLook look{
+        PPHelper::ReadSchemeColors(item.slide ? PPHelper::GetSlideMaster(item.slide) : item.master),
+        TargetBackground(item.slide, item.master)};
+    if (item.slide)
+        jobLooks_[item.slideIndex] = look;
+    return look;
 }
 
 bool LinkRenderer::PrepareBatchPicture(const BatchItem& item, bool improve, PreparedPicture& prepared) {
@@ -903,8 +898,9 @@ bool LinkRenderer::PrepareBatchPicture(const BatchItem& item, bool improve, Prep
         prepared.problem = "its description could not be read; it was left as it was";
         return false;
     }
-    job.schemeColors = SchemeColorsOf(item);
-    job.background = BackgroundOf(item);
+    SlideLook look = LookOf(item);
+    job.schemeColors = std::move(look.schemeColors);
+    job.background = look.background;
     DmData::SchemeColorTable::SetSchemeColors(job.schemeColors);
     description->Apply(-1);
     if (scene->IsEmpty()) {
@@ -1089,8 +1085,7 @@ int LinkRenderer::RunBatch(std::vector<BatchItem>& items, bool improve, bool for
     MarkPicturePhase("collected");
     const int n = static_cast<int>(items.size());
     batchTotal_ = batchIndex_ + n;
-    jobSchemes_.clear();
-    jobBackgrounds_.clear();
+    jobLooks_.clear();
     viewSlide_ = 0;
     jobSlideWidth_ = jobSlideHeight_ = 0;
     if (const PptApplication app = PPHelper::GetApplication())

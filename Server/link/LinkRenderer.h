@@ -225,9 +225,14 @@ private:
     // After the connection to the presentation broke: attaches again and
     // finds the pictures from `from` on again. False when that fails.
     bool Reconnect(std::vector<BatchItem>& items, std::size_t from);
-    std::vector<DmData::COLORREF> SchemeColorsOf(const BatchItem& item);
-    // The background of its slide (read once per job) or master.
-    DmData::COLORREF BackgroundOf(const BatchItem& item);
+    // The colour scheme and background a picture is made with: its slide's,
+    // read once per job, or its master's, read each time (masters share the
+    // slide index 0).
+    struct SlideLook {
+        std::vector<DmData::COLORREF> schemeColors;
+        DmData::COLORREF background = 0;
+    };
+    SlideLook LookOf(const BatchItem& item);
     bool PlacePicture(PptShape& newShape, const PptSlide& slide, const PptMaster& master,
                       const std::string& file, int pictureType, bool complete, const Placement& placement);
     bool WantsRenewal(const PptShape& shape, bool improve, bool force);
@@ -252,8 +257,7 @@ private:
     // Read once per batch job: the slide size, each slide's scheme and
     // background.
     float jobSlideWidth_ = 0, jobSlideHeight_ = 0;
-    std::map<long, std::vector<DmData::COLORREF>> jobSchemes_;
-    std::map<long, DmData::COLORREF> jobBackgrounds_;
+    std::map<long, SlideLook> jobLooks_;
     long viewSlide_ = 0;
     int batchIndex_ = 0;
     int batchTotal_ = 0;
